@@ -34,6 +34,7 @@ test-native: native
 test-win32: win32
 	mkdir -p build/win32/dist
 	cp build/win32/*.gau build/win32/dist/
+	scripts/check-binaries.sh build/win32/dist/*.gau
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
 
 clean:
