@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Table, AltimeterDrumCases,
                                            DrumCase{-kInf, 0, 0, 0, 0, 0}, DrumCase{kNaN, 0, 0, 0, 0, 0},
                                            DrumCase{-kNaN, 0, 0, 0, 0, 0}));
 
+// The arithmetic is usable at compile time, where the painter lays out faces.
+static_assert(altimeter_drums(960.0).tens == 60.0 && altimeter_drums(970.0).tens == 70.0);
+static_assert(altimeter_setting_down(kAltimeterSettingMin) == kAltimeterSettingMin);
+
 // Digits of a whole value 0 to 9999, as drum results.
 AltimeterDrums digits_of(int value) {
   return AltimeterDrums{
