@@ -38,14 +38,14 @@ TEST(TachometerHands, StepThirtySixDegreesPerMark) {
   }
 }
 
-const FailureList kElectrical1 = {{20, 1}};
+const FailureRows kElectrical1 = {{20, 1}};
 
 TEST(EngineRecords, MatchTheirTables) {
   expect_elements(find_gauge("Tachometer"),
                   {
-                      {ELEMENT_STATIC_IMAGE, 150, {0, 0}, {0, 0}, 0x4001, FailureList{{20, 2}}, 0, 1},
-                      {ELEMENT_NEEDLE, 155, {139, 139}, {35, 17}, 0x4003, FailureList{{20, 2}}, 390, 1},
-                      {ELEMENT_NEEDLE, 160, {139, 139}, {54, 8}, 0x4003, FailureList{{20, 2}}, 390, 0},
+                      {ELEMENT_STATIC_IMAGE, 150, {0, 0}, {0, 0}, 0x4001, FailureRows{{20, 2}}, 0, 1},
+                      {ELEMENT_NEEDLE, 155, {139, 139}, {35, 17}, 0x4003, FailureRows{{20, 2}}, 390, 1},
+                      {ELEMENT_NEEDLE, 160, {139, 139}, {54, 8}, 0x4003, FailureRows{{20, 2}}, 390, 0},
                   });
   expect_one_shared_failure_list(find_gauge("Tachometer"));
   expect_elements(find_gauge("Boost"), {
@@ -73,7 +73,7 @@ struct NeedleFields {
   const char* gauge;
   uint32_t depth;
   uint32_t max_deg;
-  std::vector<std::array<double, 3>> calibration;  // empty: no table
+  std::vector<PointRow> calibration;  // empty: no table
   uint32_t help;
 };
 
@@ -103,7 +103,7 @@ TEST(EngineRecords, NeedlesCalibrationAndMouseLists) {
       expect_calibration(needle, n.calibration);
     }
     EXPECT_EQ(gauge->callback, default_gauge_callback);
-    expect_mouse_list(gauge, {mouse_region_entry(0, 0, 0, 0, n.help), kMouseEndRegion, kMouseEndList});
+    expect_mouse_list(gauge->mouse, {region_row(0, 0, 0, 0, n.help), end_region_row(), end_list_row()});
   }
 }
 

@@ -85,8 +85,8 @@ TEST_F(PressToRead, ThePressSendsNothingAndIgnoresPositionAndFlags) {
 }
 
 TEST(FuelElectricalTrimRecords, MatchTheirTables) {
-  const FailureList fuel = {{20, 2}, {10, 1}};
-  const FailureList electrical = {{20, 1}};
+  const FailureRows fuel = {{20, 2}, {10, 1}};
+  const FailureRows electrical = {{20, 1}};
   expect_elements(find_gauge("Fuel_Quantity"), {
                                                    {ELEMENT_STATIC_IMAGE, 245, {0, 0}, {0, 0}, 0x4001, fuel, 0, 2},
                                                    {ELEMENT_NEEDLE, 250, {98, 98}, {12, 12}, 0x4003, fuel, 305, 0},
@@ -110,7 +110,7 @@ TEST(FuelElectricalTrimRecords, MatchTheirTables) {
   expect_elements(find_gauge("Trim_Indicator"),
                   {
                       {ELEMENT_STATIC_IMAGE, 320, {0, 0}, {0, 0}, 0x4001, std::nullopt, 0, 1},
-                      {ELEMENT_NEEDLE, 325, {29, 139}, {13, 13}, 0x4003, FailureList{}, 318, 0},
+                      {ELEMENT_NEEDLE, 325, {29, 139}, {13, 13}, 0x4003, FailureRows{}, 318, 0},
                   });
 }
 
@@ -119,7 +119,7 @@ TEST(FuelElectricalTrimRecords, NeedlesAndCalibration) {
     const char* gauge;
     uint32_t sibling;
     uint32_t max_deg;
-    std::vector<std::array<double, 3>> calibration;
+    std::vector<PointRow> calibration;
   };
   const Needle needles[] = {
       {"Fuel_Quantity",
@@ -159,17 +159,17 @@ TEST(FuelElectricalTrimRecords, NeedlesAndCalibration) {
 
 TEST(FuelElectricalTrimRecords, MouseListsAndCallbacks) {
   for (const char* name : {"Fuel_Quantity", "Voltmeter", "Trim_Indicator"}) {
-    expect_mouse_list(find_gauge(name), {mouse_region_entry(0, 0, 0, 0), kMouseEndRegion, kMouseEndList});
+    expect_mouse_list(find_gauge(name)->mouse, {region_row(0, 0, 0, 0), end_region_row(), end_list_row()});
   }
-  expect_mouse_list(find_gauge("Ammeter"), {mouse_region_entry(0, 0, 0, 0, 41008), kMouseEndRegion, kMouseEndList});
-  expect_mouse_list(find_gauge("Fuel_Quantity2"), {
-                                                      mouse_region_entry(0, 0, 0, 0),
-                                                      mouse_region_entry(0, 200, 70, 70),
-                                                      {MR_AREA, 0, 0, 70, 70, 5, 0, 0x20200000, 0, true},
-                                                      kMouseEndRegion,
-                                                      kMouseEndRegion,
-                                                      kMouseEndList,
-                                                  });
+  expect_mouse_list(find_gauge("Ammeter")->mouse, {region_row(0, 0, 0, 0, 41008), end_region_row(), end_list_row()});
+  expect_mouse_list(find_gauge("Fuel_Quantity2")->mouse, {
+                                                             region_row(0, 0, 0, 0),
+                                                             region_row(0, 200, 70, 70),
+                                                             {MR_AREA, 0, 0, 70, 70, 5, 0, 0x20200000, 0, true},
+                                                             end_region_row(),
+                                                             end_region_row(),
+                                                             end_list_row(),
+                                                         });
   for (const char* name : {"Fuel_Quantity", "Fuel_Quantity2", "Ammeter", "Voltmeter", "Trim_Indicator"})
     EXPECT_EQ(find_gauge(name)->callback, default_gauge_callback) << name;
 }

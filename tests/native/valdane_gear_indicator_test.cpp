@@ -206,7 +206,7 @@ TEST_F(Gear, ActsOnTheChainOfTheHeaderPassedIn) {
 
 TEST(GearIndicatorRecords, MatchTheirTables) {
   GaugeHeader* gauge = find_gauge("Gear_Indicator");
-  const FailureList electrical = {{20, 1}};
+  const FailureRows electrical = {{20, 1}};
   expect_elements(gauge, {
                              {ELEMENT_STATIC_IMAGE, 280, {0, 0}, {0, 0}, 0x4001, electrical, 0, 1},
                              {ELEMENT_ICON, 305, {0, 0}, {0, 0}, 0x4003, electrical, 0, 1},
@@ -223,14 +223,14 @@ TEST(GearIndicatorRecords, MatchTheirTables) {
     EXPECT_EQ(icon->callback != nullptr, depth == 1);
   }
   EXPECT_NE(gauge->callback, default_gauge_callback);
-  expect_mouse_list(gauge, {
-                               mouse_region_entry(0, 0, 0, 0),
-                               mouse_region_entry(0, 0, 79, 102),
-                               {MR_AREA, 0, 0, 79, 102, 5, 0, 0x20000000, 0, true},
-                               kMouseEndRegion,
-                               kMouseEndRegion,
-                               kMouseEndList,
-                           });
+  expect_mouse_list(gauge->mouse, {
+                                      region_row(0, 0, 0, 0),
+                                      region_row(0, 0, 79, 102),
+                                      {MR_AREA, 0, 0, 79, 102, 5, 0, 0x20000000, 0, true},
+                                      end_region_row(),
+                                      end_region_row(),
+                                      end_list_row(),
+                                  });
   EXPECT_EQ(gear_leg_333_var.token, 333u);
   EXPECT_EQ(gear_leg_334_var.token, 334u);
 }

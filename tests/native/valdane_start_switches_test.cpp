@@ -191,7 +191,7 @@ TEST_F(Starter, HandlersIgnorePositionAndFlags) {
 }
 
 TEST(StartSwitchRecords, MatchTheirTables) {
-  const FailureList electrical = {{20, 1}};
+  const FailureRows electrical = {{20, 1}};
   GaugeHeader* magneto = find_gauge("Magneto_Switch");
   expect_elements(magneto, {
                                {ELEMENT_STATIC_IMAGE, 310, {0, 0}, {0, 0}, 0x4001, electrical, 0, 1},
@@ -206,15 +206,15 @@ TEST(StartSwitchRecords, MatchTheirTables) {
     EXPECT_EQ(icon->callback, nullptr);
   }
   EXPECT_EQ(magneto->callback, default_gauge_callback);
-  expect_mouse_list(magneto, {
-                                 mouse_region_entry(0, 0, 0, 0),
-                                 mouse_region_entry(0, 0, 90, 138),
-                                 {MR_AREA, 0, 0, 45, 138, 5, 0, 0x20000000, 65929, false},
-                                 {MR_AREA, 45, 0, 45, 138, 5, 0, 0x20000000, 65928, false},
-                                 kMouseEndRegion,
-                                 kMouseEndRegion,
-                                 kMouseEndList,
-                             });
+  expect_mouse_list(magneto->mouse, {
+                                        region_row(0, 0, 0, 0),
+                                        region_row(0, 0, 90, 138),
+                                        {MR_AREA, 0, 0, 45, 138, 5, 0, 0x20000000, 65929, false},
+                                        {MR_AREA, 45, 0, 45, 138, 5, 0, 0x20000000, 65928, false},
+                                        end_region_row(),
+                                        end_region_row(),
+                                        end_list_row(),
+                                    });
 
   GaugeHeader* starter = find_gauge("Starter_Switch");
   expect_elements(starter, {
@@ -227,15 +227,15 @@ TEST(StartSwitchRecords, MatchTheirTables) {
   EXPECT_EQ(cover->mode, 0u);
   EXPECT_NE(cover->callback, nullptr);
   EXPECT_NE(starter->callback, default_gauge_callback);
-  expect_mouse_list(starter, {
-                                 mouse_region_entry(0, 0, 0, 0),
-                                 mouse_region_entry(0, 0, 90, 138),
-                                 {MR_AREA, 0, 0, 75, 30, 1, 0, 0x20000000, 0, true},
-                                 {MR_AREA, 0, 31, 75, 60, 5, 0, 0x20200000, 0, true},
-                                 kMouseEndRegion,
-                                 kMouseEndRegion,
-                                 kMouseEndList,
-                             });
+  expect_mouse_list(starter->mouse, {
+                                        region_row(0, 0, 0, 0),
+                                        region_row(0, 0, 90, 138),
+                                        {MR_AREA, 0, 0, 75, 30, 1, 0, 0x20000000, 0, true},
+                                        {MR_AREA, 0, 31, 75, 60, 5, 0, 0x20200000, 0, true},
+                                        end_region_row(),
+                                        end_region_row(),
+                                        end_list_row(),
+                                    });
   EXPECT_EQ(starter_engine_var.token, 406u);
 }
 

@@ -244,16 +244,16 @@ TEST(ThrottleRecords, MatchTheirTables) {
   EXPECT_EQ(170 + 16384 * scales[0], 8.0);
   EXPECT_EQ(160 + 16384 * scales[1], 0.0);
   EXPECT_NE(gauge->callback, default_gauge_callback);
-  expect_mouse_list(gauge, {
-                               mouse_region_entry(0, 0, 0, 0),
-                               mouse_region_entry(0, 0, 173, 243),
-                               {MR_AREA, 0, 25, 45, 185, 6, 0, 0x00800000, 0, true},
-                               {MR_AREA, 46, 25, 45, 185, 6, 0, 0x00800000, 0, true},
-                               {MR_AREA, 92, 25, 60, 185, 6, 0, 0x00800000, 0, true},
-                               kMouseEndRegion,
-                               kMouseEndRegion,
-                               kMouseEndList,
-                           });
+  expect_mouse_list(gauge->mouse, {
+                                      region_row(0, 0, 0, 0),
+                                      region_row(0, 0, 173, 243),
+                                      {MR_AREA, 0, 25, 45, 185, 6, 0, 0x00800000, 0, true},
+                                      {MR_AREA, 46, 25, 45, 185, 6, 0, 0x00800000, 0, true},
+                                      {MR_AREA, 92, 25, 60, 185, 6, 0, 0x00800000, 0, true},
+                                      end_region_row(),
+                                      end_region_row(),
+                                      end_list_row(),
+                                  });
 }
 
 }  // namespace

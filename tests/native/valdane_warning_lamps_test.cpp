@@ -184,15 +184,15 @@ TEST(WarningLampRecords, MatchTheirTables) {
                         Lamp{"Start_Isolate", 375, 380}}) {
     GaugeHeader* gauge = find_gauge(l.gauge);
     expect_elements(gauge, {
-                               {ELEMENT_STATIC_IMAGE, l.housing, {0, 0}, {0, 0}, 0x4001, FailureList{{20, 1}}, 0, 1},
-                               {ELEMENT_ICON, l.lens, {13, 13}, {0, 0}, 0x40000007, FailureList{{20, 1}}, 0, 0},
+                               {ELEMENT_STATIC_IMAGE, l.housing, {0, 0}, {0, 0}, 0x4001, FailureRows{{20, 1}}, 0, 1},
+                               {ELEMENT_ICON, l.lens, {13, 13}, {0, 0}, 0x40000007, FailureRows{{20, 1}}, 0, 0},
                            });
     expect_one_shared_failure_list(gauge);
     auto* lens = chain_as<IconElement>(gauge, 1);
     EXPECT_EQ(lens->image_count, 1u);
     EXPECT_EQ(lens->mode, 0u);
     EXPECT_EQ(lens->callback, nullptr);
-    expect_mouse_list(gauge, {mouse_region_entry(0, 0, 0, 0), kMouseEndRegion, kMouseEndList});
+    expect_mouse_list(gauge->mouse, {region_row(0, 0, 0, 0), end_region_row(), end_list_row()});
     EXPECT_NE(gauge->callback, default_gauge_callback) << l.gauge;
   }
   // Each gauge has a callback of its own.
