@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release dist test test-native test-win32 clean
+.PHONY: all deps win32 native native-release fuzz-build dist test test-native test-win32 test-fuzz fuzz clean
 
 WINE_RUN := scripts/wine-run.sh
 DIST := dist
@@ -26,7 +26,18 @@ dist: win32 native-release
 	mkdir -p $(DIST)
 	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
 
-test: test-native test-win32
+test: test-native test-fuzz test-win32
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+# A short run of every fuzzer in `make test`; `make fuzz` runs them longer.
+test-fuzz: fuzz-build
+	scripts/run-fuzzers.sh runs 20000
+
+fuzz: fuzz-build
+	scripts/run-fuzzers.sh seconds $(or $(FUZZ_SECONDS),600)
 
 test-native: native
 	ctest --preset native
