@@ -24,7 +24,7 @@ native-release: deps
 
 dist: win32 native-release
 	mkdir -p $(DIST)
-	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
+	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe $(DIST)/
 
 test: test-native test-fuzz test-win32
 
@@ -47,6 +47,8 @@ test-win32: win32
 	cp build/win32/*.gau build/win32/dist/
 	scripts/check-binaries.sh build/win32/dist/*.gau
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
+	mkdir -p build/artifacts
+	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
 
 clean:
 	rm -rf build $(DIST)
