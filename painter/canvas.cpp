@@ -275,8 +275,12 @@ void needle(cairo_t* cr, double width, Point pivot, const NeedleStyle& s) {
   set_ink(cr, s.ink);
   // Blade: tapering from the hub to the shoulder, then to a point.
   cairo_move_to(cr, pivot.x, pivot.y - s.blade_px / 2);
+  // The point keeps a blunt end, so that its last pixels stay solid once the
+  // edges are made either opaque or see-through.
+  const double end_half = std::min(s.tip_px / 2, 0.75);
   cairo_line_to(cr, shoulder_x, pivot.y - s.tip_px / 2);
-  cairo_line_to(cr, tip_x, pivot.y);
+  cairo_line_to(cr, tip_x, pivot.y - end_half);
+  cairo_line_to(cr, tip_x, pivot.y + end_half);
   cairo_line_to(cr, shoulder_x, pivot.y + s.tip_px / 2);
   cairo_line_to(cr, pivot.x, pivot.y + s.blade_px / 2);
   cairo_close_path(cr);
