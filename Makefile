@@ -25,7 +25,7 @@ native-release: deps
 
 dist: win32 native-release
 	mkdir -p $(DIST)
-	cp build/win32/Valdane.gau $(DIST)/
+	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry.

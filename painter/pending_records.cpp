@@ -31,12 +31,6 @@ Record element_record(ElementKind kind, uint32_t bitmap, Point32 position, Point
   return r;
 }
 
-MovingImageElement drum(Point32 position) {
-  auto d = element_record<MovingImageElement>(ELEMENT_MOVING_IMAGE, 120, position);
-  d.y_max = 100;
-  return d;
-}
-
 IconElement icon(uint32_t bitmap, Point32 position, uint32_t count) {
   auto i = element_record<IconElement>(ELEMENT_ICON, bitmap, position);
   i.image_count = count;
@@ -48,66 +42,6 @@ SliderElement slider(uint32_t bitmap, Point32 position, double y_scale) {
   s.y_scale = y_scale;
   return s;
 }
-
-// Altimeter
-MovingImageElement alt_units = drum({159, 214}), alt_tens = drum({140, 214}), alt_hundreds = drum({121, 214}),
-                   alt_thousands = drum({102, 214});
-NeedleElement alt_100k =
-    needle_record(105, {139, 139}, {25, 12}, nullptr, 0, [](NeedleElement* e) { return 270 + 0.0036 * e->var.value; });
-NeedleElement alt_10k =
-    needle_record(110, {139, 139}, {35, 17}, nullptr, 0, [](NeedleElement* e) { return 270 + 0.036 * e->var.value; });
-NeedleElement alt_1k =
-    needle_record(115, {139, 139}, {54, 8}, nullptr, 0, [](NeedleElement* e) { return 270 + 0.36 * e->var.value; });
-
-// Attitude
-SpriteElement horizon = [] {
-  auto s = element_record<SpriteElement>(ELEMENT_SPRITE, 225, {0, 0}, {128, 128});
-  s.y_scale = 1.17;
-  s.rotation_scale = -1;
-  return s;
-}();
-NeedleElement bank =
-    needle_record(230, {128, 128}, {7, 7}, nullptr, 0, [](NeedleElement* e) { return e->var.value + 90; });
-
-// Turn
-NonlinearityPoint slip_table[] = {calibration_point(88, 59, -20), calibration_point(105, 52, -10),
-                                  calibration_point(141, 44, 0), calibration_point(177, 52, 10),
-                                  calibration_point(194, 59, 20)};
-NonlinearityPoint turn_table[] = {calibration_point(214, 217, 4), calibration_point(141, 245, 0),
-                                  calibration_point(68, 217, -4)};
-NeedleElement slip = needle_record(140, {141, 141}, {5, 9}, slip_table, 5, nullptr);
-NeedleElement turn = needle_record(145, {141, 141}, {5, 9}, turn_table, 3, nullptr);
-
-// Compass
-MovingImageElement card = [] {
-  auto c = element_record<MovingImageElement>(ELEMENT_MOVING_IMAGE, 240, {19, 17});
-  c.x_max = 360;
-  c.x_callback = [](MovingImageElement* e) {
-    const double x = 360 - e->x_var.value;
-    return (x < 0 || x > 360) ? 0.0 : x;
-  };
-  return c;
-}();
-
-// Clock
-NeedleElement hour_hand =
-    needle_record(265, {156, 149}, {11, 11}, nullptr, 0, [](NeedleElement* e) { return 270 + 30 * e->var.value; });
-NeedleElement minute_hand =
-    needle_record(270, {156, 149}, {11, 11}, nullptr, 0, [](NeedleElement* e) { return 270 + 6 * e->var.value; });
-NeedleElement second_hand =
-    needle_record(275, {156, 149}, {53, 7}, nullptr, 0, [](NeedleElement* e) { return 270 + 6 * e->var.value; });
-
-// Timer
-SpriteElement minute_disk = [] {
-  auto s = element_record<SpriteElement>(ELEMENT_SPRITE, 345, {134, 192}, {157, 149});
-  s.rotation_scale = -1;
-  s.texture_scale_x = 0.88f;
-  s.texture_scale_y = 0.88f;
-  s.rotation_callback = [](SpriteElement* e) { return 30 * e->rotation_var.value; };
-  return s;
-}();
-NeedleElement stopwatch_hand =
-    needle_record(350, {157, 149}, {12, 12}, nullptr, 0, [](NeedleElement* e) { return 6 * (e->var.value + 45); });
 
 // Engine
 NeedleElement tacho_1000 =
@@ -173,15 +107,6 @@ SliderElement throttle_lever = slider(420, {94, 170}, -162.0 / 16384),
               prop_lever = slider(425, {46, 160}, -160.0 / 16384),
               mixture_lever = slider(430, {0, 160}, -160.0 / 16384);
 
-// Variant
-NonlinearityPoint pitch_trim_table[] = {calibration_point(167, 58, 0.35), calibration_point(205, 126, 0),
-                                        calibration_point(165, 196, -0.35)};
-NeedleElement pitch_trim = needle_record(4611, {45, 126}, {10, 11}, pitch_trim_table, 3, nullptr);
-NonlinearityPoint fuel_level_table[] = {calibration_point(81, 187, 0), calibration_point(81, 187, 0.1),
-                                        calibration_point(126, 48, 57.7), calibration_point(172, 188, 115.3),
-                                        calibration_point(172, 188, 115.4)};
-NeedleElement fuel_level = needle_record(4867, {126, 126}, {31, 6}, fuel_level_table, 5, nullptr);
-
 struct Pending {
   const char* gauge;
   uint32_t depth;
@@ -190,23 +115,6 @@ struct Pending {
 };
 
 const Pending kPending[] = {
-    {"Altimeter", 1, 0, &alt_units.header},
-    {"Altimeter", 2, 0, &alt_tens.header},
-    {"Altimeter", 3, 0, &alt_hundreds.header},
-    {"Altimeter", 4, 0, &alt_thousands.header},
-    {"Altimeter", 5, 0, &alt_100k.header},
-    {"Altimeter", 6, 0, &alt_10k.header},
-    {"Altimeter", 7, 0, &alt_1k.header},
-    {"Attitude", 1, 0, &horizon.header},
-    {"Attitude", 2, 0, &bank.header},
-    {"Turn", 1, 0, &slip.header},
-    {"Turn", 2, 0, &turn.header},
-    {"Compass", 1, 0, &card.header},
-    {"Clock", 1, 0, &hour_hand.header},
-    {"Clock", 2, 0, &minute_hand.header},
-    {"Clock", 3, 0, &second_hand.header},
-    {"Timer", 1, 0, &minute_disk.header},
-    {"Timer", 2, 0, &stopwatch_hand.header},
     {"Tachometer", 1, 0, &tacho_1000.header},
     {"Tachometer", 2, 0, &tacho_100.header},
     {"Boost", 1, 0, &boost.header},
@@ -233,8 +141,6 @@ const Pending kPending[] = {
     {"Throttle", 1, 0, &throttle_lever.header},
     {"Throttle", 2, 0, &prop_lever.header},
     {"Throttle", 3, 0, &mixture_lever.header},
-    {"Pitch_Trim", 1, 0, &pitch_trim.header},
-    {"Fuel_Level", 1, 0, &fuel_level.header},
 };
 
 }  // namespace

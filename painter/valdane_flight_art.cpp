@@ -538,8 +538,7 @@ void timer_dial(Canvas& cv) {
   set_ink(cr, kMarkInk);
   for (int s = 0; s < 60; ++s) {
     const bool five = s % 5 == 0;
-    dial_tick(cr, hand, timer_hand_deg(s), five ? band.inner_px - 4 : band.inner_px + 3, band.outer_px,
-              five ? 3.2 : 1.4);
+    tick(cr, c, timer_hand_deg(s), five ? band.inner_px - 4 : band.inner_px + 3, band.outer_px, five ? 3.2 : 1.4);
   }
   set_font(cr, Font::CondensedBold, 15);
   for (int s = 0; s < 60; s += 5) text_polar(cr, number(s), c, timer_hand_deg(s), 79);

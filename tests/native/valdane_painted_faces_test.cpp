@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "gauges/clock_timer.h"
 #include "painter/layout.h"
 #include "tests/native/bitmap_files.h"
 #include "tests/native/recording_host.h"
@@ -78,16 +79,20 @@ TEST_P(CalibratedFace, MarksEveryCalibrationPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, CalibratedFace,
                          ::testing::Values(TableProbe{"Accelerometer", 1, 0, painter::layout::kAccelerometerScale},
-                                           TableProbe{"VSI", 1, 0, painter::layout::kVsiScale}),
+                                           TableProbe{"VSI", 1, 0, painter::layout::kVsiScale},
+                                           TableProbe{"Turn", 1, 0, painter::layout::kTurnSlipScale},
+                                           TableProbe{"Turn", 2, 0, painter::layout::kTurnRateScale}),
                          [](const auto& info) {
-                           return std::string(info.param.gauge) + "_" + std::to_string(info.param.sibling);
+                           return std::string(info.param.gauge) + "_" + std::to_string(info.param.depth) + "_" +
+                                  std::to_string(info.param.sibling);
                          });
 
 struct CallbackProbe {
   const char* gauge;
   uint32_t depth;
-  double value;  // of the needle's variable
+  double value;  // of the needle's variable, or of `state`
   ScaleBand band;
+  int32_t* state = nullptr;  // module state that the callback reads instead of a variable
 };
 
 void PrintTo(const CallbackProbe& p, std::ostream* os) { *os << p.gauge << " at " << p.value; }
@@ -100,7 +105,9 @@ TEST_P(AngleFace, MarksWhereTheNeedlePoints) {
   GaugeHeader* g = find_gauge(p.gauge);
   ASSERT_NE(g, nullptr) << p.gauge;
   auto* needle = reinterpret_cast<NeedleElement*>(chain_element(g, p.depth));
+  if (p.state != nullptr) *p.state = static_cast<int32_t>(p.value);
   const double angle = needle_value(needle, p.value);
+  if (p.state != nullptr) *p.state = 0;
   EXPECT_TRUE(marked(face_of(p.gauge), needle->header.position, angle, p.band))
       << p.gauge << ": no mark for " << p.value << " at " << angle << " degrees";
 }
@@ -112,6 +119,14 @@ std::vector<CallbackProbe> angle_probes() {
     probes.push_back({"Airspeed", 1, kts, painter::layout::kAirspeedOuterRing});
   for (double kts : {250, 270, 300, 350, 400, 450, 500})
     probes.push_back({"Airspeed", 1, kts, painter::layout::kAirspeedInnerRing});
+  // Altimeter: the long pointer's 36-degree steps, 100 ft each.
+  for (int feet = 0; feet < 1000; feet += 100)
+    probes.push_back({"Altimeter", 7, double(feet), painter::layout::kAltimeterScale});
+  // Clock and stopwatch: every minute or second mark, through the second hands.
+  for (int s = 0; s < 60; ++s) {
+    probes.push_back({"Clock", 3, double(s), painter::layout::kClockMinuteScale});
+    probes.push_back({"Timer", 2, double(s), painter::layout::kTimerSecondScale, &timer_seconds});
+  }
   return probes;
 }
 

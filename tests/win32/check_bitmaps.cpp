@@ -1,8 +1,9 @@
-// Bitmap resources of the shipped modules: every bitmap that an element names
+// Bitmap resources of the main module: every bitmap that an element names
 // (with the mask id + 1 of moving images and sprites and the further images
-// of icons) is an RT_BITMAP resource in US English, an 8-bit uncompressed
+// of icons) is an RT_BITMAP resource in US English only, an 8-bit uncompressed
 // device-independent bitmap with a 40-byte header and 256 palette entries, at
-// its listed size. The variant module carries exactly its three bitmaps.
+// its listed size, and the module carries no other. (The variant module's
+// three are checked with the rest of the variant.)
 #include <set>
 
 #include "tests/win32/win32_host.h"
@@ -28,11 +29,6 @@ const Listed kValdaneBitmaps[] = {
     {375, 46, 46},   {380, 19, 19},   {385, 140, 140}, {390, 68, 11},   {395, 140, 140}, {400, 86, 25},
     {405, 348, 278}, {410, 159, 13},  {415, 173, 243}, {420, 76, 60},   {425, 47, 68},   {430, 48, 68},
 };
-
-const Listed kVariantBitmaps[] = {{4608, 251, 251}, {4611, 180, 23}, {4867, 125, 13}};
-
-// The ids that the variant's elements name but the module does not carry.
-const std::set<uint32_t> kVariantAbsent = {4096, 4099, 4100, 4102, 4103, 4352, 4355, 4356, 4864};
 
 const WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
@@ -65,8 +61,17 @@ std::set<uint32_t> resource_ids(const LoadedModule& module) {
   return ids;
 }
 
+BOOL CALLBACK note_language(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR languages) {
+  reinterpret_cast<std::set<uint32_t>*>(languages)->insert(language);
+  return TRUE;
+}
+
 void check_bitmap(const LoadedModule& module, const Listed& l, const std::string& module_name) {
   const std::string what = module_name + " bitmap " + std::to_string(l.id);
+  std::set<uint32_t> languages;
+  EnumResourceLanguagesA(module.handle, reinterpret_cast<LPCSTR>(RT_BITMAP), MAKEINTRESOURCEA(l.id), note_language,
+                         reinterpret_cast<LONG_PTR>(&languages));
+  check(languages == std::set<uint32_t>{1033}, what + " only in language 1033");
   HRSRC found = FindResourceExA(module.handle, reinterpret_cast<LPCSTR>(RT_BITMAP), MAKEINTRESOURCEA(l.id), kUsEnglish);
   check(found != nullptr, what + " is a US English bitmap resource");
   if (found == nullptr) return;
@@ -98,22 +103,4 @@ CHECK_GROUP(valdane_bitmaps) {
   for (uint32_t id : named)
     check(listed.count(id) == 1, "Valdane names bitmap " + std::to_string(id) + ", a listed one");
   check(resource_ids(g_valdane) == listed, "Valdane carries exactly its listed bitmaps");
-}
-
-CHECK_GROUP(variant_bitmaps) {
-  check(g_variant.handle != nullptr, "PR_Valdane_WEP.gau is loaded");
-  if (g_variant.handle == nullptr) return;
-  std::set<uint32_t> listed;
-  for (const Listed& l : kVariantBitmaps) {
-    listed.insert(l.id);
-    check_bitmap(g_variant, l, "PR_Valdane_WEP");
-  }
-  for (uint32_t id : named_ids(g_variant))
-    check(listed.count(id) == 1 || kVariantAbsent.count(id) == 1,
-          "PR_Valdane_WEP names bitmap " + std::to_string(id) + ", carried or known absent");
-  for (uint32_t id : kVariantAbsent)
-    check(FindResourceExA(g_variant.handle, reinterpret_cast<LPCSTR>(RT_BITMAP), MAKEINTRESOURCEA(id), kUsEnglish) ==
-              nullptr,
-          "PR_Valdane_WEP carries no bitmap " + std::to_string(id));
-  check(resource_ids(g_variant) == listed, "PR_Valdane_WEP carries exactly 4608, 4611 and 4867");
 }
