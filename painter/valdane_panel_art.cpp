@@ -514,16 +514,16 @@ void window(cairo_t* cr, Box w, Ink glass, Ink text_ink, const char* text, doubl
   rounded_rect(cr, w.x, w.y, w.w, w.h, 3);
   cairo_fill(cr);
   set_ink(cr, text_ink);
-  set_font(cr, Font::Bold, size);
+  set_font(cr, Font::CondensedBold, size);
   text_at(cr, text, w.centre());
 }
 
 void lamp(Canvas& cv, bool up, bool dim) {
   cairo_t* cr = cv.cr();
   if (up) {
-    window(cv.cr(), up_window(), dimmed(kUpLit, dim), dimmed(kUpText, dim), "UP", 18);
+    window(cv.cr(), up_window(), dimmed(kUpLit, dim), dimmed(kUpText, dim), "UP", 19);
   } else {
-    window(cr, down_window(), dimmed(kDownLit, dim), dimmed(kDownText, dim), "DOWN", 14);
+    window(cr, down_window(), dimmed(kDownLit, dim), dimmed(kDownText, dim), "DOWN", 16);
   }
 }
 
@@ -537,8 +537,8 @@ void gear_housing(Canvas& cv) {
   rounded_rect(cr, lamps.x - 3, lamps.y - 3, kGearLampW + 6, kGearLampH + 6, 5);
   cairo_fill(cr);
   cairo_translate(cr, lamps.x, lamps.y);
-  window(cr, up_window(), {0.16, 0.04, 0.035}, {0.26, 0.08, 0.07}, "UP", 18);
-  window(cr, down_window(), {0.035, 0.12, 0.05}, {0.07, 0.22, 0.10}, "DOWN", 14);
+  window(cr, up_window(), {0.16, 0.04, 0.035}, {0.26, 0.08, 0.07}, "UP", 19);
+  window(cr, down_window(), {0.035, 0.12, 0.05}, {0.07, 0.22, 0.10}, "DOWN", 16);
   knob(cr, {kGearLampW / 2.0, kGearLampH / 2.0}, 3.5);
   cairo_identity_matrix(cr);
   // Name plate.
@@ -546,7 +546,7 @@ void gear_housing(Canvas& cv) {
   rounded_rect(cr, 7, 86, cv.width() - 14.0, 13, 2);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-  set_font(cr, Font::CondensedBold, 8);
+  set_font(cr, Font::CondensedBold, 6.8);
   text_at(cr, "UNDERCARRIAGE", {cv.width() / 2.0, 92.5});
 }
 
