@@ -1,9 +1,10 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release fuzz-build dist test test-native test-win32 test-fuzz fuzz clean
+.PHONY: all deps win32 native native-release fuzz-build dist paint test test-native test-win32 test-fuzz fuzz clean
 
 WINE_RUN := scripts/wine-run.sh
 DIST := dist
+PAINTERS := build/native-release/painter
 
 all: dist
 
@@ -25,6 +26,12 @@ native-release: deps
 dist: win32 native-release
 	mkdir -p $(DIST)
 	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe $(DIST)/
+	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
+
+# Repaints the committed bitmaps after a change to the art or to a gauge's geometry.
+paint: native-release
+	$(PAINTERS)/valdane_painter --out resources/valdane
+	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
 
 test: test-native test-fuzz test-win32
 

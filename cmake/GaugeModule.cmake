@@ -1,11 +1,13 @@
-# add_gauge_module(NAME SOURCES <files...> [RESOURCES <rc files...>])
+# add_gauge_module(NAME SOURCES <files...> [RESOURCES <rc files...>] [BITMAPS <dir>])
 #
 # Builds one gauge module from the frame and its own gauge sources. Each module
 # compiles the frame into its own copy, so two loaded modules share no state.
 #   Windows: NAME.gau, a DLL that links no C runtime, imports only system DLLs
-#            and exports Linkage and ImportTable.
-#   Native:  NAME.so exporting the same two symbols, plus NAME_objects, an
-#            object library that the tests link directly.
+#            and exports Linkage and ImportTable; its resource scripts embed
+#            the .bmp files of BITMAPS.
+#   Native:  NAME.so exporting the same two symbols and the same bitmaps as a
+#            table (frame/native_resources.h), plus NAME_objects, an object
+#            library that the tests and the painter link directly.
 set(VALDANE_FRAME_SOURCES ${PROJECT_SOURCE_DIR}/frame/frame.cpp)
 if(WIN32)
   list(APPEND VALDANE_FRAME_SOURCES ${PROJECT_SOURCE_DIR}/frame/platform_win32.cpp)
@@ -14,7 +16,11 @@ else()
 endif()
 
 function(add_gauge_module NAME)
-  cmake_parse_arguments(ARG "" "" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "BITMAPS" "SOURCES;RESOURCES" ${ARGN})
+  set(bitmaps "")
+  if(ARG_BITMAPS)
+    file(GLOB bitmaps CONFIGURE_DEPENDS "${ARG_BITMAPS}/*.bmp")
+  endif()
   add_library(${NAME}_objects OBJECT ${VALDANE_FRAME_SOURCES} ${ARG_SOURCES})
   target_include_directories(${NAME}_objects PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${NAME}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON
@@ -30,8 +36,24 @@ function(add_gauge_module NAME)
     target_link_options(${NAME} PRIVATE -nostdlib -nostartfiles -Wl,-e,_DllMain@12 -Wl,--enable-stdcall-fixup
                         -static-libgcc -s)
     target_link_libraries(${NAME} PRIVATE user32 kernel32 gcc)
+    if(ARG_RESOURCES AND bitmaps)
+      set_source_files_properties(${ARG_RESOURCES} PROPERTIES OBJECT_DEPENDS "${bitmaps}")
+    endif()
   else()
-    add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${ARG_RESOURCES})
+    set(native_bitmaps "")
+    if(bitmaps)
+      set(native_bitmaps ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_bitmaps.cpp)
+      add_custom_command(
+        OUTPUT ${native_bitmaps}
+        COMMAND ${CMAKE_COMMAND} -DBITMAP_DIR=${ARG_BITMAPS} -DPREFIX=${NAME} -DOUTPUT=${native_bitmaps}
+                -P ${PROJECT_SOURCE_DIR}/cmake/NativeBitmaps.cmake
+        DEPENDS ${bitmaps} ${PROJECT_SOURCE_DIR}/cmake/NativeBitmaps.cmake
+        COMMENT "Embedding the bitmaps of ${NAME}")
+      # .incbin reads the files as the object is assembled.
+      set_source_files_properties(${native_bitmaps} PROPERTIES OBJECT_DEPENDS "${bitmaps}")
+    endif()
+    add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${ARG_RESOURCES} ${native_bitmaps})
+    target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     set_target_properties(${NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${NAME})
   endif()
 endfunction()

@@ -39,11 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         NeedleCase{"Airspeed", 400, 615}, NeedleCase{"Airspeed", 450, 675}, NeedleCase{"Airspeed", 500, 725},
         NeedleCase{"Airspeed", 600, 725}, NeedleCase{"Airspeed", kInf, 725}, NeedleCase{"Airspeed", 1e300, 725},
         // Accelerometer: token 351 / 617, -5 to 10.
-        NeedleCase{"Accelerometer", 617, 1}, NeedleCase{"Accelerometer", 0, 0},
-        NeedleCase{"Accelerometer", 6170, 10}, NeedleCase{"Accelerometer", 7000, 10},
-        NeedleCase{"Accelerometer", -3085, -5}, NeedleCase{"Accelerometer", -4000, -5},
-        NeedleCase{"Accelerometer", kNaN, -5}, NeedleCase{"Accelerometer", kInf, 10},
-        NeedleCase{"Accelerometer", -kInf, -5},
+        NeedleCase{"Accelerometer", 617, 1}, NeedleCase{"Accelerometer", 0, 0}, NeedleCase{"Accelerometer", 6170, 10},
+        NeedleCase{"Accelerometer", 7000, 10}, NeedleCase{"Accelerometer", -3085, -5},
+        NeedleCase{"Accelerometer", -4000, -5}, NeedleCase{"Accelerometer", kNaN, -5},
+        NeedleCase{"Accelerometer", kInf, 10}, NeedleCase{"Accelerometer", -kInf, -5},
         // Vertical speed: token 65 x 0.797194, -4000 to 4000.
         NeedleCase{"VSI", 1000, 797.194}, NeedleCase{"VSI", 0, 0}, NeedleCase{"VSI", 6000, 4000},
         NeedleCase{"VSI", -6000, -4000}, NeedleCase{"VSI", kNaN, -4000}, NeedleCase{"VSI", kInf, 4000},

@@ -1,0 +1,65 @@
+// The gauges' own records as the painter's single source of geometry:
+// gauges are found by name through the module's gauge table, elements down
+// their chains, and needle directions come from the calibration tables and
+// callbacks that the host itself uses.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/records.h"
+#include "painter/canvas.h"
+
+namespace painter {
+
+// Sets up a host table that answers every variable read with 0, so that
+// callbacks which refresh module-level variables can be called.
+void install_quiet_host();
+
+// The gauge of this name in the module linked into the painter; exits with a
+// message when the module has no such gauge.
+GaugeHeader* gauge(const char* name);
+
+// The element `depth` first-child steps below the gauge's root; at the last
+// step, the child list entry `sibling`.
+ElementHeader* element(const char* gauge_name, uint32_t depth, uint32_t sibling = 0);
+
+template <typename Record>
+Record* element_as(const char* gauge_name, uint32_t depth, uint32_t sibling = 0) {
+  return reinterpret_cast<Record*>(element(gauge_name, depth, sibling));
+}
+
+inline Point position_of(const ElementHeader* e) { return Point{double(e->position.x), double(e->position.y)}; }
+inline Point offset_of(const ElementHeader* e) { return Point{double(e->offset.x), double(e->offset.y)}; }
+
+// Direction of a calibration point seen from the needle's pivot.
+double point_angle_deg(const NeedleElement& needle, const NonlinearityPoint& point);
+
+// Needle direction for a reading through its calibration table: linear in
+// the value between neighbouring points, the shorter way round.
+double table_angle_deg(const NeedleElement& needle, double value);
+
+// Needle direction for a value of its variable through its callback.
+double callback_angle_deg(NeedleElement& needle, double variable_value);
+
+// A needle on its face: the pivot, and the direction for a reading in the
+// face's units (through the table when the needle has one, else through the
+// callback with the variable set to the reading).
+struct Dial {
+  NeedleElement* needle;
+  Point pivot;
+  double angle_deg(double reading) const;
+  Point at(double reading, double radius) const { return polar(pivot, angle_deg(reading), radius); }
+};
+Dial dial(const char* gauge_name, uint32_t depth, uint32_t sibling = 0);
+
+struct Box {
+  double x, y, w, h;
+  Point centre() const { return Point{x + w / 2, y + h / 2}; }
+};
+
+// The n-th region (0 first) nested in the gauge's outer mouse region, in
+// gauge pixels: where a knob or button of the face must be drawn. `pending`
+// serves only while the module lacks the gauge.
+Box mouse_region_box(const char* gauge_name, int n, Box pending);
+
+}  // namespace painter
