@@ -69,8 +69,7 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
     if (line.empty()) continue;
     if (line.front() == '[') {
       if (line.back() != ']') {
-        error("section header without its closing ']'");
-        window = nullptr;
+        error("section header without its closing ']'; the lines after it stay in the section before");
         continue;
       }
       std::string name = trim(line.substr(1, line.size() - 2));

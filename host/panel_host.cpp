@@ -468,8 +468,10 @@ void PanelHost::advance(double dt) {
 }
 
 void PanelHost::run_to(double time_s) {
+  // Whole panel frames only, so that a moment is reached the same way
+  // however the run is split.
   const double dt = 1.0 / kFrameRateHz;
-  while (time_s_ + 1e-9 < time_s) advance(std::min(dt, time_s - time_s_));
+  while (time_s_ + dt <= time_s + 1e-9) advance(dt);
 }
 
 // --- Mouse
