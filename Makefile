@@ -24,7 +24,7 @@ native-release: deps
 
 dist: win32 native-release
 	mkdir -p $(DIST)
-	cp build/win32/Valdane.gau $(DIST)/
+	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
 
 test: test-native test-win32
 

@@ -5,12 +5,18 @@
 #include "gauges/gauges.h"
 
 extern "C" {
-GAUGE_EXPORT constinit LinkageRecord<3> Linkage = {
+GAUGE_EXPORT constinit LinkageRecord<9> Linkage = {
     .head = linkage_head(),
     .gauges =
         {
             &accelerometer_gauge,
+            &attitude_gauge,
+            &altimeter_gauge,
             &airspeed_gauge,
+            &clock_gauge,
+            &compass_gauge,
+            &timer_gauge,
+            &turn_gauge,
             &vsi_gauge,
             nullptr,
         },
