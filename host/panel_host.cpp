@@ -266,6 +266,23 @@ void PanelHost::install_bitmaps(Placement& p) {
         h = std::max(h, at.y + b->height());
       }
     }
+    // Mouse areas lie on the gauge too.
+    int origin_x[kMaxDepth + 1] = {}, origin_y[kMaxDepth + 1] = {};
+    int depth = 0;
+    for (const MouseRect* r = p.gauge->mouse; r && r->kind != MR_END_OF_LIST && r - p.gauge->mouse < 256; ++r) {
+      if (r->kind == MR_END_REGION) {
+        depth = std::max(0, depth - 1);
+        continue;
+      }
+      const int x = origin_x[depth] + r->x, y = origin_y[depth] + r->y;
+      w = std::max(w, x + r->width);
+      h = std::max(h, y + r->height);
+      if (r->kind == MR_REGION && depth < kMaxDepth) {
+        ++depth;
+        origin_x[depth] = x;
+        origin_y[depth] = y;
+      }
+    }
     if (w > 0 && h > 0) {
       fallback_w = w;
       fallback_h = h;
