@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release dist test test-native test-win32 clean
+.PHONY: all deps win32 native native-release dist preview bench test test-native test-win32 clean
 
 WINE_RUN := scripts/wine-run.sh
 DIST := dist
@@ -25,6 +25,15 @@ native-release: deps
 dist: win32 native-release
 	mkdir -p $(DIST)
 	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
+	cp previewer/panel.cfg $(DIST)/
+	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
+
+# The panel in a window: click, hold and drag the controls; H lists the keys.
+preview: native-release
+	build/native-release/previewer/valdane-preview --window
+
+bench: native-release
+	build/native-release/bench/host_bench
 
 test: test-native test-win32
 
