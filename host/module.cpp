@@ -101,6 +101,11 @@ std::unique_ptr<Module> Module::open(const std::string& path, const std::string&
   if (auto* count = static_cast<const uint32_t*>(dlsym(handle, "NativeBitmapCount")); count && module->native_bitmaps_)
     module->bitmap_count_ = *count;
   module->panels_ = slot_table(slot, std::make_integer_sequence<int, kMaxModules>());
+  // The host stands in for the simulator, whose main window the starter
+  // switch looks for; native builds find only windows registered with them.
+  using RegisterWindow = void (*)(const char*, const char*);
+  if (auto* register_window = reinterpret_cast<RegisterWindow>(dlsym(handle, "native_register_window")))
+    register_window(kSimulatorWindowClass, kSimulatorWindowTitle);
   slot_calls[slot] = calls;
   // The table is in place before the module runs anything.
   import_table->panels_entry.panels = &module->panels_;

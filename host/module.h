@@ -26,6 +26,8 @@ class ModuleHostCalls {
 };
 
 inline constexpr int kMaxModules = 8;
+inline constexpr const char* kSimulatorWindowClass = "MSCFSMAIN";
+inline constexpr const char* kSimulatorWindowTitle = "Microsoft Combat Flight Simulator";
 
 class Module {
  public:
