@@ -1,6 +1,13 @@
 #include "tests/host/host_test_support.h"
 
+#include <cstdlib>
+
 namespace host_test {
+
+const char* module_dir() {
+  const char* dir = std::getenv("HOST_TEST_MODULE_DIR");
+  return dir && *dir ? dir : VALDANE_MODULE_DIR;
+}
 
 std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool scenario) {
   auto panel = std::make_unique<host::PanelHost>(host::PanelHost::Options{{module_dir()}, scenario});

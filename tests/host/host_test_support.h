@@ -11,7 +11,8 @@
 
 namespace host_test {
 
-inline const char* module_dir() { return VALDANE_MODULE_DIR; }
+// The build's modules, or those of HOST_TEST_MODULE_DIR when it is set.
+const char* module_dir();
 
 // A host with the gauges of `cfg_lines` (gauge lines of one window) set up,
 // the scripted scenario off and the clock at its start.
