@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,16 +14,36 @@
 namespace {
 
 const char* const kGauges[] = {
-    "Valdane!Accelerometer",   "Valdane!Attitude",        "Valdane!Altimeter",
-    "Valdane!Airspeed",        "Valdane!Ammeter",         "Valdane!Clock",
-    "Valdane!Compass",         "Valdane!Fuel_Quantity",   "Valdane!Fuel_Quantity2",
-    "Valdane!Fuel_Pressure_Warning", "Valdane!Gear_Indicator", "Valdane!Generator_Warning",
-    "Valdane!Magneto_Switch",  "Valdane!Starter_Switch",  "Valdane!Start_Isolate",
-    "Valdane!Trim_Indicator",  "Valdane!Timer",           "Valdane!Turn",
-    "Valdane!Tachometer",      "Valdane!Boost",           "Valdane!Oil_Temperature",
-    "Valdane!Oil_Pressure",    "Valdane!Radiator_Temperature", "Valdane!Voltmeter",
-    "Valdane!VSI",             "Valdane!Throttle",        "PR_Valdane_WEP!WEP_Gauge",
-    "PR_Valdane_WEP!TailGear_Lamp", "PR_Valdane_WEP!Pitch_Trim", "PR_Valdane_WEP!Fuel_Level",
+    "Valdane!Accelerometer",
+    "Valdane!Attitude",
+    "Valdane!Altimeter",
+    "Valdane!Airspeed",
+    "Valdane!Ammeter",
+    "Valdane!Clock",
+    "Valdane!Compass",
+    "Valdane!Fuel_Quantity",
+    "Valdane!Fuel_Quantity2",
+    "Valdane!Fuel_Pressure_Warning",
+    "Valdane!Gear_Indicator",
+    "Valdane!Generator_Warning",
+    "Valdane!Magneto_Switch",
+    "Valdane!Starter_Switch",
+    "Valdane!Start_Isolate",
+    "Valdane!Trim_Indicator",
+    "Valdane!Timer",
+    "Valdane!Turn",
+    "Valdane!Tachometer",
+    "Valdane!Boost",
+    "Valdane!Oil_Temperature",
+    "Valdane!Oil_Pressure",
+    "Valdane!Radiator_Temperature",
+    "Valdane!Voltmeter",
+    "Valdane!VSI",
+    "Valdane!Throttle",
+    "PR_Valdane_WEP!WEP_Gauge",
+    "PR_Valdane_WEP!TailGear_Lamp",
+    "PR_Valdane_WEP!Pitch_Trim",
+    "PR_Valdane_WEP!Fuel_Level",
 };
 
 // All 30 gauges at design size on a grid, flown to cruise.
@@ -32,11 +53,12 @@ struct Panel {
     int i = 0;
     for (const char* g : kGauges) {
       char line[160];
-      std::snprintf(line, sizeof line, "gauge%02d=%s, %d, %d\n", i, g, (i % 6) * 400, (i / 6) * 400);
+      std::snprintf(line, sizeof line, "gauge%02d=%s, %d, %d\n", i, g, (i % 6) * 320, (i / 6) * 320);
       cfg += line;
       ++i;
     }
-    host = std::make_unique<host::PanelHost>(host::PanelHost::Options{{VALDANE_MODULE_DIR}, true});
+    const char* dir = std::getenv("HOST_BENCH_MODULE_DIR");  // another build's modules
+    host = std::make_unique<host::PanelHost>(host::PanelHost::Options{{dir && *dir ? dir : VALDANE_MODULE_DIR}, true});
     host->load(host::parse_panel_config(cfg, "bench.cfg"));
     host->set_up();
     host->run_to(host::kCruiseTimeS);

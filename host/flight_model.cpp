@@ -7,10 +7,10 @@ namespace host {
 
 namespace {
 
-constexpr double kG_kts_per_s = 19.07;     // gravity in knots per second
-constexpr double kFpmPerKt = 101.27;       // one knot in feet per minute
-constexpr double kTopSpeedKts = 330.0;     // level flight at full power
-constexpr double kThrustKtsPerS = 4.5;     // acceleration at full power from rest
+constexpr double kG_kts_per_s = 19.07;  // gravity in knots per second
+constexpr double kFpmPerKt = 101.27;    // one knot in feet per minute
+constexpr double kTopSpeedKts = 330.0;  // level flight at full power
+constexpr double kThrustKtsPerS = 4.5;  // acceleration at full power from rest
 constexpr double kRotateKts = 105.0;
 constexpr double kTailUpKts = 55.0;
 constexpr double kIdleRpm = 550.0;
@@ -105,13 +105,13 @@ void FlightModel::step(double dt, SimVars& vars) {
   const double gamma = s.ias_kts > 1.0 ? std::asin(std::clamp(s.vs_fpm / (s.ias_kts * kFpmPerKt), -0.9, 0.9)) : 0.0;
   if (!s.airborne && !pilot.take_off) {
     s.ias_kts = toward(s.ias_kts, running ? pilot.taxi_kts : 0.0, 2.0, dt);
-    s.heading_deg = wrap360(s.heading_deg + std::clamp(shortest(s.heading_deg, pilot.heading_deg), -12.0 * dt,
-                                                       12.0 * dt));
+    s.heading_deg =
+        wrap360(s.heading_deg + std::clamp(shortest(s.heading_deg, pilot.heading_deg), -12.0 * dt, 12.0 * dt));
   } else {
     const double v = s.ias_kts / kTopSpeedKts;
     const double friction = s.airborne ? 0.0 : 0.4;
-    s.ias_kts = std::max(0.0, s.ias_kts + (kThrustKtsPerS * (power - v * v) - friction -
-                                           kG_kts_per_s * std::sin(gamma)) * dt);
+    s.ias_kts =
+        std::max(0.0, s.ias_kts + (kThrustKtsPerS * (power - v * v) - friction - kG_kts_per_s * std::sin(gamma)) * dt);
   }
 
   // Flight path: the pilot climbs toward the altitude he wants, rolls to the

@@ -13,27 +13,27 @@ namespace host {
 
 // What the pilot aims for; the scenario sets these and the keyboard may too.
 struct PilotTargets {
-  double taxi_kts = 0.0;        // ground speed held while not taking off
-  double heading_deg = 160.0;   // steered on the ground
-  bool take_off = false;        // full-power roll, rotation, climb
-  double altitude_ft = 0.0;     // held once airborne
-  double climb_fpm = 2400.0;    // best climb rate toward the altitude
-  double bank_deg = 0.0;        // airborne; positive to the left
+  double taxi_kts = 0.0;       // ground speed held while not taking off
+  double heading_deg = 160.0;  // steered on the ground
+  bool take_off = false;       // full-power roll, rotation, climb
+  double altitude_ft = 0.0;    // held once airborne
+  double climb_fpm = 2400.0;   // best climb rate toward the altitude
+  double bank_deg = 0.0;       // airborne; positive to the left
   bool gear_down = true;
   bool wep = false;
-  double elevator_trim = 0.0;   // -16384 to 16384
-  double pitch_trim = 0.0;      // -0.35 to 0.35
+  double elevator_trim = 0.0;  // -16384 to 16384
+  double pitch_trim = 0.0;     // -0.35 to 0.35
 };
 
 struct FlightState {
   double ias_kts = 0.0;
   double altitude_ft = 0.0;  // true, above sea level
   double vs_fpm = 0.0;
-  double pitch_deg = 11.0;   // tail down on the ground
-  double bank_deg = 0.0;     // positive to the left
+  double pitch_deg = 11.0;  // tail down on the ground
+  double bank_deg = 0.0;    // positive to the left
   double heading_deg = 160.0;
-  double turn_dps = 0.0;     // positive to the right
-  double slip = 0.0;         // reading on the slip scale
+  double turn_dps = 0.0;  // positive to the right
+  double slip = 0.0;      // reading on the slip scale
   bool airborne = false;
   double rpm = 0.0;
   double manifold_lbft2 = 2116.0;

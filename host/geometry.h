@@ -102,9 +102,9 @@ struct SpritePlacement {
   double scale_y;
 };
 
-inline SpritePlacement sprite_placement(Point32 centre, double x_value, double x_scale, double y_value,
-                                        double y_scale, double rotation_value, double rotation_scale,
-                                        float texture_scale_x, float texture_scale_y) {
+inline SpritePlacement sprite_placement(Point32 centre, double x_value, double x_scale, double y_value, double y_scale,
+                                        double rotation_value, double rotation_scale, float texture_scale_x,
+                                        float texture_scale_y) {
   auto product = [](double v, double s) { return s == 0.0 ? 0.0 : v * s; };
   auto texture = [](float s) { return s > 0.0f ? static_cast<double>(s) : 1.0; };
   return {centre.x + product(x_value, x_scale), centre.y + product(y_value, y_scale),

@@ -32,8 +32,8 @@ MouseHit hit_test(const MouseRect* list, int32_t gauge_w, int32_t gauge_h, int32
         const bool whole = depth == 0 && r.width == 0 && r.height == 0;
         const int32_t x = parent.x + r.x;
         const int32_t y = parent.y + r.y;
-        const bool contains =
-            parent.contains && (whole ? inside(px, py, 0, 0, gauge_w, gauge_h) : inside(px, py, x, y, r.width, r.height));
+        const bool contains = parent.contains && (whole ? inside(px, py, 0, 0, gauge_w, gauge_h)
+                                                        : inside(px, py, x, y, r.width, r.height));
         stack[depth++] = {x, y, contains};
         if (contains && r.help_id != 0) hit.help_id = r.help_id;
         break;

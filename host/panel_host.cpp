@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-constexpr int kMaxElements = 64;   // per gauge; deeper or longer trees are cut
+constexpr int kMaxElements = 64;  // per gauge; deeper or longer trees are cut
 constexpr int kMaxDepth = 16;
 constexpr int kMaxFailureEntries = 32;
 constexpr int kMissingGaugeSize = 100;
@@ -53,23 +53,40 @@ void for_each_var(ElementHeader* e, F&& f) {
 
 const char* help_text(uint32_t help_id) {
   switch (help_id) {
-    case HELP_ALTIMETER: return "Altimeter";
-    case HELP_ALTIMETER_KNOB: return "Altimeter setting knob (millibars)";
-    case HELP_AIRSPEED: return "Airspeed indicator (knots)";
-    case HELP_ATTITUDE: return "Artificial horizon";
-    case HELP_COMPASS: return "Heading indicator";
-    case HELP_TAIL_GEAR: return "Tail wheel position lamp";
-    case HELP_CLOCK: return "Clock";
-    case HELP_TURN: return "Turn and slip indicator";
-    case HELP_VSI: return "Vertical speed (feet per minute)";
-    case HELP_TACHOMETER: return "Engine speed (rpm)";
-    case HELP_BOOST: return "Boost (lb/sq in)";
-    case HELP_OIL_TEMPERATURE: return "Oil temperature (\u00b0C)";
-    case HELP_OIL_PRESSURE: return "Oil pressure (lb/sq in)";
-    case HELP_AMMETER: return "Ammeter";
-    case HELP_RADIATOR_TEMPERATURE: return "Radiator temperature (\u00b0C)";
-    case HELP_FUEL_LEVEL: return "Fuel contents (US gallons)";
-    default: return "";
+    case HELP_ALTIMETER:
+      return "Altimeter";
+    case HELP_ALTIMETER_KNOB:
+      return "Altimeter setting knob (millibars)";
+    case HELP_AIRSPEED:
+      return "Airspeed indicator (knots)";
+    case HELP_ATTITUDE:
+      return "Artificial horizon";
+    case HELP_COMPASS:
+      return "Heading indicator";
+    case HELP_TAIL_GEAR:
+      return "Tail wheel position lamp";
+    case HELP_CLOCK:
+      return "Clock";
+    case HELP_TURN:
+      return "Turn and slip indicator";
+    case HELP_VSI:
+      return "Vertical speed (feet per minute)";
+    case HELP_TACHOMETER:
+      return "Engine speed (rpm)";
+    case HELP_BOOST:
+      return "Boost (lb/sq in)";
+    case HELP_OIL_TEMPERATURE:
+      return "Oil temperature (\u00b0C)";
+    case HELP_OIL_PRESSURE:
+      return "Oil pressure (lb/sq in)";
+    case HELP_AMMETER:
+      return "Ammeter";
+    case HELP_RADIATOR_TEMPERATURE:
+      return "Radiator temperature (\u00b0C)";
+    case HELP_FUEL_LEVEL:
+      return "Fuel contents (US gallons)";
+    default:
+      return "";
   }
 }
 
@@ -114,8 +131,7 @@ Module* PanelHost::open_module(const std::string& name, const GaugePlacement& wh
     modules_[name] = std::move(loaded);
     return m;
   }
-  note(where.where() + ": module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) +
-       ")");
+  note(where.where() + ": module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")");
   missing_modules_.insert(name);
   return nullptr;
 }
@@ -165,13 +181,27 @@ void PanelHost::run_routine(int placement, Step step) {
   record(TraceEntry::Routine, static_cast<uint32_t>(step), g);
   step_done_ = false;
   switch (step) {
-    case Step::Query: if (g->query) g->query(); break;
-    case Step::Install: if (g->install) g->install(static_cast<uint32_t>(placement)); break;
-    case Step::Initialize: if (g->initialize) g->initialize(); break;
-    case Step::Update: if (g->update) g->update(); break;
-    case Step::Generate: if (g->generate) g->generate(0); break;
-    case Step::Draw: if (g->draw) g->draw(); break;
-    case Step::Kill: if (g->kill) g->kill(); break;
+    case Step::Query:
+      if (g->query) g->query();
+      break;
+    case Step::Install:
+      if (g->install) g->install(static_cast<uint32_t>(placement));
+      break;
+    case Step::Initialize:
+      if (g->initialize) g->initialize();
+      break;
+    case Step::Update:
+      if (g->update) g->update();
+      break;
+    case Step::Generate:
+      if (g->generate) g->generate(0);
+      break;
+    case Step::Draw:
+      if (g->draw) g->draw();
+      break;
+    case Step::Kill:
+      if (g->kill) g->kill();
+      break;
   }
   if (!step_done_) element_step(p.module->slot(), step, root_of(g), 0);
   current_ = -1;
@@ -187,15 +217,26 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
   if (p.module->slot() != module_slot) return;
   step_done_ = true;
   switch (step) {
-    case Step::Query: build_elements(p); break;
-    case Step::Install: install_bitmaps(p); break;
-    case Step::Initialize: initialize_elements(p); break;
-    case Step::Update: update_elements(current_); break;
-    case Step::Generate: break;
+    case Step::Query:
+      build_elements(p);
+      break;
+    case Step::Install:
+      install_bitmaps(p);
+      break;
+    case Step::Initialize:
+      initialize_elements(p);
+      break;
+    case Step::Update:
+      update_elements(current_);
+      break;
+    case Step::Generate:
+      break;
     case Step::Draw:
       if (drawing_) draw_placement(drawing_, p);
       break;
-    case Step::Kill: p.elements.clear(); break;
+    case Step::Kill:
+      p.elements.clear();
+      break;
   }
 }
 
@@ -291,7 +332,7 @@ void PanelHost::install_bitmaps(Placement& p) {
   p.design_w = root ? root->width() : fallback_w;
   p.design_h = root ? root->height() : fallback_h;
   p.width = p.where.width > 0 ? p.where.width : p.design_w;
-  p.height = p.where.height > 0 ? p.where.height
+  p.height = p.where.height > 0  ? p.where.height
              : p.where.width > 0 ? std::round(p.where.width * static_cast<double>(p.design_h) / p.design_w)
                                  : p.design_h;
   p.drawn_image.height_px = static_cast<int32_t>(std::lround(p.height));

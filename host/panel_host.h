@@ -57,9 +57,9 @@ struct Placement {
   GaugePlacement where;
   std::string label;  // Module!Gauge
   Module* module = nullptr;
-  GaugeHeader* gauge = nullptr;  // null: module or gauge missing, drawn as a placeholder
+  GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder
   double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
-  int design_w = 0, design_h = 0;                       // root bitmap size
+  int design_w = 0, design_h = 0;                      // root bitmap size
   DrawnImage drawn_image{};
   std::vector<ElementSlot> elements;  // depth first, root at 0
   bool set_up = false;
@@ -68,8 +68,8 @@ struct Placement {
 // What the host did, in order, for tests of the protocol.
 struct TraceEntry {
   enum Kind { Service, Routine, Step, Refresh, Callback, InitVar, ReadVar, SendEvent } kind;
-  int placement;  // -1 outside any gauge
-  uint32_t code;  // service code, ModuleHostCalls::Step, token or event
+  int placement;               // -1 outside any gauge
+  uint32_t code;               // service code, ModuleHostCalls::Step, token or event
   const void* what = nullptr;  // element, root, or variable
   uint32_t value = 0;
 };

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d)\n", out.c_str(),
-               static_cast<int>(panel->panel_width() * scale + 0.5), static_cast<int>(panel->panel_height() * scale + 0.5));
+               static_cast<int>(panel->panel_width() * scale + 0.5),
+               static_cast<int>(panel->panel_height() * scale + 0.5));
   return 0;
 }

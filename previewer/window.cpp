@@ -20,8 +20,8 @@ struct KeyFailure {
   const char* name;
 };
 constexpr KeyFailure kFailureKeys[] = {
-    {SDLK_F3, FAILURE_PITOT_STATIC, "pitot-static"},   {SDLK_F6, FAILURE_AIRSPEED, "airspeed"},
-    {SDLK_F7, FAILURE_ALTIMETER, "altimeter"},         {SDLK_F8, FAILURE_ATTITUDE, "attitude"},
+    {SDLK_F3, FAILURE_PITOT_STATIC, "pitot-static"},    {SDLK_F6, FAILURE_AIRSPEED, "airspeed"},
+    {SDLK_F7, FAILURE_ALTIMETER, "altimeter"},          {SDLK_F8, FAILURE_ATTITUDE, "attitude"},
     {SDLK_F10, FAILURE_FUEL_INDICATORS, "fuel gauges"}, {SDLK_F11, FAILURE_COMPASS, "compass"},
     {SDLK_t, FAILURE_TURN_COORDINATOR, "turn"},         {SDLK_v, FAILURE_VERTICAL_SPEED, "vertical speed"},
     {SDLK_e, FAILURE_ELECTRICAL, "electrics"},
@@ -120,31 +120,63 @@ void Window::handle_key(SDL_Keycode key) {
     }
   }
   switch (key) {
-    case SDLK_SPACE: paused_ = !paused_; break;
-    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: speed_ = std::fmin(16.0, speed_ * 2.0); break;
-    case SDLK_MINUS: case SDLK_KP_MINUS: speed_ = std::fmax(0.25, speed_ / 2.0); break;
-    case SDLK_UP: pilot.altitude_ft += 500.0; break;
-    case SDLK_DOWN: pilot.altitude_ft = std::fmax(0.0, pilot.altitude_ft - 500.0); break;
-    case SDLK_LEFT: pilot.bank_deg = std::fmin(60.0, pilot.bank_deg + 10.0); break;
-    case SDLK_RIGHT: pilot.bank_deg = std::fmax(-60.0, pilot.bank_deg - 10.0); break;
-    case SDLK_PAGEUP: lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, 1638.0); break;
-    case SDLK_PAGEDOWN: lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, -1638.0); break;
-    case SDLK_HOME: lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, 1638.0); break;
-    case SDLK_END: lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, -1638.0); break;
-    case SDLK_g: pilot.gear_down = !pilot.gear_down; break;
-    case SDLK_w: pilot.wep = !pilot.wep; break;
+    case SDLK_SPACE:
+      paused_ = !paused_;
+      break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      speed_ = std::fmin(16.0, speed_ * 2.0);
+      break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      speed_ = std::fmax(0.25, speed_ / 2.0);
+      break;
+    case SDLK_UP:
+      pilot.altitude_ft += 500.0;
+      break;
+    case SDLK_DOWN:
+      pilot.altitude_ft = std::fmax(0.0, pilot.altitude_ft - 500.0);
+      break;
+    case SDLK_LEFT:
+      pilot.bank_deg = std::fmin(60.0, pilot.bank_deg + 10.0);
+      break;
+    case SDLK_RIGHT:
+      pilot.bank_deg = std::fmax(-60.0, pilot.bank_deg - 10.0);
+      break;
+    case SDLK_PAGEUP:
+      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, 1638.0);
+      break;
+    case SDLK_PAGEDOWN:
+      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, -1638.0);
+      break;
+    case SDLK_HOME:
+      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, 1638.0);
+      break;
+    case SDLK_END:
+      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, -1638.0);
+      break;
+    case SDLK_g:
+      pilot.gear_down = !pilot.gear_down;
+      break;
+    case SDLK_w:
+      pilot.wep = !pilot.wep;
+      break;
     case SDLK_p:
       panel_.scenario_enabled = !panel_.scenario_enabled;
       status_ = panel_.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
       break;
-    case SDLK_h: show_keys_ = !show_keys_; break;
+    case SDLK_h:
+      show_keys_ = !show_keys_;
+      break;
     case SDLK_s: {
       std::string error;
       const std::string path = screenshot_dir_ + "/valdane-" + std::to_string(++screenshot_count_) + ".png";
       status_ = save_screenshot(path, &error) ? "saved " + path : error;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -260,8 +292,8 @@ void Window::draw_overlay(cairo_t* cr) {
 
 bool Window::save_screenshot(const std::string& path, std::string* error) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (shot == nullptr || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                              shot->pitch) != 0) {
+  if (shot == nullptr ||
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
     *error = std::string("cannot read the window: ") + SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return false;

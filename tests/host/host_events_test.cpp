@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"start with magneto 1", magneto_1_on, EVENT_ENGINE_START, 4, TOKEN_ENGINE_RUNNING, 1},
         EventCase{"start with magneto 2", magneto_2_on, EVENT_ENGINE_START_FALLBACK, 0, TOKEN_ENGINE_RUNNING, 1},
         EventCase{"start without ignition", nothing, EVENT_ENGINE_START, 4, TOKEN_ENGINE_RUNNING, 0},
-        EventCase{"fallback start without ignition", nothing, EVENT_ENGINE_START_FALLBACK, 0,
-                  TOKEN_ENGINE_RUNNING, 0}));
+        EventCase{"fallback start without ignition", nothing, EVENT_ENGINE_START_FALLBACK, 0, TOKEN_ENGINE_RUNNING,
+                  0}));
 
 TEST(Events, ClockKnobStepsTheHostsClockByAMinute) {
   SimVars vars;

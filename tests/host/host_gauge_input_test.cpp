@@ -106,8 +106,7 @@ TEST(GaugeInput, ThrottleLeverFollowsTheHost) {
   panel->vars().set(TOKEN_THROTTLE_LEVER, 16384);
   panel->update_gauges();
   const host::ElementSlot& lever = host_test::chain_slot(*p, 1);
-  EXPECT_DOUBLE_EQ(lever.element->position.y + lever.y * reinterpret_cast<SliderElement*>(lever.element)->y_scale,
-                   8.0);
+  EXPECT_DOUBLE_EQ(lever.element->position.y + lever.y * reinterpret_cast<SliderElement*>(lever.element)->y_scale, 8.0);
 }
 
 TEST(GaugeInput, HeldRepeatAreasFireEveryTenthOfASecond) {
@@ -119,8 +118,7 @@ TEST(GaugeInput, HeldRepeatAreasFireEveryTenthOfASecond) {
   for (int frame = 0; frame < 18; ++frame) panel->advance(1.0 / 18);  // one second held
   panel->mouse_up();
   panel->advance(1.0 / 18);
-  EXPECT_DOUBLE_EQ(panel->vars().get(TOKEN_KOHLSMAN), std::max(948.0, start - 11.0))
-      << "the press and ten repeats";
+  EXPECT_DOUBLE_EQ(panel->vars().get(TOKEN_KOHLSMAN), std::max(948.0, start - 11.0)) << "the press and ten repeats";
 }
 
 TEST(GaugeInput, ClockKnobStepsTheClock) {

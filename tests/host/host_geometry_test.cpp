@@ -33,8 +33,8 @@ Table accelerometer() {
 Table turn() { return make_table({141, 141}, {{214, 217, 4, 0}, {141, 245, 0, 0}, {68, 217, -4, 0}}); }
 // The fuel level's table: the first two and the last two share a pixel.
 Table fuel_level() {
-  return make_table({126, 126},
-                    {{81, 187, 0, 0}, {81, 187, 0.1, 0}, {126, 48, 57.7, 0}, {172, 188, 115.3, 0}, {172, 188, 115.4, 0}});
+  return make_table(
+      {126, 126}, {{81, 187, 0, 0}, {81, 187, 0.1, 0}, {126, 48, 57.7, 0}, {172, 188, 115.3, 0}, {172, 188, 115.4, 0}});
 }
 
 struct CalibrationCase {
@@ -54,34 +54,33 @@ TEST_P(Calibration, GivesTheAngleSeenFromThePivot) {
       << c.what << " at " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Calibration,
-    ::testing::Values(
-        // Rising table, sweeping through more than half a turn.
-        CalibrationCase{"accel on a point", accelerometer, -5, 45.0},
-        CalibrationCase{"accel on a point", accelerometer, 0, 157.5},
-        CalibrationCase{"accel on a point", accelerometer, 5, 270.0},
-        CalibrationCase{"accel last point, past a full turn", accelerometer, 10, 382.5},
-        CalibrationCase{"accel between points", accelerometer, 2.5, 213.76},
-        CalibrationCase{"accel between points", accelerometer, 7.5, 326.24},
-        CalibrationCase{"accel below the table holds its start", accelerometer, -9, 45.0},
-        CalibrationCase{"accel above the table holds its end", accelerometer, 12, 382.5},
-        CalibrationCase{"accel not a number holds the start", accelerometer, kNaN, 45.0},
-        // Falling table: 4 lower right, 0 straight down, -4 lower left.
-        CalibrationCase{"turn on a point", turn, 4, 46.15},
-        CalibrationCase{"turn centre", turn, 0, 90.0},
-        CalibrationCase{"turn on a point", turn, -4, 133.85},
-        CalibrationCase{"turn between", turn, 2, 68.08},
-        CalibrationCase{"turn beyond the falling end", turn, -6, 133.85},
-        CalibrationCase{"turn beyond the falling start", turn, 6, 46.15},
-        // A shared pixel holds the needle still over its stretch of values.
-        CalibrationCase{"fuel stop", fuel_level, 0, 126.42},
-        CalibrationCase{"fuel on the stop", fuel_level, 0.05, 126.42},
-        CalibrationCase{"fuel leaving the stop", fuel_level, 0.1, 126.42},
-        CalibrationCase{"fuel top", fuel_level, 57.7, 270.0},
-        CalibrationCase{"fuel upper stop", fuel_level, 115.35, 413.43},
-        CalibrationCase{"fuel below empty", fuel_level, -3, 126.42},
-        CalibrationCase{"fuel above full", fuel_level, 130, 413.43}));
+INSTANTIATE_TEST_SUITE_P(Table, Calibration,
+                         ::testing::Values(
+                             // Rising table, sweeping through more than half a turn.
+                             CalibrationCase{"accel on a point", accelerometer, -5, 45.0},
+                             CalibrationCase{"accel on a point", accelerometer, 0, 157.5},
+                             CalibrationCase{"accel on a point", accelerometer, 5, 270.0},
+                             CalibrationCase{"accel last point, past a full turn", accelerometer, 10, 382.5},
+                             CalibrationCase{"accel between points", accelerometer, 2.5, 213.76},
+                             CalibrationCase{"accel between points", accelerometer, 7.5, 326.24},
+                             CalibrationCase{"accel below the table holds its start", accelerometer, -9, 45.0},
+                             CalibrationCase{"accel above the table holds its end", accelerometer, 12, 382.5},
+                             CalibrationCase{"accel not a number holds the start", accelerometer, kNaN, 45.0},
+                             // Falling table: 4 lower right, 0 straight down, -4 lower left.
+                             CalibrationCase{"turn on a point", turn, 4, 46.15},
+                             CalibrationCase{"turn centre", turn, 0, 90.0},
+                             CalibrationCase{"turn on a point", turn, -4, 133.85},
+                             CalibrationCase{"turn between", turn, 2, 68.08},
+                             CalibrationCase{"turn beyond the falling end", turn, -6, 133.85},
+                             CalibrationCase{"turn beyond the falling start", turn, 6, 46.15},
+                             // A shared pixel holds the needle still over its stretch of values.
+                             CalibrationCase{"fuel stop", fuel_level, 0, 126.42},
+                             CalibrationCase{"fuel on the stop", fuel_level, 0.05, 126.42},
+                             CalibrationCase{"fuel leaving the stop", fuel_level, 0.1, 126.42},
+                             CalibrationCase{"fuel top", fuel_level, 57.7, 270.0},
+                             CalibrationCase{"fuel upper stop", fuel_level, 115.35, 413.43},
+                             CalibrationCase{"fuel below empty", fuel_level, -3, 126.42},
+                             CalibrationCase{"fuel above full", fuel_level, 130, 413.43}));
 
 TEST(Calibration, UnwrapsEachPointTheShorterWayFromTheOneBefore) {
   Table t = accelerometer();

@@ -20,8 +20,10 @@ MouseRect end_list() { return {MR_END_OF_LIST, 0, 0, 0, 0, CURSOR_NONE, 0, 0, 0,
 // 2 holding an area at (5, 5) of 10 x 10 (event 7) and a region at (40, 0)
 // holding an area (event 8); an area of the outer region at (0, 60) (event 9).
 const MouseRect kNested[] = {
-    region(0, 0, 0, 0, 1), region(20, 30, 40, 30, 2), area(5, 5, 10, 10, 7), region(20, 0, 20, 20),
-    area(0, 0, 5, 5, 8),   end_region(),              end_region(),          area(0, 60, 100, 20, 9),
+    region(0, 0, 0, 0, 1), region(20, 30, 40, 30, 2),
+    area(5, 5, 10, 10, 7), region(20, 0, 20, 20),
+    area(0, 0, 5, 5, 8),   end_region(),
+    end_region(),          area(0, 60, 100, 20, 9),
     end_region(),          end_list(),
 };
 
@@ -52,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(Table, NestedRegions,
                                            HitCase{24, 35, 0, 0, 0, 2},
                                            HitCase{40, 30, 8, 40, 30, 2},  // area of the nested region
                                            HitCase{44, 34, 8, 40, 30, 2}, HitCase{45, 34, 0, 0, 0, 2},
-                                           HitCase{0, 60, 9, 0, 60, 1},   // outer region's area
+                                           HitCase{0, 60, 9, 0, 60, 1},  // outer region's area
                                            HitCase{99, 79, 9, 0, 60, 1}, HitCase{5, 5, 0, 0, 0, 1},
                                            HitCase{100, 79, 0, 0, 0, 0},  // outside the gauge
                                            HitCase{-1, 10, 0, 0, 0, 0}));
 
 TEST(MouseList, AnAreaOutsideItsRegionIsNeverHit) {
-  const MouseRect list[] = {region(0, 0, 0, 0), region(10, 10, 10, 10), area(20, 0, 10, 10, 5), end_region(),
-                            end_region(),       end_list()};
+  const MouseRect list[] = {region(0, 0, 0, 0), region(10, 10, 10, 10), area(20, 0, 10, 10, 5),
+                            end_region(),       end_region(),           end_list()};
   EXPECT_EQ(host::hit_test(list, 100, 100, 35, 15).area, nullptr);
 }
 
@@ -95,26 +97,25 @@ TEST_P(GaugeAreas, MeetWithoutOverlapAndLeaveTheirGaps) {
   EXPECT_EQ(index, c.area) << c.gauge << " at " << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GaugeAreas,
-    ::testing::Values(
-        // Starter: cover above, button below, the row y = 30 between them.
-        GaugeHitCase{"Starter_Switch", 37, 0, 0}, GaugeHitCase{"Starter_Switch", 37, 29, 0},
-        GaugeHitCase{"Starter_Switch", 37, 30, -1}, GaugeHitCase{"Starter_Switch", 37, 31, 1},
-        GaugeHitCase{"Starter_Switch", 74, 90, 1},
-        // Magnetos: x = 44 is switch No. 1, x = 45 switch No. 2.
-        GaugeHitCase{"Magneto_Switch", 0, 60, 0}, GaugeHitCase{"Magneto_Switch", 44, 60, 0},
-        GaugeHitCase{"Magneto_Switch", 45, 60, 1}, GaugeHitCase{"Magneto_Switch", 89, 137, 1},
-        // Throttle: gaps at x = 45 and 91 and from 152 on; strips from y = 25.
-        GaugeHitCase{"Throttle", 44, 100, 0}, GaugeHitCase{"Throttle", 45, 100, -1},
-        GaugeHitCase{"Throttle", 46, 100, 1}, GaugeHitCase{"Throttle", 90, 100, 1},
-        GaugeHitCase{"Throttle", 91, 100, -1}, GaugeHitCase{"Throttle", 92, 100, 2},
-        GaugeHitCase{"Throttle", 151, 100, 2}, GaugeHitCase{"Throttle", 152, 100, -1},
-        GaugeHitCase{"Throttle", 172, 100, -1}, GaugeHitCase{"Throttle", 100, 24, -1},
-        GaugeHitCase{"Throttle", 100, 209, 2}, GaugeHitCase{"Throttle", 100, 210, -1},
-        // Altimeter knob: two halves under the dial.
-        GaugeHitCase{"Altimeter", 121, 278, 0}, GaugeHitCase{"Altimeter", 138, 300, 0},
-        GaugeHitCase{"Altimeter", 139, 300, 1}, GaugeHitCase{"Altimeter", 156, 313, 1},
-        GaugeHitCase{"Altimeter", 157, 300, -1}, GaugeHitCase{"Altimeter", 139, 139, -1}));
+INSTANTIATE_TEST_SUITE_P(Table, GaugeAreas,
+                         ::testing::Values(
+                             // Starter: cover above, button below, the row y = 30 between them.
+                             GaugeHitCase{"Starter_Switch", 37, 0, 0}, GaugeHitCase{"Starter_Switch", 37, 29, 0},
+                             GaugeHitCase{"Starter_Switch", 37, 30, -1}, GaugeHitCase{"Starter_Switch", 37, 31, 1},
+                             GaugeHitCase{"Starter_Switch", 74, 90, 1},
+                             // Magnetos: x = 44 is switch No. 1, x = 45 switch No. 2.
+                             GaugeHitCase{"Magneto_Switch", 0, 60, 0}, GaugeHitCase{"Magneto_Switch", 44, 60, 0},
+                             GaugeHitCase{"Magneto_Switch", 45, 60, 1}, GaugeHitCase{"Magneto_Switch", 89, 137, 1},
+                             // Throttle: gaps at x = 45 and 91 and from 152 on; strips from y = 25.
+                             GaugeHitCase{"Throttle", 44, 100, 0}, GaugeHitCase{"Throttle", 45, 100, -1},
+                             GaugeHitCase{"Throttle", 46, 100, 1}, GaugeHitCase{"Throttle", 90, 100, 1},
+                             GaugeHitCase{"Throttle", 91, 100, -1}, GaugeHitCase{"Throttle", 92, 100, 2},
+                             GaugeHitCase{"Throttle", 151, 100, 2}, GaugeHitCase{"Throttle", 152, 100, -1},
+                             GaugeHitCase{"Throttle", 172, 100, -1}, GaugeHitCase{"Throttle", 100, 24, -1},
+                             GaugeHitCase{"Throttle", 100, 209, 2}, GaugeHitCase{"Throttle", 100, 210, -1},
+                             // Altimeter knob: two halves under the dial.
+                             GaugeHitCase{"Altimeter", 121, 278, 0}, GaugeHitCase{"Altimeter", 138, 300, 0},
+                             GaugeHitCase{"Altimeter", 139, 300, 1}, GaugeHitCase{"Altimeter", 156, 313, 1},
+                             GaugeHitCase{"Altimeter", 157, 300, -1}, GaugeHitCase{"Altimeter", 139, 139, -1}));
 
 }  // namespace

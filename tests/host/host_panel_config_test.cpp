@@ -1,8 +1,7 @@
 // panel.cfg parsing: what is read, what is tolerated, and every malformed
 // line reported with its file and line; missing modules and gauges likewise.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include "host/panel_config.h"
 #include "tests/host/host_test_support.h"
@@ -64,21 +63,20 @@ TEST_P(MalformedLines, AreReportedWithFileAndLineAndLeftOut) {
   EXPECT_EQ(config.windows[0].gauges.size(), 2u) << "the lines around it are kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedLines,
-    ::testing::Values(BadLine{"gauge01=Valdane Airspeed, 0, 0", "Module!Gauge"},
-                      BadLine{"gauge01=!Airspeed, 0, 0", "Module!Gauge"},
-                      BadLine{"gauge01=Valdane!, 0, 0", "Module!Gauge"},
-                      BadLine{"gauge01=Valdane!Airspeed", "Module!Gauge"},
-                      BadLine{"gauge01=Valdane!Airspeed, 10", "Module!Gauge"},
-                      BadLine{"gauge01=Valdane!Airspeed, 1, 2, 3, 4, 5", "Module!Gauge"},
-                      BadLine{"gauge01=Valdane!Airspeed, ten, 0", "whole numbers"},
-                      BadLine{"gauge01=Valdane!Airspeed, 1.5, 0", "whole numbers"},
-                      BadLine{"gauge01=Valdane!Airspeed, 0, 0, 0", "whole numbers"},
-                      BadLine{"gauge01=Valdane!Airspeed, 0, 0, 100, -1", "whole numbers"},
-                      BadLine{"gauge01=Valdane!Airspeed, 0, 0, , 5", "whole numbers"},
-                      BadLine{"size_mm=wide", "size_mm"}, BadLine{"size_mm=0,100", "size_mm"},
-                      BadLine{"just some words", "key=value"}, BadLine{"[Window01", "']'"}));
+INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
+                         ::testing::Values(BadLine{"gauge01=Valdane Airspeed, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=!Airspeed, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 10", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 1, 2, 3, 4, 5", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, ten, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 1.5, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 100, -1", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, , 5", "whole numbers"},
+                                           BadLine{"size_mm=wide", "size_mm"}, BadLine{"size_mm=0,100", "size_mm"},
+                                           BadLine{"just some words", "key=value"}, BadLine{"[Window01", "']'"}));
 
 TEST(PanelConfig, AnUnreadableFileIsOneError) {
   const host::PanelConfig c = host::load_panel_config("/nonexistent/panel.cfg");

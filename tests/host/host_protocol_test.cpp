@@ -85,8 +85,9 @@ TEST(Protocol, Service6ComesBeforeEveryUpdateAndVariablesBeforeCallbacks) {
 }
 
 TEST(Protocol, EachCallbackIsCalledOncePerUpdate) {
-  auto panel = traced_panel("gauge00=Valdane!Airspeed, 0, 0\ngauge01=Valdane!VSI, 300, 0\n"
-                            "gauge02=Valdane!Accelerometer, 0, 300\n");
+  auto panel = traced_panel(
+      "gauge00=Valdane!Airspeed, 0, 0\ngauge01=Valdane!VSI, 300, 0\n"
+      "gauge02=Valdane!Accelerometer, 0, 300\n");
   panel->trace().clear();
   constexpr int kUpdates = 4;
   for (int frame = 0; frame < kUpdates; ++frame) panel->update_gauges();
@@ -102,8 +103,11 @@ TEST(Protocol, CallbacksSeeTheValueOfThisFrame) {
   for (double kts : {0.0, 50.0, 100.0, 450.0, 600.0}) {
     panel->vars().set(TOKEN_AIRSPEED, kts);
     panel->update_gauges();
-    EXPECT_DOUBLE_EQ(host_test::chain_slot(*airspeed, 1).angle_deg,
-                     kts == 0 ? 95 : kts == 50 ? 100 : kts == 100 ? 150 : kts == 450 ? 675 : 725);
+    EXPECT_DOUBLE_EQ(host_test::chain_slot(*airspeed, 1).angle_deg, kts == 0     ? 95
+                                                                    : kts == 50  ? 100
+                                                                    : kts == 100 ? 150
+                                                                    : kts == 450 ? 675
+                                                                                 : 725);
   }
 }
 

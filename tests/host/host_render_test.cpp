@@ -1,9 +1,8 @@
 // Rendered pixels of the real gauges with their painted bitmaps: needle tips
 // where the readings say, the drums showing the setting's digits, lamp lenses
 // lit and dark, failures that blank or freeze.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -48,16 +47,15 @@ int channel_gap(uint32_t a, uint32_t b) {
   return gap;
 }
 
-#define REQUIRE_PAINTED(p)                                                                        \
-  do {                                                                                            \
-    if ((p)->elements.empty() || (p)->elements[0].bitmap == nullptr)                              \
-      GTEST_SKIP() << (p)->label << " has no painted bitmaps in this build";                      \
+#define REQUIRE_PAINTED(p)                                                   \
+  do {                                                                       \
+    if ((p)->elements.empty() || (p)->elements[0].bitmap == nullptr)         \
+      GTEST_SKIP() << (p)->label << " has no painted bitmaps in this build"; \
   } while (0)
 
 // How far along a ray from the pivot the pixels differ from the bare face:
 // the needle lies along the direction it points.
-int needle_pixels_along(const Render& with, const Render& without, Point32 pivot, double angle_deg, int from,
-                        int to) {
+int needle_pixels_along(const Render& with, const Render& without, Point32 pivot, double angle_deg, int from, int to) {
   int differ = 0;
   const double a = angle_deg * M_PI / 180.0;
   for (int r = from; r <= to; ++r) {

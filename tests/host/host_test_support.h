@@ -24,11 +24,11 @@ host::Placement* placed(host::PanelHost& panel, const std::string& label);
 // Element `depth` steps down the first-child chain of a placed gauge.
 host::ElementSlot& chain_slot(host::Placement& p, int depth);
 
-#define REQUIRE_PLACED(panel, label)                                                  \
-  ({                                                                                  \
-    host::Placement* found_ = host_test::placed(panel, label);                        \
+#define REQUIRE_PLACED(panel, label)                                                \
+  ({                                                                                \
+    host::Placement* found_ = host_test::placed(panel, label);                      \
     if (found_ == nullptr) GTEST_SKIP() << label << " is not in the built modules"; \
-    found_;                                                                           \
+    found_;                                                                         \
   })
 
 }  // namespace host_test

@@ -1,13 +1,14 @@
 // The previewer window under a virtual X server: real pointer events from
 // the X test extension reach the gauges through SDL. Keeps a screenshot in
 // build/artifacts/.
+#include "previewer/window.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cmath>
 
 #include "previewer/preview.h"
-#include "previewer/window.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
