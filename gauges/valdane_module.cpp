@@ -5,7 +5,7 @@
 #include "gauges/gauges.h"
 
 extern "C" {
-GAUGE_EXPORT constinit LinkageRecord<9> Linkage = {
+GAUGE_EXPORT constinit LinkageRecord<26> Linkage = {
     .head = linkage_head(),
     .gauges =
         {
@@ -13,11 +13,28 @@ GAUGE_EXPORT constinit LinkageRecord<9> Linkage = {
             &attitude_gauge,
             &altimeter_gauge,
             &airspeed_gauge,
+            &ammeter_gauge,
             &clock_gauge,
             &compass_gauge,
+            &fuel_quantity_gauge,
+            &fuel_quantity2_gauge,
+            &fuel_pressure_warning_gauge,
+            &gear_indicator_gauge,
+            &generator_warning_gauge,
+            &magneto_switch_gauge,
+            &starter_switch_gauge,
+            &start_isolate_gauge,
+            &trim_indicator_gauge,
             &timer_gauge,
             &turn_gauge,
+            &tachometer_gauge,
+            &boost_gauge,
+            &oil_temperature_gauge,
+            &oil_pressure_gauge,
+            &radiator_temperature_gauge,
+            &voltmeter_gauge,
             &vsi_gauge,
+            &throttle_gauge,
             nullptr,
         },
 };

@@ -11,6 +11,13 @@
 #include "tests/win32/win32_host.h"
 
 namespace off {
+// static image: the host's record of the drawn bitmap
+constexpr uint32_t kStaticImage = 60;
+// icon
+constexpr uint32_t kIconVar = 60, kIconMode = 92, kIconImageCount = 112, kIconCallback = 132;
+// slider
+constexpr uint32_t kSliderXVar = 60, kSliderXScale = 92, kSliderXUnused = 100, kSliderYVar = 104, kSliderYScale = 136,
+                   kSliderYUnused = 144;
 // needle
 constexpr uint32_t kNeedleVar = 60, kNeedleCalibration = 112, kNeedleCalibrationCount = 116, kNeedleMaxDeg = 120,
                    kNeedleCallback = 224;

@@ -1,0 +1,112 @@
+// Expectations on whole gauges, beside the row checks of gauge_expect.h: the
+// element tree in drawing order (siblings included), one failure list shared
+// by a gauge, and reaching needles and mouse handlers the way the host does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/native/gauge_expect.h"
+#include "tests/native/recording_host.h"
+
+// One element as its table gives it. `children` is the number of entries in
+// its child list (0: no list). `token` is the needle's or icon's variable, the
+// y variable of a slider, 0 for a static image.
+struct ElementRow {
+  ElementKind kind;
+  uint32_t bitmap;
+  Point32 position;
+  Point32 offset;
+  uint32_t flags;
+  std::optional<FailureRows> failures;  // nullopt: no list at all
+  uint32_t token;
+  uint32_t children;
+};
+
+// The gauge's elements in the order the host draws them: each element, then
+// its child list in stored order.
+inline void collect_elements(ElementHeader* e, std::vector<ElementHeader*>& out) {
+  out.push_back(e);
+  if (e->children == nullptr) return;
+  for (ElementHeader* const* c = e->children; *c != nullptr; ++c) collect_elements(*c, out);
+}
+
+inline std::vector<ElementHeader*> elements_in_draw_order(GaugeHeader* gauge) {
+  std::vector<ElementHeader*> out;
+  collect_elements(gauge_root(gauge), out);
+  return out;
+}
+
+inline uint32_t child_count(const ElementHeader* e) {
+  uint32_t n = 0;
+  if (e->children != nullptr) {
+    while (e->children[n] != nullptr) ++n;
+  }
+  return n;
+}
+
+inline uint32_t element_token(const ElementHeader* e) {
+  switch (e->kind) {
+    case ELEMENT_NEEDLE:
+      return reinterpret_cast<const NeedleElement*>(e)->var.token;
+    case ELEMENT_ICON:
+      return reinterpret_cast<const IconElement*>(e)->var.token;
+    case ELEMENT_SLIDER:
+      return reinterpret_cast<const SliderElement*>(e)->y_var.token;
+    default:
+      return 0;
+  }
+}
+
+inline void expect_elements(GaugeHeader* gauge, const std::vector<ElementRow>& rows) {
+  SCOPED_TRACE(gauge->name);
+  const std::vector<ElementHeader*> elements = elements_in_draw_order(gauge);
+  ASSERT_EQ(elements.size(), rows.size());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    SCOPED_TRACE("element " + std::to_string(i));
+    const ElementHeader* e = elements[i];
+    const ElementRow& row = rows[i];
+    EXPECT_EQ(e->kind, row.kind);
+    EXPECT_EQ(e->bitmap_id, row.bitmap);
+    EXPECT_EQ(e->position.x, row.position.x);
+    EXPECT_EQ(e->position.y, row.position.y);
+    EXPECT_EQ(e->offset.x, row.offset.x);
+    EXPECT_EQ(e->offset.y, row.offset.y);
+    EXPECT_EQ(e->gauge, gauge);
+    EXPECT_EQ(e->host_36, nullptr);
+    EXPECT_EQ(e->image_flags, row.flags);
+    EXPECT_EQ(e->host_16[0] | e->host_16[1] | e->host_52 | e->reserved, 0u);
+    if (row.failures) {
+      expect_failures(e->failures, *row.failures);
+    } else {
+      EXPECT_EQ(e->failures, nullptr);
+    }
+    EXPECT_EQ(element_token(e), row.token);
+    EXPECT_EQ(child_count(e), row.children);
+  }
+}
+
+// Every element of `gauge` names one and the same failure list.
+inline void expect_one_shared_failure_list(GaugeHeader* gauge) {
+  SCOPED_TRACE(gauge->name);
+  const FailureEntry* first = gauge_root(gauge)->failures;
+  ASSERT_NE(first, nullptr);
+  for (ElementHeader* e : elements_in_draw_order(gauge)) EXPECT_EQ(e->failures, first);
+}
+
+// Calls the handler of the `index`th entry of the gauge's mouse list, as the
+// host does.
+inline int32_t press(GaugeHeader* gauge, size_t index, int32_t x = 0, int32_t y = 0, uint32_t flags = 0) {
+  MousePosition position{x, y};
+  return gauge->mouse[index].handler(&position, flags);
+}
+
+// The needle at `depth` below the root of `gauge`, entry `sibling` of its
+// parent's child list.
+inline NeedleElement* needle_at(GaugeHeader* gauge, uint32_t depth, uint32_t sibling = 0) {
+  ElementHeader* parent = chain_element(gauge, depth - 1);
+  return reinterpret_cast<NeedleElement*>(parent->children[sibling]);
+}
