@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release fuzz-build dist paint test test-native test-win32 test-fuzz fuzz clean
+.PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 test-fuzz fuzz clean
 
 WINE_RUN := scripts/wine-run.sh
 DIST := dist
@@ -26,7 +26,16 @@ native-release: deps
 dist: win32 native-release
 	mkdir -p $(DIST)
 	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe $(DIST)/
+	cp previewer/panel.cfg $(DIST)/
+	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
+
+# The panel in a window: click, hold and drag the controls; H lists the keys.
+preview: native-release
+	build/native-release/previewer/valdane-preview --window
+
+bench: native-release
+	build/native-release/bench/host_bench
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry.
 paint: native-release
