@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release dist paint test test-native test-win32 clean
+.PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 test-fuzz fuzz clean
 
 WINE_RUN := scripts/wine-run.sh
 DIST := dist
@@ -25,15 +25,35 @@ native-release: deps
 
 dist: win32 native-release
 	mkdir -p $(DIST)
-	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau $(DIST)/
+	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe $(DIST)/
+	cp previewer/panel.cfg $(DIST)/
+	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
+
+# The panel in a window: click, hold and drag the controls; H lists the keys.
+preview: native-release
+	build/native-release/previewer/valdane-preview --window
+
+bench: native-release
+	build/native-release/bench/host_bench
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry.
 paint: native-release
 	$(PAINTERS)/valdane_painter --out resources/valdane
 	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
 
-test: test-native test-win32
+test: test-native test-fuzz test-win32
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+# A short run of every fuzzer in `make test`; `make fuzz` runs them longer.
+test-fuzz: fuzz-build
+	scripts/run-fuzzers.sh runs 20000
+
+fuzz: fuzz-build
+	scripts/run-fuzzers.sh seconds $(or $(FUZZ_SECONDS),600)
 
 test-native: native
 	ctest --preset native
@@ -43,6 +63,8 @@ test-win32: win32
 	cp build/win32/*.gau build/win32/dist/
 	scripts/check-binaries.sh build/win32/dist/*.gau
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
+	mkdir -p build/artifacts
+	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
 
 clean:
 	rm -rf build $(DIST)

@@ -1,0 +1,92 @@
+#include "host/bitmap.h"
+
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kMaxSide = 8192;
+
+uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::string* error) {
+  auto fail = [error](const char* why) {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (dib == nullptr || size < kInfoHeaderSize) return fail("shorter than a bitmap header");
+  const uint32_t header_size = u32(dib);
+  const int32_t width = static_cast<int32_t>(u32(dib + 4));
+  const int32_t raw_height = static_cast<int32_t>(u32(dib + 8));
+  const uint16_t bits = u16(dib + 14);
+  const uint32_t compression = u32(dib + 16);
+  uint32_t colours = u32(dib + 32);
+  if (header_size < kInfoHeaderSize || header_size > size) return fail("bad header size");
+  if (bits != 8) return fail("not 8 bits per pixel");
+  if (compression != 0) return fail("compressed");
+  if (colours == 0 || colours > 256) colours = 256;
+  const bool top_down = raw_height < 0;
+  const int64_t height = top_down ? -static_cast<int64_t>(raw_height) : raw_height;
+  if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide || height > kMaxSide)
+    return fail("bad dimensions");
+  const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~3ull;
+  const uint64_t palette_at = header_size;
+  const uint64_t pixels_at = palette_at + colours * 4ull;
+  if (pixels_at + stride * height > size) return fail("pixel rows run past the end");
+
+  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
+  bitmap->width_ = width;
+  bitmap->height_ = static_cast<int>(height);
+  bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, bitmap->height_);
+  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
+  cairo_surface_flush(bitmap->surface_);
+  cairo_surface_flush(bitmap->window_);
+  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
+  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
+  const int colour_stride = cairo_image_surface_get_stride(bitmap->surface_);
+  const int window_stride = cairo_image_surface_get_stride(bitmap->window_);
+
+  uint32_t palette[256] = {};
+  bool black[256] = {};
+  for (uint32_t i = 0; i < colours; ++i) {
+    const uint8_t* q = dib + palette_at + i * 4;  // blue, green, red, reserved
+    black[i] = q[0] == 0 && q[1] == 0 && q[2] == 0;
+    palette[i] = black[i] ? 0u : 0xFF000000u | q[2] << 16 | q[1] << 8 | q[0];
+  }
+  // Indices past the palette read as black, as an undersized palette would.
+  for (uint32_t i = colours; i < 256; ++i) black[i] = true;
+
+  for (int y = 0; y < bitmap->height_; ++y) {
+    const int source_row = top_down ? y : bitmap->height_ - 1 - y;
+    const uint8_t* src = dib + pixels_at + stride * source_row;
+    auto* colour_row = reinterpret_cast<uint32_t*>(colour_data + y * colour_stride);
+    uint8_t* window_row = window_data + y * window_stride;
+    for (int x = 0; x < width; ++x) {
+      colour_row[x] = palette[src[x]];
+      window_row[x] = black[src[x]] ? 0xFF : 0x00;
+    }
+  }
+  cairo_surface_mark_dirty(bitmap->surface_);
+  cairo_surface_mark_dirty(bitmap->window_);
+  return bitmap;
+}
+
+Bitmap::~Bitmap() {
+  if (surface_) cairo_surface_destroy(surface_);
+  if (window_) cairo_surface_destroy(window_);
+}
+
+uint32_t Bitmap::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  uint32_t value;
+  std::memcpy(&value, data + y * cairo_image_surface_get_stride(surface_) + x * 4, 4);
+  return value;
+}
+
+}  // namespace host

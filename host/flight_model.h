@@ -1,0 +1,83 @@
+// A plausible single-engine fighter for the panel to show: engine, electrics,
+// fuel, undercarriage and a simple point-mass flight path flown by a scripted
+// pilot. Not a flight dynamics model: every token moves the way a pilot would
+// expect from the levers and the phase of flight, deterministically in time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sim_vars.h"
+
+namespace host {
+
+// What the pilot aims for; the scenario sets these and the keyboard may too.
+struct PilotTargets {
+  double taxi_kts = 0.0;       // ground speed held while not taking off
+  double heading_deg = 160.0;  // steered on the ground
+  bool take_off = false;       // full-power roll, rotation, climb
+  double altitude_ft = 0.0;    // held once airborne
+  double climb_fpm = 2400.0;   // best climb rate toward the altitude
+  double bank_deg = 0.0;       // airborne; positive to the left
+  bool gear_down = true;
+  bool wep = false;
+  double elevator_trim = 0.0;  // -16384 to 16384
+  double pitch_trim = 0.0;     // -0.35 to 0.35
+};
+
+struct FlightState {
+  double ias_kts = 0.0;
+  double altitude_ft = 0.0;  // true, above sea level
+  double vs_fpm = 0.0;
+  double pitch_deg = 11.0;  // tail down on the ground
+  double bank_deg = 0.0;    // positive to the left
+  double heading_deg = 160.0;
+  double turn_dps = 0.0;  // positive to the right
+  double slip = 0.0;      // reading on the slip scale
+  bool airborne = false;
+  double rpm = 0.0;
+  double manifold_lbft2 = 2116.0;
+  double oil_c = 15.0;
+  double radiator_c = 15.0;
+  double oil_psi = 0.0;
+  double fuel_pressure = 0.0;
+  double charge = 0.0;  // token 352 units
+  double fuel_1_gal = 55.0;
+  double fuel_2_gal = 36.0;
+  double gear_333 = 16383.0;
+  double gear_334 = 16383.0;
+  double tail_gear = 16383.0;
+  double run_time_s = 0.0;  // since the engine last started
+};
+
+class FlightModel {
+ public:
+  // Advances by dt seconds, reading the levers, switches and the engine state
+  // from `vars`, and writes every token the gauges read.
+  void step(double dt, SimVars& vars);
+  void write(double time_s, SimVars& vars) const;
+
+  PilotTargets pilot;
+  FlightState state;
+  double time_s = 0.0;
+};
+
+// One timed action of a scenario.
+struct ScenarioAction {
+  enum Kind { Event, Click, Pilot } kind;
+  double at_s;
+  uint32_t event = 0;  // Event, and the fallback of a Click whose gauge is not placed
+  uint32_t value = 0;
+  const char* gauge = nullptr;  // Click: "Module!Gauge" and a point at design size
+  int x = 0;
+  int y = 0;
+  void (*pilot)(PilotTargets&) = nullptr;
+  const char* what = "";
+};
+
+// The embedded scenario: cold and dark, magnetos on, starter cover up, start,
+// warm-up, taxi, take-off, gear up, climb, a turn, level-off and cruise.
+const std::vector<ScenarioAction>& default_scenario();
+inline constexpr double kCruiseTimeS = 540.0;
+
+}  // namespace host

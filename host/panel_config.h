@@ -1,0 +1,49 @@
+// Panel layout in the simulator's panel.cfg format:
+//
+//   [Window00]
+//   size_mm=1024,768
+//   position=7
+//   visible=1
+//   gauge00=Valdane!Airspeed, 10, 10, 139, 139
+//
+// A gauge line names Module!Gauge and its top-left corner, then optionally
+// its drawn width and height (height alone follows the gauge's proportions).
+// Other keys and sections are accepted and ignored; a malformed gauge line
+// is reported with its file and line and left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct GaugePlacement {
+  std::string module;  // "Valdane"
+  std::string gauge;   // "Airspeed"
+  int x = 0;
+  int y = 0;
+  int width = 0;  // 0: the gauge's design size
+  int height = 0;
+  std::string file;
+  int line = 0;
+  std::string where() const { return file + ":" + std::to_string(line); }
+};
+
+struct PanelWindow {
+  std::string name;  // "Window00"
+  int width = 0;     // from size_mm; 0 when not given
+  int height = 0;
+  bool visible = true;
+  std::vector<GaugePlacement> gauges;
+};
+
+struct PanelConfig {
+  std::vector<PanelWindow> windows;
+  std::vector<std::string> errors;  // "file:line: message"
+};
+
+PanelConfig parse_panel_config(const std::string& text, const std::string& file_name);
+// Reads and parses a file; a file that cannot be read gives one error.
+PanelConfig load_panel_config(const std::string& path);
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every gauge module fuzzer from its seed inputs.
+#   run-fuzzers.sh runs N      a fixed number of runs each (make test)
+#   run-fuzzers.sh seconds N   for N seconds each (make fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-runs}
+amount=${2:-20000}
+corpus=build/fuzz/corpus
+python3 fuzz/make_seeds.py "$corpus/seeds"
+
+for module in valdane pr_valdane_wep; do
+  target=build/fuzz/fuzz/fuzz_$module
+  mkdir -p "$corpus/$module" build/fuzz/artifacts
+  case "$mode" in
+    runs) limit=(-runs="$amount") ;;
+    seconds) limit=(-max_total_time="$amount") ;;
+    *) echo "usage: $0 runs|seconds N" >&2; exit 2 ;;
+  esac
+  echo "fuzzing $module (${limit[*]})"
+  log=build/fuzz/$module.log
+  status=0
+  "$target" "${limit[@]}" -seed=1 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$module"- \
+    "$corpus/$module" "$corpus/seeds/$module" >"$log" 2>&1 || status=$?
+  grep -E '^(Done|stat::number_of_executed_units|SUMMARY|property)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -40 "$log"
+    echo "fuzzer $module found a fault (exit $status); the input is in build/fuzz/artifacts/"
+    exit 1
+  fi
+done

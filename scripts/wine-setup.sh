@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Prepare this machine to run the project's 32-bit Windows binaries under Wine:
+# packages, i386 execution (through qemu-user where the kernel cannot run
+# i386 code itself) and a booted 32-bit Wine prefix kept in a cache folder.
+# Idempotent: when everything is in place it only checks, in well under a
+# second, and prints nothing.
+#
+# Environment:
+#   VALDANE_WINEPREFIX        prefix folder
+#                             (default ${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine)
+#   VALDANE_WINE_BOOT_TIMEOUT seconds allowed for booting the prefix (default 3600)
+set -euo pipefail
+
+prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine}
+stamp="$prefix/.valdane-ready"
+boot_timeout=${VALDANE_WINE_BOOT_TIMEOUT:-3600}
+# mono and gecko are not installable offline and their installers open
+# dialogs that wait for a click; winemenubuilder only writes desktop menus;
+# winedbg would start (and may hang) on any crash. Each is one more Wine
+# process, and a process start costs about a minute of CPU under qemu.
+boot_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+
+log() { printf 'wine-setup: %s\n' "$*" >&2; }
+die() { log "error: $*"; exit 1; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo -n "$@"   # -n: CI has no terminal to ask for a password
+    else
+        die "need root (or sudo) for: $*"
+    fi
+}
+
+# True when the kernel can start an i386 ELF binary, natively or through a
+# binfmt_misc handler. The program is a hand-made 95-byte ELF that exits 42.
+can_run_i386() {
+    local f rc=0
+    f=$(mktemp "${TMPDIR:-/tmp}/valdane-i386-XXXXXX")
+    local elf='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+    elf+='\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
+    elf+='\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'
+    elf+='\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'
+    elf+='\x00\x80\x04\x08\x5f\x00\x00\x00\x5f\x00\x00\x00\x05\x00\x00\x00'
+    elf+='\x00\x10\x00\x00\x31\xdb\xb3\x2a\xb8\x01\x00\x00\x00\xcd\x80'
+    printf '%b' "$elf" >"$f"
+    chmod +x "$f"
+    "$f" >/dev/null 2>&1 || rc=$?
+    rm -f "$f"
+    [ "$rc" -eq 42 ]
+}
+
+pkg_installed() {
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+ensure_packages() {
+    local want=(wine wine32:i386 xvfb xauth) missing=() p
+    can_run_i386 || want+=(qemu-user-static)
+    for p in "${want[@]}"; do
+        pkg_installed "$p" || missing+=("$p")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+
+    log "installing ${missing[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        as_root dpkg --add-architecture i386
+    fi
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq -o Dpkg::Use-Pty=0 "${missing[@]}" >&2
+}
+
+# Containers rarely run systemd-binfmt, so the qemu package's own registration
+# may not have happened; register the handler by hand in that case.
+ensure_i386() {
+    can_run_i386 && return 0
+    local bm=/proc/sys/fs/binfmt_misc
+    [ -x /usr/bin/qemu-i386-static ] || die "qemu-i386-static is missing"
+    if [ ! -e "$bm/register" ]; then
+        as_root mount -t binfmt_misc binfmt_misc "$bm" ||
+            die "cannot mount binfmt_misc"
+    fi
+    if [ -e "$bm/qemu-i386" ]; then
+        # Present but disabled, or pointing elsewhere: replace it.
+        as_root sh -c "echo -1 > $bm/qemu-i386"
+    fi
+    log "registering qemu-i386 with binfmt_misc"
+    # Flag F opens the interpreter now, so it also works inside chroots and
+    # other mount namespaces.
+    as_root sh -c "printf '%s' ':qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:/usr/bin/qemu-i386-static:F' > $bm/register"
+    can_run_i386 || die "i386 binaries still cannot run after registering qemu-i386"
+}
+
+stamp_text() {
+    dpkg-query -W -f='wine ${Version}\n' wine32:i386
+    echo "overrides $boot_overrides"
+    echo "eventlog off"
+}
+
+# The Event Log service (svchost.exe) starts with every Wine session: one
+# more process start, and it has been seen crashing under qemu. Nothing of
+# ours needs it. The wineserver is down, so the file can be edited.
+disable_eventlog() {
+    local reg="$1/system.reg"
+    awk '/^\[/ { ev = ($1 == "[System\\\\CurrentControlSet\\\\Services\\\\Eventlog]") }
+         ev && /^"Start"=dword:/ { $0 = "\"Start\"=dword:00000004" }
+         { print }' "$reg" >"$reg.new"
+    mv "$reg.new" "$reg"
+}
+
+prefix_ready() {
+    [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]
+}
+
+# A prefix is booted into a side folder and moved into place only when
+# complete, so an interrupted boot never leaves a half-made prefix behind.
+# Nothing in a prefix records its own path, so the move is safe.
+boot_prefix() {
+    local new="$prefix.boot.$$" bootlog="$prefix.boot.log" start rc=0
+    rm -rf "$new"
+    log "booting Wine prefix $prefix (takes several minutes under qemu; log: $bootlog)"
+    start=$(date +%s)
+    # Any first program in a new prefix makes Wine run "wineboot --init" and
+    # wait up to 5 minutes for it. Under qemu the boot takes longer, so the
+    # program then starts early and fails ("could not load kernel32.dll")
+    # while the boot goes on. The program is therefore a no-op whose result
+    # is ignored (running wineboot itself here would boot twice,
+    # concurrently); "wineserver -w" waits for the boot's last process, and
+    # the prefix's content is checked afterwards.
+    # No display: nothing during the boot needs one.
+    (
+        unset DISPLAY
+        export WINEPREFIX="$new" WINEARCH=win32 WINEDEBUG=-all \
+               WINEDLLOVERRIDES="$boot_overrides"
+        timeout -k 30 "$boot_timeout" wine cmd.exe /c exit 0 </dev/null || true
+        timeout -k 30 "$boot_timeout" wineserver -w
+    ) >"$bootlog" 2>&1 || rc=$?
+    if [ "$rc" -ne 0 ] ||
+        ! grep -q 'Session Manager\\\\Environment\]' "$new/system.reg" 2>/dev/null ||
+        [ ! -f "$new/.update-timestamp" ] ||
+        [ ! -f "$new/drive_c/windows/system32/kernel32.dll" ]; then
+        tail -n 30 "$bootlog" >&2 || true
+        WINEPREFIX="$new" wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$new"
+        die "booting the Wine prefix failed (rc=$rc)"
+    fi
+    disable_eventlog "$new"
+    stamp_text >"$new/.valdane-ready"
+    if [ -e "$prefix" ]; then
+        rm -rf "$prefix.old.$$"
+        mv "$prefix" "$prefix.old.$$"
+        rm -rf "$prefix.old.$$"
+    fi
+    mv "$new" "$prefix"
+    log "prefix ready after $(($(date +%s) - start)) s"
+}
+
+ensure_packages
+ensure_i386
+if ! prefix_ready; then
+    mkdir -p "$(dirname "$prefix")"
+    # Concurrent callers (parallel tests) wait for a single boot.
+    exec 9>"$prefix.lock"
+    flock 9
+    prefix_ready || boot_prefix
+    exec 9>&-
+fi

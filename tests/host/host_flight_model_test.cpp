@@ -1,0 +1,95 @@
+// The embedded scenario: every phase shows in consistent tokens, and the same
+// moment always gives the same values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+double celsius(double rankine) { return (rankine - 492.0) * 0.555556; }
+
+struct Phase {
+  double at_s;
+  const char* name;
+  bool running, airborne, gear_down;
+  double min_ias, max_ias, min_alt, max_alt, min_rpm, max_rpm;
+};
+
+class Scenario : public ::testing::TestWithParam<Phase> {};
+
+TEST_P(Scenario, EveryPhaseShowsInTheTokens) {
+  const Phase& c = GetParam();
+  host::PanelHost panel({{host_test::module_dir()}, true});
+  panel.run_to(c.at_s);
+  const host::SimVars& v = panel.vars();
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(v.get(TOKEN_ENGINE_RUNNING), c.running ? 1.0 : 0.0);
+  EXPECT_EQ(panel.model().state.airborne, c.airborne);
+  EXPECT_EQ(v.get(TOKEN_GEAR_LEG_333) > 16372 && v.get(TOKEN_GEAR_LEG_334) > 16372, c.gear_down);
+  EXPECT_GE(v.get(TOKEN_AIRSPEED), c.min_ias);
+  EXPECT_LE(v.get(TOKEN_AIRSPEED), c.max_ias);
+  EXPECT_GE(v.get(TOKEN_ALTITUDE), c.min_alt);
+  EXPECT_LE(v.get(TOKEN_ALTITUDE), c.max_alt);
+  EXPECT_GE(v.get(TOKEN_ENGINE_RPM), c.min_rpm);
+  EXPECT_LE(v.get(TOKEN_ENGINE_RPM), c.max_rpm);
+  // Consistency that holds in every phase.
+  EXPECT_GE(celsius(v.get(TOKEN_OIL_TEMPERATURE)), 10.0);
+  EXPECT_LE(celsius(v.get(TOKEN_OIL_TEMPERATURE)), 95.0);
+  EXPECT_LE(celsius(v.get(TOKEN_RADIATOR_TEMPERATURE)), 125.0);
+  EXPECT_GE(v.get(TOKEN_HEADING), 0.0);
+  EXPECT_LT(v.get(TOKEN_HEADING), 360.0);
+  if (c.running) {
+    EXPECT_GT(v.get(TOKEN_OIL_PRESSURE) / 144.0, 40.0);
+    EXPECT_GE(v.get(TOKEN_FUEL_PRESSURE), 1050.0) << "no low-pressure warning while running";
+  } else {
+    EXPECT_LT(v.get(TOKEN_FUEL_PRESSURE), 1050.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Scenario,
+    ::testing::Values(Phase{2, "cold and dark", false, false, true, 0, 0, 0, 1, 0, 1},
+                      Phase{60, "warm-up", true, false, true, 0, 0.5, 0, 1, 700, 1300},
+                      Phase{130, "taxi", true, false, true, 8, 13, 0, 1, 1500, 1900},
+                      Phase{185, "take-off roll", true, false, true, 40, 105, 0, 1, 2800, 3000},
+                      Phase{240, "climb, gear up", true, true, false, 120, 200, 600, 4000, 2500, 2900},
+                      Phase{host::kCruiseTimeS, "cruise", true, true, false, 230, 300, 7800, 8200, 2400, 2700}));
+
+TEST(Scenario, CruiseIsSettled) {
+  host::PanelHost panel({{host_test::module_dir()}, true});
+  panel.run_to(host::kCruiseTimeS);
+  const host::SimVars& v = panel.vars();
+  EXPECT_LT(std::fabs(v.get(TOKEN_VERTICAL_SPEED) * 0.797194), 100.0);
+  EXPECT_LT(std::fabs(v.get(TOKEN_BANK)), 0.5);
+  EXPECT_NEAR(v.get(TOKEN_G_FORCE) / 617.0, 1.0, 0.01);
+  EXPECT_GT(v.get(TOKEN_ELECTRICAL), 0.0) << "the generator charges";
+  EXPECT_LT(v.get(TOKEN_FUEL_TANK_2), 36.0) << "fuel burnt";
+  const double boost_psi = (v.get(TOKEN_MANIFOLD_PRESSURE) - 2073.0) / 144.0;
+  EXPECT_GT(boost_psi, 2.0);
+  EXPECT_LT(boost_psi, 9.0);
+  EXPECT_NEAR(celsius(v.get(TOKEN_RADIATOR_TEMPERATURE)), 97.0, 8.0);
+  // The turn of the climb took the heading round from the runway's 250.
+  EXPECT_NEAR(v.get(TOKEN_HEADING), 250.0 + 90.0, 25.0);
+}
+
+TEST(Scenario, TheSameMomentGivesTheSameValues) {
+  host::PanelHost a({{host_test::module_dir()}, true});
+  host::PanelHost b({{host_test::module_dir()}, true});
+  a.run_to(333.3);
+  b.run_to(100.0);
+  b.run_to(333.3);
+  for (uint32_t token = 0; token < host::kTokenSlots; ++token)
+    EXPECT_EQ(a.vars().get(token), b.vars().get(token)) << "token " << token;
+}
+
+TEST(Scenario, GeneratorWarningWhileTheBatteryDischarges) {
+  host::PanelHost panel({{host_test::module_dir()}, true});
+  panel.run_to(7.0);  // magnetos on, engine not yet started
+  EXPECT_LT(panel.vars().get(TOKEN_ELECTRICAL), 0.0);
+  panel.run_to(100.0);
+  EXPECT_GT(panel.vars().get(TOKEN_ELECTRICAL), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// panel.cfg parsing: what is read, what is tolerated, and every malformed
+// line reported with its file and line; missing modules and gauges likewise.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "host/panel_config.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+TEST(PanelConfig, ReadsWindowsAndGaugeLines) {
+  const host::PanelConfig c = host::parse_panel_config(
+      "// comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile=panel.bmp\nsize_mm=1100,620\nposition=7\n"
+      "visible=1\nident=MAIN_PANEL\ngauge00=Valdane!Airspeed, 10, 20, 139, 139\n"
+      "gauge01=Valdane!Altimeter,290,10,139\ngauge02 = PR_Valdane_WEP!Pitch_Trim , -5 , 7  // trailing\n",
+      "panel.cfg");
+  EXPECT_TRUE(c.errors.empty()) << c.errors[0];
+  ASSERT_EQ(c.windows.size(), 1u);
+  const host::PanelWindow& w = c.windows[0];
+  EXPECT_EQ(w.width, 1100);
+  EXPECT_EQ(w.height, 620);
+  ASSERT_EQ(w.gauges.size(), 3u);
+  EXPECT_EQ(w.gauges[0].module, "Valdane");
+  EXPECT_EQ(w.gauges[0].gauge, "Airspeed");
+  EXPECT_EQ(w.gauges[0].x, 10);
+  EXPECT_EQ(w.gauges[0].y, 20);
+  EXPECT_EQ(w.gauges[0].width, 139);
+  EXPECT_EQ(w.gauges[0].height, 139);
+  EXPECT_EQ(w.gauges[0].where(), "panel.cfg:11");
+  EXPECT_EQ(w.gauges[1].width, 139);
+  EXPECT_EQ(w.gauges[1].height, 0);
+  EXPECT_EQ(w.gauges[2].module, "PR_Valdane_WEP");
+  EXPECT_EQ(w.gauges[2].gauge, "Pitch_Trim");
+  EXPECT_EQ(w.gauges[2].x, -5);
+  EXPECT_EQ(w.gauges[2].width, 0);
+}
+
+TEST(PanelConfig, SizeMayBeAWidthAlone) {
+  const host::PanelConfig c = host::parse_panel_config("[WINDOW01]\nsize_mm=640\nvisible=0\n", "p.cfg");
+  EXPECT_TRUE(c.errors.empty());
+  ASSERT_EQ(c.windows.size(), 1u);
+  EXPECT_EQ(c.windows[0].width, 640);
+  EXPECT_EQ(c.windows[0].height, 0);
+  EXPECT_FALSE(c.windows[0].visible);
+}
+
+struct BadLine {
+  const char* line;
+  const char* says;
+};
+
+class MalformedLines : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MalformedLines, AreReportedWithFileAndLineAndLeftOut) {
+  const BadLine& c = GetParam();
+  const host::PanelConfig config = host::parse_panel_config(
+      std::string("[Window00]\ngauge00=Valdane!Airspeed, 0, 0\n") + c.line + "\ngauge02=Valdane!VSI, 1, 1\n",
+      "cockpit/panel.cfg");
+  ASSERT_EQ(config.errors.size(), 1u) << c.line;
+  EXPECT_EQ(config.errors[0].rfind("cockpit/panel.cfg:3: ", 0), 0u) << config.errors[0];
+  EXPECT_NE(config.errors[0].find(c.says), std::string::npos) << config.errors[0];
+  ASSERT_EQ(config.windows.size(), 1u);
+  EXPECT_EQ(config.windows[0].gauges.size(), 2u) << "the lines around it are kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
+                         ::testing::Values(BadLine{"gauge01=Valdane Airspeed, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=!Airspeed, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!, 0, 0", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 10", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 1, 2, 3, 4, 5", "Module!Gauge"},
+                                           BadLine{"gauge01=Valdane!Airspeed, ten, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 1.5, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 0", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 100, -1", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, , 5", "whole numbers"},
+                                           BadLine{"size_mm=wide", "size_mm"}, BadLine{"size_mm=0,100", "size_mm"},
+                                           BadLine{"just some words", "key=value"}, BadLine{"[Window01", "']'"}));
+
+TEST(PanelConfig, AnUnreadableFileIsOneError) {
+  const host::PanelConfig c = host::load_panel_config("/nonexistent/panel.cfg");
+  ASSERT_EQ(c.errors.size(), 1u);
+  EXPECT_EQ(c.errors[0].rfind("/nonexistent/panel.cfg:0: ", 0), 0u);
+}
+
+TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
+  host::PanelHost panel({{host_test::module_dir()}, false});
+  panel.load(host::parse_panel_config(
+      "[Window00]\ngauge00=Nowhere!Airspeed, 0, 0, 80, 80\ngauge01=Valdane!No_Such_Gauge, 100, 0\n"
+      "gauge02=Valdane!Airspeed, 200, 0\ngauge03=Nowhere!VSI, 0, 100\n",
+      "my.cfg"));
+  panel.set_up();
+  ASSERT_EQ(panel.messages().size(), 3u);
+  EXPECT_EQ(panel.messages()[0].rfind("my.cfg:2: module Nowhere not found", 0), 0u) << panel.messages()[0];
+  EXPECT_EQ(panel.messages()[1], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
+  EXPECT_EQ(panel.messages()[2].rfind("my.cfg:5: module Nowhere not found", 0), 0u) << panel.messages()[2];
+  // The rest of the panel still runs and draws.
+  panel.run_to(1.0);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.panel_width(), panel.panel_height());
+  cairo_t* cr = cairo_create(s);
+  panel.draw(cr);
+  cairo_destroy(cr);
+  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+  EXPECT_GE(panel.panel_width(), 280);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "tests/host/host_test_support.h"
+
+#include <cstdlib>
+
+namespace host_test {
+
+const char* module_dir() {
+  const char* dir = std::getenv("HOST_TEST_MODULE_DIR");
+  return dir && *dir ? dir : VALDANE_MODULE_DIR;
+}
+
+std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool scenario) {
+  auto panel = std::make_unique<host::PanelHost>(host::PanelHost::Options{{module_dir()}, scenario});
+  panel->load(host::parse_panel_config("[Window00]\nsize_mm=800,600\n" + cfg_lines, "test.cfg"));
+  panel->set_up();
+  return panel;
+}
+
+host::Placement* placed(host::PanelHost& panel, const std::string& label) { return panel.find_placement(label); }
+
+host::ElementSlot& chain_slot(host::Placement& p, int depth) {
+  int i = 0;
+  for (int d = 0; d < depth; ++d) i = p.elements[i].first_child;
+  return p.elements[i];
+}
+
+}  // namespace host_test

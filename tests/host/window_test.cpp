@@ -1,0 +1,129 @@
+// The previewer window under a virtual X server: real pointer events from
+// the X test extension reach the gauges through SDL. Keeps a screenshot in
+// build/artifacts/.
+#include "previewer/window.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "previewer/preview.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) GTEST_SKIP() << "no X display";
+    preview::Setup setup;
+    setup.module_dirs = {VALDANE_MODULE_DIR};
+    setup.scenario = false;
+    panel_ = preview::make_host(setup);
+    window_ = std::make_unique<preview::Window>(*panel_, 1.0, VALDANE_ARTIFACT_DIR);
+    std::string error;
+    ASSERT_TRUE(window_->open(&error)) << error;
+    frames(10);
+  }
+  void TearDown() override {
+    window_.reset();
+    panel_.reset();
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // Runs n frames of 1/18 s, handling whatever the X server delivered.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      XSync(display_, False);
+      SDL_Delay(5);
+      ASSERT_TRUE(window_->handle_events());
+      window_->step(1.0 / host::kFrameRateHz);
+    }
+  }
+  void pointer_to(double panel_x, double panel_y) {
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_->sdl_window(), &wx, &wy);
+    XTestFakeMotionEvent(display_, -1, wx + static_cast<int>(panel_x), wy + static_cast<int>(panel_y), 0);
+    XFlush(display_);
+    frames(2);
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, 0);
+    XFlush(display_);
+  }
+  // A point of a placed gauge at its design size, in panel pixels.
+  std::pair<double, double> at(const host::Placement& p, int x, int y) {
+    return {p.x + (x + 0.5) * p.width / p.design_w, p.y + (y + 0.5) * p.height / p.design_h};
+  }
+  void screenshot(const char* name) {
+    mkdir(VALDANE_ARTIFACT_DIR, 0755);
+    std::string error;
+    EXPECT_TRUE(window_->save_screenshot(std::string(VALDANE_ARTIFACT_DIR) + "/" + name, &error)) << error;
+  }
+
+  Display* display_ = nullptr;
+  std::unique_ptr<host::PanelHost> panel_;
+  std::unique_ptr<preview::Window> window_;
+};
+
+TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
+  host::Placement* alt = panel_->find_placement("Valdane!Altimeter");
+  if (alt == nullptr) {
+    screenshot("window_panel.png");
+    GTEST_SKIP() << "the Altimeter is not in the built module";
+  }
+  const double before_mb = panel_->vars().get(TOKEN_KOHLSMAN);
+  const double units_before = alt->elements[1].y;
+  // Three clicks on the right half of the knob.
+  const auto [x, y] = at(*alt, 147, 295);
+  pointer_to(x, y);
+  for (int i = 0; i < 3; ++i) {
+    button(true);
+    frames(1);
+    button(false);
+    frames(2);
+  }
+  EXPECT_DOUBLE_EQ(panel_->vars().get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 3.0));
+  EXPECT_NE(alt->elements[1].y, units_before) << "the units drum turned";
+  screenshot("window_altimeter_up.png");
+  // Holding the left half repeats every tenth of a second.
+  const auto [lx, ly] = at(*alt, 125, 295);
+  pointer_to(lx, ly);
+  const double held_from = panel_->vars().get(TOKEN_KOHLSMAN);
+  button(true);
+  frames(18);  // one second
+  button(false);
+  frames(2);
+  const double steps = held_from - panel_->vars().get(TOKEN_KOHLSMAN);
+  EXPECT_GE(steps, 8.0);
+  EXPECT_LE(steps, 12.0);
+  screenshot("window_altimeter_held.png");
+}
+
+TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
+  host::Placement* t = panel_->find_placement("Valdane!Throttle");
+  if (t == nullptr) GTEST_SKIP() << "the Throttle is not in the built module";
+  const auto [x0, y0] = at(*t, 120, 180);
+  pointer_to(x0, y0);
+  button(true);
+  frames(2);
+  const auto [x1, y1] = at(*t, 120, 40);
+  pointer_to(x1, y1);
+  frames(2);
+  button(false);
+  frames(2);
+  EXPECT_GT(panel_->vars().get(TOKEN_THROTTLE_LEVER), 13000.0);
+  screenshot("window_throttle.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
