@@ -114,6 +114,14 @@ prefix_ready() {
     [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(stamp_text)" ]
 }
 
+# What a finished boot leaves: the registry's environment, the update stamp
+# and the system DLLs.
+prefix_complete() {
+    grep -q 'Session Manager\\\\Environment\]' "$1/system.reg" 2>/dev/null &&
+        [ -f "$1/.update-timestamp" ] &&
+        [ -f "$1/drive_c/windows/system32/kernel32.dll" ]
+}
+
 # A prefix is booted into a side folder and moved into place only when
 # complete, so an interrupted boot never leaves a half-made prefix behind.
 # Nothing in a prefix records its own path, so the move is safe.
@@ -137,10 +145,7 @@ boot_prefix() {
         timeout -k 30 "$boot_timeout" wine cmd.exe /c exit 0 </dev/null || true
         timeout -k 30 "$boot_timeout" wineserver -w
     ) >"$bootlog" 2>&1 || rc=$?
-    if [ "$rc" -ne 0 ] ||
-        ! grep -q 'Session Manager\\\\Environment\]' "$new/system.reg" 2>/dev/null ||
-        [ ! -f "$new/.update-timestamp" ] ||
-        [ ! -f "$new/drive_c/windows/system32/kernel32.dll" ]; then
+    if [ "$rc" -ne 0 ] || ! prefix_complete "$new"; then
         tail -n 30 "$bootlog" >&2 || true
         WINEPREFIX="$new" wineserver -k >/dev/null 2>&1 || true
         rm -rf "$new"
@@ -164,6 +169,16 @@ if ! prefix_ready; then
     # Concurrent callers (parallel tests) wait for a single boot.
     exec 9>"$prefix.lock"
     flock 9
-    prefix_ready || boot_prefix
+    if ! prefix_ready; then
+        # A complete prefix without our stamp (made by hand, or by an older
+        # version of this script) is kept: booting anew costs minutes.
+        if [ -d "$prefix" ] && [ ! -f "$stamp" ] && prefix_complete "$prefix"; then
+            log "adopting the existing prefix $prefix"
+            disable_eventlog "$prefix"
+            stamp_text >"$stamp"
+        else
+            boot_prefix
+        fi
+    fi
     exec 9>&-
 fi
