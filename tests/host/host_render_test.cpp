@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Table, NeedleTips,
                                            NeedleProbe{"VSI", TOKEN_VERTICAL_SPEED, 0, 1, 180},
                                            NeedleProbe{"VSI", TOKEN_VERTICAL_SPEED, 1000 / 0.797194, 1, 243.9},
                                            NeedleProbe{"Accelerometer", TOKEN_G_FORCE, 617 * 5, 1, 270},
-                                           NeedleProbe{"Altimeter", TOKEN_ALTITUDE, 250, 3, 0}));
+                                           NeedleProbe{"Altimeter", TOKEN_ALTITUDE, 250, 7,
+                                                       0}));  // the 1,000-ft pointer, below the drums
 
 // The drum windows show the strip's cell of each digit of the setting.
 TEST(Drums, ShowTheSettingDigitByDigit) {
