@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "frame/frame.h"
-#include "painter/pending_records.h"
 
 namespace painter {
 namespace {
@@ -39,13 +38,6 @@ GaugeHeader* gauge(const char* name) {
 }
 
 ElementHeader* element(const char* gauge_name, uint32_t depth, uint32_t sibling) {
-  bool found = false;
-  for (GaugeHeader* const* g = module_gauge_table; *g != nullptr; ++g)
-    found = found || std::strcmp((*g)->name, gauge_name) == 0;
-  if (!found) {
-    if (ElementHeader* e = pending_element(gauge_name, depth, sibling)) return e;
-    missing("gauge", gauge_name);
-  }
   ElementHeader* e = gauge_root(gauge(gauge_name));
   for (uint32_t step = 0; step < depth; ++step) {
     if (e->children == nullptr) missing("element below", gauge_name);
@@ -102,11 +94,7 @@ Dial dial(const char* gauge_name, uint32_t depth, uint32_t sibling) {
   return Dial{n, position_of(&n->header)};
 }
 
-Box mouse_region_box(const char* gauge_name, int n, Box pending) {
-  bool found = false;
-  for (GaugeHeader* const* g = module_gauge_table; *g != nullptr; ++g)
-    found = found || std::strcmp((*g)->name, gauge_name) == 0;
-  if (!found) return pending;
+Box mouse_region_box(const char* gauge_name, int n) {
   // Boxes nest: each is relative to the region around it.
   const MouseRect* m = gauge(gauge_name)->mouse;
   double origin_x[8] = {}, origin_y[8] = {};

@@ -58,8 +58,7 @@ struct Box {
 };
 
 // The n-th region (0 first) nested in the gauge's outer mouse region, in
-// gauge pixels: where a knob or button of the face must be drawn. `pending`
-// serves only while the module lacks the gauge.
-Box mouse_region_box(const char* gauge_name, int n, Box pending);
+// gauge pixels: where a knob or button of the face must be drawn.
+Box mouse_region_box(const char* gauge_name, int n);
 
 }  // namespace painter

@@ -169,7 +169,7 @@ void altimeter_face(Canvas& cv) {
   text_at(cr, "MILLIBARS", {w.centre().x, w.y - 11});
 
   // The setting knob below the dial, lowering on its left half and raising on its right.
-  const Box k = mouse_region_box("Altimeter", 0, {121, 278, 36, 36});
+  const Box k = mouse_region_box("Altimeter", 0);
   knob(cr, k.centre(), k.w / 2 - 1);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 16);
@@ -456,7 +456,7 @@ void compass_mask(Canvas& cv) {
 void clock_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial hour = dial("Clock", 1), second = dial("Clock", 3);
-  const Box k = mouse_region_box("Clock", 0, {0, 228, 72, 72});
+  const Box k = mouse_region_box("Clock", 0);
   flange(cr, cv.width(), cv.height(), 16, 0);
   const double screw_r = 6;
   screw(cr, {16, 16}, screw_r, 30);
@@ -525,8 +525,8 @@ void timer_dial(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial hand = dial("Timer", 2);
   const Point c = hand.pivot;
-  const Box start = mouse_region_box("Timer", 0, {236, 34, 36, 36});
-  const Box reset = mouse_region_box("Timer", 1, {139, 0, 36, 36});
+  const Box start = mouse_region_box("Timer", 0);
+  const Box reset = mouse_region_box("Timer", 1);
   flange(cr, cv.width(), cv.height(), 16, 0);
   screw(cr, {16, cv.height() - 16.0}, 6, 40);
   screw(cr, {cv.width() - 16.0, cv.height() - 16.0}, 6, 120);

@@ -203,7 +203,7 @@ void fuel_needle(Canvas& cv) {
 void fuel_read_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial f = dial("Fuel_Quantity2", 1);
-  const Box button = mouse_region_box("Fuel_Quantity2", 0, {0, 200, 70, 70});
+  const Box button = mouse_region_box("Fuel_Quantity2", 0);
   flange(cr, cv.width(), cv.height(), 12, 4);
   const double left = f.pivot.x - 118, right = cv.width() - 8.0;
   cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);

@@ -81,7 +81,18 @@ INSTANTIATE_TEST_SUITE_P(Faces, CalibratedFace,
                          ::testing::Values(TableProbe{"Accelerometer", 1, 0, painter::layout::kAccelerometerScale},
                                            TableProbe{"VSI", 1, 0, painter::layout::kVsiScale},
                                            TableProbe{"Turn", 1, 0, painter::layout::kTurnSlipScale},
-                                           TableProbe{"Turn", 2, 0, painter::layout::kTurnRateScale}),
+                                           TableProbe{"Turn", 2, 0, painter::layout::kTurnRateScale},
+                                           TableProbe{"Boost", 1, 0, painter::layout::kBoostScale},
+                                           TableProbe{"Oil_Temperature", 1, 0, painter::layout::kSmallTemperatureScale},
+                                           TableProbe{"Radiator_Temperature", 1, 0,
+                                                      painter::layout::kSmallTemperatureScale},
+                                           TableProbe{"Oil_Pressure", 1, 0, painter::layout::kOilPressureScale},
+                                           TableProbe{"Fuel_Quantity", 1, 0, painter::layout::kFuelScale},
+                                           TableProbe{"Fuel_Quantity", 1, 1, painter::layout::kFuelScale},
+                                           TableProbe{"Fuel_Quantity2", 1, 0, painter::layout::kFuelReadScale},
+                                           TableProbe{"Ammeter", 1, 0, painter::layout::kAmmeterScale},
+                                           TableProbe{"Voltmeter", 1, 0, painter::layout::kVoltmeterScale},
+                                           TableProbe{"Trim_Indicator", 1, 0, painter::layout::kTrimScale}),
                          [](const auto& info) {
                            return std::string(info.param.gauge) + "_" + std::to_string(info.param.depth) + "_" +
                                   std::to_string(info.param.sibling);
@@ -122,6 +133,11 @@ std::vector<CallbackProbe> angle_probes() {
   // Altimeter: the long pointer's 36-degree steps, 100 ft each.
   for (int feet = 0; feet < 1000; feet += 100)
     probes.push_back({"Altimeter", 7, double(feet), painter::layout::kAltimeterScale});
+  // Tachometer: 36 degrees a step for both hands, 100 and 1,000 revolutions.
+  for (int step = 0; step < 10; ++step) {
+    probes.push_back({"Tachometer", 2, 100.0 * step, painter::layout::kTachometerScale});
+    probes.push_back({"Tachometer", 1, 1000.0 * step, painter::layout::kTachometerScale});
+  }
   // Clock and stopwatch: every minute or second mark, through the second hands.
   for (int s = 0; s < 60; ++s) {
     probes.push_back({"Clock", 3, double(s), painter::layout::kClockMinuteScale});
