@@ -117,10 +117,12 @@ start_session() {
     # program has ended, and each start costs a minute of CPU under qemu.
     # The keeper is a program that just waits (cmd.exe reading commands
     # from a pipe that never delivers any), so they stay up between runs;
-    # the watchdog ends it.
+    # the watchdog ends it. It is named by its file: a bare "cmd.exe" would
+    # make Wine start one more process to look it up.
     if [ "$linger" -gt 0 ] && ! alive "$state/keeper"; then
         # shellcheck disable=SC2016 # expanded by the inner bash
-        setsid bash -c 'sleep "$1" | wine cmd.exe /k' valdane-wine-keeper 86400 \
+        setsid bash -c 'sleep "$1" | wine "$2" /k' valdane-wine-keeper 86400 \
+            "$prefix/drive_c/windows/system32/cmd.exe" \
             </dev/null >/dev/null 2>&1 7>&- 9>&- &
         echo $! >"$state/keeper"
     fi
