@@ -36,6 +36,9 @@ preview: native-release
 
 bench: native-release
 	build/native-release/bench/host_bench
+	build/native-release/bench/valdane_frame_bench
+	build/native-release/bench/pr_valdane_wep_frame_bench
+	scripts/frame-instructions.sh
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry.
 paint: native-release
