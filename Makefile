@@ -2,7 +2,8 @@
 # builds and runs every test.
 .PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 test-fuzz fuzz clean
 
-WINE_RUN := scripts/wine-run.sh
+# Each Wine process starts slowly under qemu; the canopy driver starts several.
+WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
 DIST := dist
 PAINTERS := build/native-release/painter
 

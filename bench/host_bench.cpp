@@ -9,49 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "host/all_gauges.h"
 #include "host/panel_host.h"
 
 namespace {
 
-const char* const kGauges[] = {
-    "Valdane!Accelerometer",
-    "Valdane!Attitude",
-    "Valdane!Altimeter",
-    "Valdane!Airspeed",
-    "Valdane!Ammeter",
-    "Valdane!Clock",
-    "Valdane!Compass",
-    "Valdane!Fuel_Quantity",
-    "Valdane!Fuel_Quantity2",
-    "Valdane!Fuel_Pressure_Warning",
-    "Valdane!Gear_Indicator",
-    "Valdane!Generator_Warning",
-    "Valdane!Magneto_Switch",
-    "Valdane!Starter_Switch",
-    "Valdane!Start_Isolate",
-    "Valdane!Trim_Indicator",
-    "Valdane!Timer",
-    "Valdane!Turn",
-    "Valdane!Tachometer",
-    "Valdane!Boost",
-    "Valdane!Oil_Temperature",
-    "Valdane!Oil_Pressure",
-    "Valdane!Radiator_Temperature",
-    "Valdane!Voltmeter",
-    "Valdane!VSI",
-    "Valdane!Throttle",
-    "PR_Valdane_WEP!WEP_Gauge",
-    "PR_Valdane_WEP!TailGear_Lamp",
-    "PR_Valdane_WEP!Pitch_Trim",
-    "PR_Valdane_WEP!Fuel_Level",
-};
 
 // All 30 gauges at design size on a grid, flown to cruise.
 struct Panel {
   Panel() {
     std::string cfg = "[Window00]\n";
     int i = 0;
-    for (const char* g : kGauges) {
+    for (const char* g : host::kAllGauges) {
       char line[160];
       std::snprintf(line, sizeof line, "gauge%02d=%s, %d, %d\n", i, g, (i % 6) * 320, (i / 6) * 320);
       cfg += line;

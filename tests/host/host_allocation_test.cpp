@@ -4,45 +4,13 @@
 #include <new>
 #include <string>
 
+#include "host/all_gauges.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
 
 bool counting = false;
 long allocations = 0;
-
-const char* const kGauges[] = {
-    "Valdane!Accelerometer",
-    "Valdane!Attitude",
-    "Valdane!Altimeter",
-    "Valdane!Airspeed",
-    "Valdane!Ammeter",
-    "Valdane!Clock",
-    "Valdane!Compass",
-    "Valdane!Fuel_Quantity",
-    "Valdane!Fuel_Quantity2",
-    "Valdane!Fuel_Pressure_Warning",
-    "Valdane!Gear_Indicator",
-    "Valdane!Generator_Warning",
-    "Valdane!Magneto_Switch",
-    "Valdane!Starter_Switch",
-    "Valdane!Start_Isolate",
-    "Valdane!Trim_Indicator",
-    "Valdane!Timer",
-    "Valdane!Turn",
-    "Valdane!Tachometer",
-    "Valdane!Boost",
-    "Valdane!Oil_Temperature",
-    "Valdane!Oil_Pressure",
-    "Valdane!Radiator_Temperature",
-    "Valdane!Voltmeter",
-    "Valdane!VSI",
-    "Valdane!Throttle",
-    "PR_Valdane_WEP!WEP_Gauge",
-    "PR_Valdane_WEP!TailGear_Lamp",
-    "PR_Valdane_WEP!Pitch_Trim",
-    "PR_Valdane_WEP!Fuel_Level",
-};
 
 }  // namespace
 
@@ -59,7 +27,7 @@ namespace {
 TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
   std::string cfg;
   int n = 0;
-  for (const char* g : kGauges)
+  for (const char* g : host::kAllGauges)
     cfg += "gauge" + std::to_string(n++) + "=" + g + ", " + std::to_string(n * 10) + ", 0\n";
   auto panel = host_test::make_panel(cfg);
   for (int i = 0; i < 10; ++i) panel->update_gauges();  // first frames may size the host's buffers
