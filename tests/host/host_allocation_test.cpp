@@ -27,8 +27,10 @@ namespace {
 TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
   std::string cfg;
   int n = 0;
-  for (const char* g : host::kAllGauges)
-    cfg += "gauge" + std::to_string(n++) + "=" + g + ", " + std::to_string(n * 10) + ", 0\n";
+  for (const char* g : host::kAllGauges) {
+    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n * 10) + ", 0\n";
+    ++n;
+  }
   auto panel = host_test::make_panel(cfg);
   for (int i = 0; i < 10; ++i) panel->update_gauges();  // first frames may size the host's buffers
 
