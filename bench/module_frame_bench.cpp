@@ -1,6 +1,7 @@
 // The per-frame cost of one gauge module on its own: service 6 to every
 // gauge callback, then every element's variables refreshed and its callbacks
-// called, all through a host table that answers at once. Built once per
+// called, all through a host table that answers at once. The host's share is
+// kept small by flattening the element trees once at set-up. Built once per
 // module.
 //
 //   module_frame_bench                 Google Benchmark
@@ -10,7 +11,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "frame/frame.h"
 
@@ -34,99 +34,149 @@ HostPanels panels = [] {
   return p;
 }();
 
-void refresh(HostVar& var) {
-  if (var.token != 0) read_var(&var);
+// What the host does for one element callback, flattened at set-up so the
+// frame walks three short lists instead of the element trees.
+enum class CallKind : uint8_t { needle, icon, moving_x, moving_y, sprite_x, sprite_y, sprite_rotation };
+struct ElementCall {
+  CallKind kind;
+  ElementHeader* element;
+};
+
+constexpr int kMaxEntries = 256;
+struct FramePlan {
+  GaugeHeader* gauges[kMaxEntries];
+  int gauge_count = 0;
+  HostVar* vars[kMaxEntries];
+  int var_count = 0;
+  ElementCall calls[kMaxEntries];
+  int call_count = 0;
+  int element_count = 0;
+};
+FramePlan plan;
+
+void add_var(HostVar& var) {
+  if (var.token != 0 && plan.var_count < kMaxEntries) plan.vars[plan.var_count++] = &var;
 }
 
-// Every element of the module in drawing order, gathered once at start.
-std::vector<ElementHeader*> collect() {
-  std::vector<ElementHeader*> out;
-  std::vector<ElementHeader*> stack;
-  for (GaugeHeader* const* g = module_gauge_table; *g; ++g) {
-    stack.push_back(gauge_root(*g));
-    while (!stack.empty()) {
-      ElementHeader* e = stack.back();
-      stack.pop_back();
-      out.push_back(e);
-      if (e->children) {
-        int n = 0;
-        while (e->children[n]) ++n;
-        for (int i = n - 1; i >= 0; --i) stack.push_back(e->children[i]);
-      }
+void add_call(bool present, CallKind kind, ElementHeader* e) {
+  if (present && plan.call_count < kMaxEntries) plan.calls[plan.call_count++] = {kind, e};
+}
+
+void add_element(ElementHeader* e) {
+  ++plan.element_count;
+  switch (e->kind) {
+    case ELEMENT_NEEDLE: {
+      auto* n = reinterpret_cast<NeedleElement*>(e);
+      add_var(n->var);
+      add_call(n->callback, CallKind::needle, e);
+      break;
     }
+    case ELEMENT_ICON: {
+      auto* i = reinterpret_cast<IconElement*>(e);
+      add_var(i->var);
+      add_call(i->callback, CallKind::icon, e);
+      break;
+    }
+    case ELEMENT_SLIDER: {
+      auto* s = reinterpret_cast<SliderElement*>(e);
+      add_var(s->x_var);
+      add_var(s->y_var);
+      break;
+    }
+    case ELEMENT_MOVING_IMAGE: {
+      auto* m = reinterpret_cast<MovingImageElement*>(e);
+      add_var(m->x_var);
+      add_var(m->y_var);
+      add_call(m->x_callback, CallKind::moving_x, e);
+      add_call(m->y_callback, CallKind::moving_y, e);
+      break;
+    }
+    case ELEMENT_SPRITE: {
+      auto* s = reinterpret_cast<SpriteElement*>(e);
+      add_var(s->x_var);
+      add_var(s->y_var);
+      add_var(s->rotation_var);
+      add_call(s->x_callback, CallKind::sprite_x, e);
+      add_call(s->y_callback, CallKind::sprite_y, e);
+      add_call(s->rotation_callback, CallKind::sprite_rotation, e);
+      break;
+    }
+    default:
+      break;
   }
-  return out;
 }
 
-const std::vector<ElementHeader*>& elements() {
-  static const std::vector<ElementHeader*> all = collect();
-  return all;
+// Every element of the module in drawing order: an element before its
+// children, children in their stored order.
+void add_tree(ElementHeader* e) {
+  add_element(e);
+  if (e->children)
+    for (ElementHeader* const* c = e->children; *c; ++c) add_tree(*c);
 }
 
 void set_up() {
   ImportTable.panels_entry.panels = &panels;
   for (int t = 0; t < 1024; ++t) token_values[t] = 100.0 + t;  // plausible, all different
+  plan = FramePlan{};
   for (GaugeHeader* const* g = module_gauge_table; *g; ++g) {
     reinterpret_cast<StaticImageElement*>(gauge_root(*g))->image = &drawn_root;
-    if ((*g)->callback) (*g)->callback(*g, SERVICE_PRE_INSTALL, 0);
-    if ((*g)->callback) (*g)->callback(*g, SERVICE_PRE_INITIALIZE, 0);
+    if ((*g)->callback) {
+      (*g)->callback(*g, SERVICE_PRE_INSTALL, 0);
+      (*g)->callback(*g, SERVICE_PRE_INITIALIZE, 0);
+      plan.gauges[plan.gauge_count++] = *g;
+    }
+    add_tree(gauge_root(*g));
   }
 }
 
-double frame() {
-  double sink = 0;
-  token_values[TOKEN_CLOCK_SECOND] += 1.0;  // the host's clock moves on
-  for (GaugeHeader* const* g = module_gauge_table; *g; ++g)
-    if ((*g)->callback) (*g)->callback(*g, SERVICE_PRE_UPDATE, 0);
-  for (ElementHeader* e : elements()) {
-    switch (e->kind) {
-      case ELEMENT_NEEDLE: {
-        auto* n = reinterpret_cast<NeedleElement*>(e);
-        refresh(n->var);
-        if (n->callback) sink += n->callback(n);
-        break;
-      }
-      case ELEMENT_ICON: {
-        auto* i = reinterpret_cast<IconElement*>(e);
-        refresh(i->var);
-        if (i->callback) sink += i->callback(i);
-        break;
-      }
-      case ELEMENT_SLIDER: {
-        auto* s = reinterpret_cast<SliderElement*>(e);
-        refresh(s->x_var);
-        refresh(s->y_var);
-        break;
-      }
-      case ELEMENT_MOVING_IMAGE: {
-        auto* m = reinterpret_cast<MovingImageElement*>(e);
-        refresh(m->x_var);
-        refresh(m->y_var);
-        if (m->x_callback) sink += m->x_callback(m);
-        if (m->y_callback) sink += m->y_callback(m);
-        break;
-      }
-      case ELEMENT_SPRITE: {
-        auto* s = reinterpret_cast<SpriteElement*>(e);
-        refresh(s->x_var);
-        refresh(s->y_var);
-        refresh(s->rotation_var);
-        if (s->x_callback) sink += s->x_callback(s);
-        if (s->y_callback) sink += s->y_callback(s);
-        if (s->rotation_callback) sink += s->rotation_callback(s);
-        break;
-      }
-      default:
-        break;
+double call(const ElementCall& c) {
+  switch (c.kind) {
+    case CallKind::needle: {
+      auto* n = reinterpret_cast<NeedleElement*>(c.element);
+      return n->callback(n);
+    }
+    case CallKind::icon: {
+      auto* i = reinterpret_cast<IconElement*>(c.element);
+      return i->callback(i);
+    }
+    case CallKind::moving_x: {
+      auto* m = reinterpret_cast<MovingImageElement*>(c.element);
+      return m->x_callback(m);
+    }
+    case CallKind::moving_y: {
+      auto* m = reinterpret_cast<MovingImageElement*>(c.element);
+      return m->y_callback(m);
+    }
+    case CallKind::sprite_x: {
+      auto* s = reinterpret_cast<SpriteElement*>(c.element);
+      return s->x_callback(s);
+    }
+    case CallKind::sprite_y: {
+      auto* s = reinterpret_cast<SpriteElement*>(c.element);
+      return s->y_callback(s);
+    }
+    case CallKind::sprite_rotation: {
+      auto* s = reinterpret_cast<SpriteElement*>(c.element);
+      return s->rotation_callback(s);
     }
   }
+  return 0;
+}
+
+double frame() {
+  token_values[TOKEN_CLOCK_SECOND] += 1.0;  // the host's clock moves on
+  for (int i = 0; i < plan.gauge_count; ++i) plan.gauges[i]->callback(plan.gauges[i], SERVICE_PRE_UPDATE, 0);
+  for (int i = 0; i < plan.var_count; ++i) read_var(plan.vars[i]);
+  double sink = 0;
+  for (int i = 0; i < plan.call_count; ++i) sink += call(plan.calls[i]);
   return sink;
 }
 
 void BM_ModuleFrame(benchmark::State& state) {
   set_up();
   for (auto _ : state) benchmark::DoNotOptimize(frame());
-  state.counters["elements"] = static_cast<double>(elements().size());
+  state.counters["elements"] = plan.element_count;
+  state.counters["callbacks"] = plan.gauge_count + plan.call_count;
 }
 BENCHMARK(BM_ModuleFrame);
 

@@ -3,10 +3,10 @@
 # Builds one gauge module from the frame and its own gauge sources. Each module
 # compiles the frame into its own copy, so two loaded modules share no state.
 #   Windows: NAME.gau, a DLL that links no C runtime, imports only system DLLs
-#            and exports Linkage and ImportTable; its resource scripts embed
-#            the .bmp files of BITMAPS.
+#            and exports Linkage and ImportTable; its RESOURCES scripts embed
+#            the .bmp files of BITMAPS (and are rebuilt when one changes).
 #   Native:  NAME.so exporting the same two symbols and the same bitmaps as a
-#            table (frame/native_resources.h), plus NAME_objects, an object
+#            table (frame/native_resources.h) instead of RESOURCES, plus NAME_objects, an object
 #            library that the tests and the painter link directly.
 set(VALDANE_FRAME_SOURCES ${PROJECT_SOURCE_DIR}/frame/frame.cpp)
 if(WIN32)
@@ -52,7 +52,7 @@ function(add_gauge_module NAME)
       # .incbin reads the files as the object is assembled.
       set_source_files_properties(${native_bitmaps} PROPERTIES OBJECT_DEPENDS "${bitmaps}")
     endif()
-    add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${ARG_RESOURCES} ${native_bitmaps})
+    add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${native_bitmaps})
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
     set_target_properties(${NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${NAME})
   endif()
