@@ -14,16 +14,16 @@ for module in valdane pr_valdane_wep; do
   target=build/fuzz/fuzz/fuzz_$module
   mkdir -p "$corpus/$module" build/fuzz/artifacts
   case "$mode" in
-    runs) limit=(-runs="$amount") ;;
-    seconds) limit=(-max_total_time="$amount") ;;
+    runs) limit=(-runs="$amount" -seed=1) ;;  # the same inputs on every run
+    seconds) limit=(-max_total_time="$amount") ;;  # a fresh seed each time; the log names it
     *) echo "usage: $0 runs|seconds N" >&2; exit 2 ;;
   esac
   echo "fuzzing $module (${limit[*]})"
   log=build/fuzz/$module.log
   status=0
-  "$target" "${limit[@]}" -seed=1 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$module"- \
+  "$target" "${limit[@]}" -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$module"- \
     "$corpus/$module" "$corpus/seeds/$module" >"$log" 2>&1 || status=$?
-  grep -E '^(Done|stat::number_of_executed_units|SUMMARY|property)' "$log" || true
+  grep -E '^(INFO: Seed|Done|stat::number_of_executed_units|SUMMARY|property)' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -40 "$log"
     echo "fuzzer $module found a fault (exit $status); the input is in build/fuzz/artifacts/"

@@ -5,10 +5,32 @@
 namespace {
 
 const char* const kValdaneGauges[] = {
-    "Accelerometer", "Attitude", "Altimeter", "Airspeed", "Ammeter", "Clock", "Compass",
-    "Fuel_Quantity", "Fuel_Quantity2", "Fuel_Pressure_Warning", "Gear_Indicator", "Generator_Warning",
-    "Magneto_Switch", "Starter_Switch", "Start_Isolate", "Trim_Indicator", "Timer", "Turn", "Tachometer",
-    "Boost", "Oil_Temperature", "Oil_Pressure", "Radiator_Temperature", "Voltmeter", "VSI", "Throttle",
+    "Accelerometer",
+    "Attitude",
+    "Altimeter",
+    "Airspeed",
+    "Ammeter",
+    "Clock",
+    "Compass",
+    "Fuel_Quantity",
+    "Fuel_Quantity2",
+    "Fuel_Pressure_Warning",
+    "Gear_Indicator",
+    "Generator_Warning",
+    "Magneto_Switch",
+    "Starter_Switch",
+    "Start_Isolate",
+    "Trim_Indicator",
+    "Timer",
+    "Turn",
+    "Tachometer",
+    "Boost",
+    "Oil_Temperature",
+    "Oil_Pressure",
+    "Radiator_Temperature",
+    "Voltmeter",
+    "VSI",
+    "Throttle",
 };
 
 }  // namespace
@@ -34,8 +56,7 @@ CHECK_GROUP(valdane_linkage) {
     check(expected_index < 26, std::string("gauge in table order: ") + name);
   }
   check_eq(u32(l, 24 + 4 * n), 0, "gauge table ends in null");
-  check(std::strcmp(reinterpret_cast<const char*>(ptr(ptr(l, 24), 4)), "Accelerometer") == 0,
-        "Accelerometer first");
+  check(std::strcmp(reinterpret_cast<const char*>(ptr(ptr(l, 24), 4)), "Accelerometer") == 0, "Accelerometer first");
   if (n == 26) check_eq(u32(l, 24 + 4 * 26), 0, "27th entry null");
 }
 
@@ -45,7 +66,8 @@ CHECK_GROUP(valdane_headers) {
     uint8_t* h = ptr(g_valdane.linkage, 24 + 4 * i);
     const std::string name = reinterpret_cast<const char*>(ptr(h, 4));
     check_eq(u32(h, 0), 700, name + " version");
-    for (uint32_t o = 12; o <= 36; o += 4) check_eq(u32(h, o), u32(first, o), name + " shared routine at " + std::to_string(o));
+    for (uint32_t o = 12; o <= 36; o += 4)
+      check_eq(u32(h, o), u32(first, o), name + " shared routine at " + std::to_string(o));
     check_eq(u32(h, 40), 0, name + " reserved");
     check_eq(u32(h, 44), 100, name + " default size");
     for (uint32_t o = 48; o < 80; o += 4) check_eq(u32(h, o), 0, name + " host field " + std::to_string(o));
@@ -62,33 +84,7 @@ CHECK_GROUP(valdane_headers) {
   }
 }
 
-// Whichever header the host goes through, every routine hands it the root of
-// "Accelerometer"; install and generate pass their argument on unchanged.
-CHECK_GROUP(valdane_element_list_forwarding) {
-  uint8_t* accelerometer_root = root_of(gauge_by_name(g_valdane, "Accelerometer"));
-  const uint32_t args[] = {0, 7, 0x80000000u, 0xFFFFFFFFu};
-  for (int i = 0; i < gauge_count(g_valdane); ++i) {
-    uint8_t* h = ptr(g_valdane.linkage, 24 + 4 * i);
-    const std::string name = reinterpret_cast<const char*>(ptr(h, 4));
-    for (uint32_t arg : args) {
-      g_calls.clear();
-      reinterpret_cast<VoidRoutine>(ptr(h, 12))();
-      reinterpret_cast<ArgRoutine>(ptr(h, 16))(arg);
-      reinterpret_cast<VoidRoutine>(ptr(h, 20))();
-      reinterpret_cast<VoidRoutine>(ptr(h, 24))();
-      reinterpret_cast<ArgRoutine>(ptr(h, 28))(arg);
-      reinterpret_cast<VoidRoutine>(ptr(h, 32))();
-      reinterpret_cast<VoidRoutine>(ptr(h, 36))();
-      const int entries[] = {kQuery, kInstall, kInitialize, kUpdate, kGenerate, kDraw, kKill};
-      bool ok = g_calls.size() == 7;
-      for (size_t k = 0; ok && k < 7; ++k) {
-        ok = g_calls[k].entry == entries[k] && g_calls[k].element == accelerometer_root;
-        if (entries[k] == kInstall || entries[k] == kGenerate) ok = ok && g_calls[k].a == arg;
-      }
-      check(ok, name + ": the seven routines forward the first root, argument " + std::to_string(arg));
-    }
-  }
-}
+CHECK_GROUP(valdane_element_list_forwarding) { check_element_list_forwarding(g_valdane, "Accelerometer"); }
 
 CHECK_GROUP(valdane_entry_routine) {
   // The loader already called it for process attach; call it again for each
@@ -98,5 +94,6 @@ CHECK_GROUP(valdane_entry_routine) {
   using Entry = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
   auto entry = reinterpret_cast<Entry>(dos + u32(nt, 0x28));
   for (DWORD reason : {DLL_PROCESS_ATTACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_DETACH})
-    check_eq(entry(g_valdane.handle, reason, nullptr), 1, "entry routine returns 1 for reason " + std::to_string(reason));
+    check_eq(entry(g_valdane.handle, reason, nullptr), 1,
+             "entry routine returns 1 for reason " + std::to_string(reason));
 }

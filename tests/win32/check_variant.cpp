@@ -275,33 +275,9 @@ CHECK_GROUP(variant_icon_callbacks) {
   check(g_calls.empty(), "icon callbacks call no host operation");
 }
 
-// Whichever header the host goes through, Fuel_Level's included, every
-// routine hands it the root of "WEP_Gauge"; install and generate pass their
-// argument on unchanged.
+// Fuel_Level's header included: it too hands the host WEP_Gauge's root.
 CHECK_GROUP(variant_element_list_forwarding) {
-  if (!variant_loaded()) return;
-  uint8_t* wep_root = root_of(gauge_by_name(g_variant, "WEP_Gauge"));
-  const uint32_t args[] = {0, 7, 0x80000000u, 0xFFFFFFFFu};
-  for (int i = 0; i < gauge_count(g_variant); ++i) {
-    uint8_t* h = ptr(g_variant.linkage, 24 + 4 * i);
-    for (uint32_t arg : args) {
-      g_calls.clear();
-      reinterpret_cast<VoidRoutine>(ptr(h, 12))();
-      reinterpret_cast<ArgRoutine>(ptr(h, 16))(arg);
-      reinterpret_cast<VoidRoutine>(ptr(h, 20))();
-      reinterpret_cast<VoidRoutine>(ptr(h, 24))();
-      reinterpret_cast<ArgRoutine>(ptr(h, 28))(arg);
-      reinterpret_cast<VoidRoutine>(ptr(h, 32))();
-      reinterpret_cast<VoidRoutine>(ptr(h, 36))();
-      const int entries[] = {kQuery, kInstall, kInitialize, kUpdate, kGenerate, kDraw, kKill};
-      bool ok = g_calls.size() == 7;
-      for (size_t k = 0; ok && k < 7; ++k) {
-        ok = g_calls[k].entry == entries[k] && g_calls[k].element == wep_root;
-        if (entries[k] == kInstall || entries[k] == kGenerate) ok = ok && g_calls[k].a == arg;
-      }
-      check(ok, name_of(h) + ": the seven routines forward WEP_Gauge's root, argument " + std::to_string(arg));
-    }
-  }
+  if (variant_loaded()) check_element_list_forwarding(g_variant, "WEP_Gauge");
 }
 
 // Each module carries its own frame: its own import table, its own routines,

@@ -137,6 +137,32 @@ uint8_t* gauge_by_name(const LoadedModule& module, const char* name) {
 
 uint8_t* root_of(uint8_t* gauge_header) { return ptr(ptr(gauge_header, off::kHeaderElements), 0); }
 
+void check_element_list_forwarding(const LoadedModule& module, const char* first_gauge) {
+  uint8_t* first_root = root_of(gauge_by_name(module, first_gauge));
+  const uint32_t args[] = {0, 7, 0x80000000u, 0xFFFFFFFFu};
+  for (int i = 0; i < gauge_count(module); ++i) {
+    uint8_t* h = ptr(module.linkage, 24 + 4 * i);
+    const std::string name = reinterpret_cast<const char*>(ptr(h, off::kHeaderName));
+    for (uint32_t arg : args) {
+      g_calls.clear();
+      reinterpret_cast<VoidRoutine>(ptr(h, 12))();
+      reinterpret_cast<ArgRoutine>(ptr(h, 16))(arg);
+      reinterpret_cast<VoidRoutine>(ptr(h, 20))();
+      reinterpret_cast<VoidRoutine>(ptr(h, 24))();
+      reinterpret_cast<ArgRoutine>(ptr(h, 28))(arg);
+      reinterpret_cast<VoidRoutine>(ptr(h, 32))();
+      reinterpret_cast<VoidRoutine>(ptr(h, 36))();
+      const int entries[] = {kQuery, kInstall, kInitialize, kUpdate, kGenerate, kDraw, kKill};
+      bool ok = g_calls.size() == 7;
+      for (size_t k = 0; ok && k < 7; ++k) {
+        ok = g_calls[k].entry == entries[k] && g_calls[k].element == first_root;
+        if (entries[k] == kInstall || entries[k] == kGenerate) ok = ok && g_calls[k].a == arg;
+      }
+      check(ok, name + ": the seven routines forward " + first_gauge + "'s root, argument " + std::to_string(arg));
+    }
+  }
+}
+
 uint8_t* chain_element(uint8_t* gauge_header, uint32_t depth) {
   uint8_t* e = root_of(gauge_header);
   for (uint32_t i = 0; i < depth && e != nullptr; ++i) {

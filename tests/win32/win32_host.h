@@ -21,9 +21,9 @@ struct CheckGroup {
   void (*run)();
   CheckGroup(const char* n, void (*r)());
 };
-#define CHECK_GROUP(name) \
-  static void name();     \
-  static CheckGroup name##_group(#name, name);  \
+#define CHECK_GROUP(name)                      \
+  static void name();                          \
+  static CheckGroup name##_group(#name, name); \
   static void name()
 
 // --- Raw record access
@@ -46,15 +46,17 @@ inline float f32(const void* base, uint32_t offset) {
 }
 inline uint8_t* ptr(const void* base, uint32_t offset) { return reinterpret_cast<uint8_t*>(u32(base, offset)); }
 inline void put_f64(void* base, uint32_t offset, double v) { std::memcpy(static_cast<uint8_t*>(base) + offset, &v, 8); }
-inline void put_u32(void* base, uint32_t offset, uint32_t v) { std::memcpy(static_cast<uint8_t*>(base) + offset, &v, 4); }
+inline void put_u32(void* base, uint32_t offset, uint32_t v) {
+  std::memcpy(static_cast<uint8_t*>(base) + offset, &v, 4);
+}
 
 // Byte offsets of the host's layout.
 namespace off {
 // gauge header
 constexpr uint32_t kHeaderName = 4, kHeaderElements = 8, kHeaderMouse = 80, kHeaderCallback = 84;
 // element header
-constexpr uint32_t kKind = 0, kBitmap = 4, kPosX = 8, kPosY = 12, kOffX = 24, kOffY = 28, kGauge = 32,
-                   kChildren = 40, kFailures = 44, kFlags = 48;
+constexpr uint32_t kKind = 0, kBitmap = 4, kPosX = 8, kPosY = 12, kOffX = 24, kOffY = 28, kGauge = 32, kChildren = 40,
+                   kFailures = 44, kFlags = 48;
 // host variable inside an element, and its value
 constexpr uint32_t kVarValue = 12;
 }  // namespace off
@@ -94,6 +96,11 @@ uint8_t* chain_element(uint8_t* gauge_header, uint32_t depth);
 uint8_t* root_of(uint8_t* gauge_header);
 int gauge_count(const LoadedModule& module);
 
+// Whichever header the host goes through, the seven element-list routines
+// hand it the root of the module's first gauge, `first_gauge`; install and
+// generate pass their argument on unchanged.
+void check_element_list_forwarding(const LoadedModule& module, const char* first_gauge);
+
 // Calls of one host entry since the last clear.
 std::vector<Call> calls_of(int entry);
 
@@ -102,6 +109,14 @@ extern LoadedModule g_variant;
 
 // Entries of the host table the module calls.
 enum HostEntry {
-  kQuery = 24, kInstall = 25, kInitialize = 26, kUpdate = 27, kGenerate = 28, kDraw = 29, kKill = 31,
-  kSendEvent = 36, kInitVar = 38, kReadVar = 40
+  kQuery = 24,
+  kInstall = 25,
+  kInitialize = 26,
+  kUpdate = 27,
+  kGenerate = 28,
+  kDraw = 29,
+  kKill = 31,
+  kSendEvent = 36,
+  kInitVar = 38,
+  kReadVar = 40
 };
