@@ -129,9 +129,11 @@ void PanelHost::draw_element(cairo_t* cr, Placement& p, int index) {
         cairo_rotate(cr, std::fmod(s.angle_deg, 360.0) * kDegToRad);
         if (s.bitmap) {
           const Point32 off = e->offset;
+          // Painted, not filled through a rotated rectangle: the pattern
+          // ends at the bitmap's edge anyway, and a rotated path makes Cairo
+          // composite the needle span by span, four times slower.
           set_surface(cr, s.bitmap, -off.x, -off.y, CAIRO_FILTER_BILINEAR);
-          cairo_rectangle(cr, -off.x, -off.y, s.bitmap->width(), s.bitmap->height());
-          cairo_fill(cr);
+          cairo_paint(cr);
         } else {
           // A pointer from the pivot, as long as a third of the gauge.
           const double length = std::min(p.design_w, p.design_h) * 0.36;
