@@ -208,13 +208,9 @@ void altimeter_100k_needle(Canvas& cv) {
   // A thin shaft with a broad triangular head at the dial's edge.
   cairo_rectangle(cr, 1, pivot.y - 1.2, cv.width() - 14, 2.4);
   cairo_fill(cr);
-  cairo_move_to(cr, cv.width() - 22, pivot.y - cv.height() / 2.0 + 1.5);
-  cairo_line_to(cr, cv.width() - 0.5, pivot.y);
-  cairo_line_to(cr, cv.width() - 22, pivot.y + cv.height() / 2.0 - 1.5);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_arc(cr, pivot.x, pivot.y, 6, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  triangle(cr, {cv.width() - 22.0, pivot.y - cv.height() / 2.0 + 1.5}, {cv.width() - 0.5, pivot.y},
+           {cv.width() - 22.0, pivot.y + cv.height() / 2.0 - 1.5});
+  disc(cr, pivot, 6);
 }
 
 void altimeter_10k_needle(Canvas& cv) {
@@ -267,11 +263,7 @@ void attitude_case(Canvas& cv, bool window_filled) {
   }
   const Point tip = bank.at(0, kHorizonWindowPx + 3);
   const Point base_l = polar(c, bank.angle_deg(0) - 4, 114), base_r = polar(c, bank.angle_deg(0) + 4, 114);
-  cairo_move_to(cr, tip.x, tip.y);
-  cairo_line_to(cr, base_l.x, base_l.y);
-  cairo_line_to(cr, base_r.x, base_r.y);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, tip, base_l, base_r);
   set_font(cr, Font::CondensedBold, 10);
   for (int deg : {-60, -30, 30, 60}) dial_label(cr, bank, deg, number(std::abs(deg)), kHorizonWindowPx + 20);
 }
@@ -287,8 +279,7 @@ void aircraft_symbol(cairo_t* cr, Point c) {
   cairo_line_to(cr, c.x + 16, c.y);
   cairo_line_to(cr, c.x + 8, c.y + 8);
   cairo_stroke(cr);
-  cairo_arc(cr, c.x, c.y, 4, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  disc(cr, c, 4);
   cairo_move_to(cr, c.x, c.y - 4);
   cairo_line_to(cr, c.x, c.y - 16);
   cairo_set_line_width(cr, 3);
@@ -338,13 +329,9 @@ void attitude_bank_pointer(Canvas& cv) {
   set_ink(cr, kNeedleInk);
   cairo_rectangle(cr, pivot.x, pivot.y - 1, cv.width() - pivot.x - 12, 2);
   cairo_fill(cr);
-  cairo_move_to(cr, cv.width() - 16, pivot.y - cv.height() / 2.0 + 0.5);
-  cairo_line_to(cr, cv.width() - 0.5, pivot.y);
-  cairo_line_to(cr, cv.width() - 16, pivot.y + cv.height() / 2.0 - 0.5);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_arc(cr, pivot.x, pivot.y, 6, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  triangle(cr, {cv.width() - 16.0, pivot.y - cv.height() / 2.0 + 0.5}, {cv.width() - 0.5, pivot.y},
+           {cv.width() - 16.0, pivot.y + cv.height() / 2.0 - 0.5});
+  disc(cr, pivot, 6);
 }
 
 // --- Turn and slip: slip scale above the pivot (5, 10, 20 either side of a
@@ -403,11 +390,7 @@ void compass_case(Canvas& cv) {
   set_font(cr, Font::Bold, 9);
   text_at(cr, "HEADING", {c.x, w.y + w.h + 16});
   // Index below the window, in line with the lubber line.
-  cairo_move_to(cr, c.x, w.y + w.h + 4);
-  cairo_line_to(cr, c.x - 4, w.y + w.h + 9);
-  cairo_line_to(cr, c.x + 4, w.y + w.h + 9);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, {c.x, w.y + w.h + 4}, {c.x - 4, w.y + w.h + 9}, {c.x + 4, w.y + w.h + 9});
 }
 
 void compass_card(Canvas& cv) {
@@ -576,8 +559,7 @@ void timer_minute_disk(Canvas& cv) {
   const auto* disk = element_as<SpriteElement>("Timer", 1);
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   cairo_set_source_rgb(cr, 0.09, 0.09, 0.09);
-  cairo_arc(cr, c.x, c.y, kMinuteNumeralRadiusPx + 16, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  disc(cr, c, kMinuteNumeralRadiusPx + 16);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::CondensedBold, 17);
   for (int m = 0; m <= 10; ++m) {

@@ -10,15 +10,9 @@
 namespace painter {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kMinus = "\u2212";
 
 std::string signed_number(double v) { return v < 0 ? kMinus + number(-v) : number(v); }
-
-void disc(cairo_t* cr, Point c, double r) {
-  cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-  cairo_fill(cr);
-}
 
 // Ticks every `step` from `from` to `to`; every `major`-th one long and broad.
 void scale(cairo_t* cr, const Dial& d, double from, double to, double step, int major, layout::ScaleBand band,
@@ -230,11 +224,7 @@ void fuel_read_face(Canvas& cv) {
   set_ink(cr, kMarkInk);
   cairo_rectangle(cr, b.x - 3, button.y - 58, 6, 30);
   cairo_fill(cr);
-  cairo_move_to(cr, b.x - 11, button.y - 30);
-  cairo_line_to(cr, b.x + 11, button.y - 30);
-  cairo_line_to(cr, b.x, button.y - 12);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, {b.x - 11, button.y - 30}, {b.x + 11, button.y - 30}, {b.x, button.y - 12});
   set_font(cr, Font::Bold, 11);
   text_at(cr, "PRESS", {b.x, button.y - 86});
   text_at(cr, "TO READ", {b.x, button.y - 72});
@@ -336,12 +326,9 @@ void lamp_housing(Canvas& cv, const char* gauge_name, LampColours colours) {
 void lamp_lens(Canvas& cv, LampColours colours) {
   cairo_t* cr = cv.cr();
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
-  cairo_pattern_t* p = cairo_pattern_create_radial(c.x - 1.5, c.y - 1.5, 0, c.x, c.y, cv.width() / 2.0);
-  cairo_pattern_add_color_stop_rgb(p, 0, colours.lit_core.r, colours.lit_core.g, colours.lit_core.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, colours.lit_edge.r, colours.lit_edge.g, colours.lit_edge.b);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_radial(c.x - 1.5, c.y - 1.5, 0, c.x, c.y, cv.width() / 2.0),
+               {{0, colours.lit_core}, {1, colours.lit_edge}});
   disc(cr, c, cv.width() / 2.0 - 0.2);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
   disc(cr, {c.x - 3, c.y - 3}, 2.2);
 }
@@ -400,11 +387,8 @@ void toggle_lever(Canvas& cv, bool up) {
   cairo_t* cr = cv.cr();
   const double x = cv.width() / 2.0;
   const double end = up ? kToggleY - kLeverPx : kToggleY + kLeverPx;
-  cairo_pattern_t* p = cairo_pattern_create_linear(x - 4, 0, x + 4, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.56);
-  cairo_pattern_add_color_stop_rgb(p, 0.4, 0.92, 0.92, 0.92);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.40, 0.40, 0.41);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(x - 4, 0, x + 4, 0),
+               {{0, {0.55, 0.55, 0.56}}, {0.4, {0.92, 0.92, 0.92}}, {1, {0.40, 0.40, 0.41}}});
   cairo_move_to(cr, x - 3.5, kToggleY);
   cairo_line_to(cr, x - 2, end);
   cairo_line_to(cr, x + 2, end);
@@ -412,7 +396,6 @@ void toggle_lever(Canvas& cv, bool up) {
   cairo_close_path(cr);
   cairo_fill(cr);
   disc(cr, {x, end}, 5);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgb(cr, 0.75, 0.75, 0.76);
   disc(cr, {x, kToggleY}, 4.5);
 }
@@ -448,13 +431,11 @@ void starter_button(Canvas& cv) {
   disc(cr, kStarterButton, 18);
   cairo_set_source_rgb(cr, 0.30, 0.25, 0.12);
   disc(cr, kStarterButton, 15);
-  cairo_pattern_t* p = cairo_pattern_create_radial(kStarterButton.x - 4, kStarterButton.y - 4, 1, kStarterButton.x,
-                                                   kStarterButton.y, 14);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.32, 0.32, 0.32);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.07, 0.07, 0.07);
-  cairo_set_source(cr, p);
+  set_gradient(cr,
+               cairo_pattern_create_radial(kStarterButton.x - 4, kStarterButton.y - 4, 1, kStarterButton.x,
+                                           kStarterButton.y, 14),
+               {{0, {0.32, 0.32, 0.32}}, {1, {0.07, 0.07, 0.07}}});
   disc(cr, kStarterButton, 13);
-  cairo_pattern_destroy(p);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
   text_at(cr, "PRESS", {kStarterButton.x, 86});
@@ -463,13 +444,11 @@ void starter_button(Canvas& cv) {
 
 void starter_cover_closed(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 20, 0, 88);
-  cairo_pattern_add_color_stop_rgb(p, 0, kCoverInk.r + 0.12, kCoverInk.g + 0.04, kCoverInk.b + 0.03);
-  cairo_pattern_add_color_stop_rgb(p, 1, kCoverInk.r - 0.22, kCoverInk.g - 0.06, kCoverInk.b - 0.05);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 20, 0, 88),
+               {{0, {kCoverInk.r + 0.12, kCoverInk.g + 0.04, kCoverInk.b + 0.03}},
+                {1, {kCoverInk.r - 0.22, kCoverInk.g - 0.06, kCoverInk.b - 0.05}}});
   rounded_rect(cr, 10, 22, 55, 66, 9);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
   rounded_rect(cr, 14, 26, 47, 4, 2);
   cairo_fill(cr);
@@ -484,13 +463,11 @@ void starter_cover_closed(Canvas& cv) {
 void starter_cover_open(Canvas& cv) {
   cairo_t* cr = cv.cr();
   // Lifted against the top edge, its dark underside towards the pilot.
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 24);
-  cairo_pattern_add_color_stop_rgb(p, 0, kCoverInk.r - 0.30, kCoverInk.g - 0.08, kCoverInk.b - 0.07);
-  cairo_pattern_add_color_stop_rgb(p, 1, kCoverInk.r - 0.10, kCoverInk.g - 0.03, kCoverInk.b - 0.02);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 1, 0, 24),
+               {{0, {kCoverInk.r - 0.30, kCoverInk.g - 0.08, kCoverInk.b - 0.07}},
+                {1, {kCoverInk.r - 0.10, kCoverInk.g - 0.03, kCoverInk.b - 0.02}}});
   rounded_rect(cr, 10, 1, 55, 23, 6);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   hinge(cr, 22);
 }
 
@@ -503,7 +480,7 @@ constexpr Ink kDownLit{0.08, 0.52, 0.16}, kDownText{0.84, 1.0, 0.84};
 constexpr double kDimFactor = 0.42;
 constexpr Ink kBlindInk{0.15, 0.17, 0.25};
 
-Ink dimmed(Ink ink, bool dim) { return dim ? Ink{ink.r * kDimFactor, ink.g * kDimFactor, ink.b * kDimFactor} : ink; }
+Ink dimmed(Ink ink, bool dim) { return dim ? scaled(ink, kDimFactor) : ink; }
 
 // The two windows, in lamp-bitmap pixels: UP in the upper part, DOWN in the lower.
 Box up_window() { return Box{3, 3, kGearLampW - 6.0, 25}; }
@@ -552,14 +529,10 @@ void gear_housing(Canvas& cv) {
 
 void gear_blind_up(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 18);
-  cairo_pattern_add_color_stop_rgb(p, 0, kBlindInk.r * 0.6, kBlindInk.g * 0.6, kBlindInk.b * 0.6);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, kBlindInk.r * 1.7, kBlindInk.g * 1.7, kBlindInk.b * 1.7);
-  cairo_pattern_add_color_stop_rgb(p, 1, kBlindInk.r * 0.6, kBlindInk.g * 0.6, kBlindInk.b * 0.6);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 0, 0, 18),
+               {{0, scaled(kBlindInk, 0.6)}, {0.45, scaled(kBlindInk, 1.7)}, {1, scaled(kBlindInk, 0.6)}});
   rounded_rect(cr, 2, 0.5, cv.width() - 4.0, 17, 5);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::CondensedBold, 6.5);
   text_at(cr, "PULL DOWN FOR", {cv.width() / 2.0, 5.5});
@@ -614,22 +587,15 @@ constexpr LeverLook kLevers[] = {kMixtureLook, kPropLook, kThrottleLook};
 
 void lever(Canvas& cv, const LeverLook& look) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* arm = cairo_pattern_create_linear(look.arm_x - 3.5, 0, look.arm_x + 3.5, 0);
-  cairo_pattern_add_color_stop_rgb(arm, 0, 0.40, 0.40, 0.41);
-  cairo_pattern_add_color_stop_rgb(arm, 0.4, 0.80, 0.80, 0.80);
-  cairo_pattern_add_color_stop_rgb(arm, 1, 0.32, 0.32, 0.33);
-  cairo_set_source(cr, arm);
+  set_gradient(cr, cairo_pattern_create_linear(look.arm_x - 3.5, 0, look.arm_x + 3.5, 0),
+               {{0, {0.40, 0.40, 0.41}}, {0.4, {0.80, 0.80, 0.80}}, {1, {0.32, 0.32, 0.33}}});
   cairo_rectangle(cr, look.arm_x - 3.5, look.knob_h - 2, 7, cv.height() - look.knob_h + 2);
   cairo_fill(cr);
-  cairo_pattern_destroy(arm);
   const double kx = look.arm_x - look.knob_w / 2;
-  cairo_pattern_t* k = cairo_pattern_create_linear(0, 1, 0, 1 + look.knob_h);
-  cairo_pattern_add_color_stop_rgb(k, 0, look.knob.r + 0.25, look.knob.g + 0.25, look.knob.b + 0.25);
-  cairo_pattern_add_color_stop_rgb(k, 1, look.knob.r * 0.7, look.knob.g * 0.7, look.knob.b * 0.7);
-  cairo_set_source(cr, k);
+  set_gradient(cr, cairo_pattern_create_linear(0, 1, 0, 1 + look.knob_h),
+               {{0, lifted(look.knob, 0.25)}, {1, scaled(look.knob, 0.7)}});
   rounded_rect(cr, kx, 1, look.knob_w, look.knob_h, look.knob_h / 2.5);
   cairo_fill(cr);
-  cairo_pattern_destroy(k);
   if (look.depth == kThrottleLook.depth) {
     set_ink(cr, kMarkInk);
     cairo_rectangle(cr, kx + 6, 1 + look.knob_h / 2 - 1.5, look.knob_w - 12, 3);
@@ -667,14 +633,10 @@ void throttle_quadrant(Canvas& cv) {
   }
   // The knurled friction wheel at the right edge, seen edge-on.
   const double wx = cv.width() - 19.0, wy = 46, ww = 16, wh = cv.height() - 100.0;
-  cairo_pattern_t* p = cairo_pattern_create_linear(wx, 0, wx + ww, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.16, 0.17);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.62, 0.62, 0.63);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.14, 0.14, 0.15);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(wx, 0, wx + ww, 0),
+               {{0, {0.16, 0.16, 0.17}}, {0.45, {0.62, 0.62, 0.63}}, {1, {0.14, 0.14, 0.15}}});
   rounded_rect(cr, wx, wy, ww, wh, 4);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   for (double y = wy + 3; y < wy + wh - 2; y += 3) {
     cairo_rectangle(cr, wx + 1, y, ww - 2, 1);
