@@ -15,9 +15,6 @@ constexpr const char* kMinus = "\u2212";
 
 std::string signed_number(double v) { return v < 0 ? kMinus + number(-v) : number(v); }
 
-// Standard 278-pixel round face around a needle's pivot.
-void face_278(Canvas& cv, Point pivot) { round_face(cv.cr(), cv.width(), cv.height(), pivot, 138.5, 133); }
-
 }  // namespace
 
 // --- Airspeed: KNOTS, outer ring 5..25 and inner ring 30..45 (tens of knots),
@@ -50,10 +47,7 @@ void airspeed_face(Canvas& cv) {
   text_at(cr, "\u00d7 10", {asi.pivot.x, asi.pivot.y + 30});
 }
 
-void airspeed_needle(Canvas& cv) {
-  needle_art(cv, "Airspeed", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void airspeed_needle(Canvas& cv) { needle_art(cv, "Airspeed", 1, kSlimPointer); }
 
 // --- Accelerometer: ACCELERATION g UNITS, -4..10 in steps of 2, half-g marks.
 void accelerometer_face(Canvas& cv) {
@@ -116,10 +110,7 @@ void vsi_face(Canvas& cv) {
   text_at(cr, "PER MIN", {vsi.pivot.x + 68, vsi.pivot.y + 7});
 }
 
-void vsi_needle(Canvas& cv) {
-  needle_art(cv, "VSI", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void vsi_needle(Canvas& cv) { needle_art(cv, "VSI", 1, kSlimPointer); }
 
 // --- Altimeter: 0..9 at 36 degrees a step (hundreds of feet on the long
 // pointer), the millibar drum window below the centre, the setting knob.
@@ -144,7 +135,7 @@ Box drum_window() {
 void altimeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial feet = dial("Altimeter", 7);  // the 1,000-ft pointer
-  round_face(cr, cv.width(), cv.height(), feet.pivot, 138.5, 133);
+  face_278(cv, feet.pivot);
   const auto band = layout::kAltimeterScale;
   set_ink(cr, kMarkInk);
   for (int k = 0; k < 50; ++k) {
@@ -213,21 +204,9 @@ void altimeter_100k_needle(Canvas& cv) {
   disc(cr, pivot, 6);
 }
 
-void altimeter_10k_needle(Canvas& cv) {
-  needle_art(cv, "Altimeter", 6,
-             {.blade_px = 13,
-              .tip_px = 9,
-              .point_len_px = 18,
-              .tail_px = 8,
-              .tail_disc_px = 12,
-              .hub_px = 11,
-              .lume_window = true});
-}
+void altimeter_10k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 6, kShortHand); }
 
-void altimeter_1k_needle(Canvas& cv) {
-  needle_art(cv, "Altimeter", 7,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 12, .tail_px = 4, .tail_disc_px = 7, .hub_px = 7});
-}
+void altimeter_1k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 7, kLongHand); }
 
 // --- Artificial horizon: the case with its bank scale, the horizon sprite
 // and the mask with the window and the aircraft symbol.

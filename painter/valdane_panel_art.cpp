@@ -36,7 +36,7 @@ void small_face(Canvas& cv) {
 void tachometer_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial rpm = dial("Tachometer", 2);  // the hundreds hand
-  round_face(cr, cv.width(), cv.height(), rpm.pivot, 138.5, 133);
+  face_278(cv, rpm.pivot);
   const auto band = layout::kTachometerScale;
   set_ink(cr, kMarkInk);
   for (int k = 0; k < 50; ++k) {
@@ -53,27 +53,15 @@ void tachometer_face(Canvas& cv) {
   text_at(cr, "SHORT \u00d7 1000", {rpm.pivot.x, rpm.pivot.y + 47});
 }
 
-void tachometer_1000_needle(Canvas& cv) {
-  needle_art(cv, "Tachometer", 1,
-             {.blade_px = 13,
-              .tip_px = 9,
-              .point_len_px = 18,
-              .tail_px = 8,
-              .tail_disc_px = 12,
-              .hub_px = 11,
-              .lume_window = true});
-}
+void tachometer_1000_needle(Canvas& cv) { needle_art(cv, "Tachometer", 1, kShortHand); }
 
-void tachometer_100_needle(Canvas& cv) {
-  needle_art(cv, "Tachometer", 2,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 12, .tail_px = 4, .tail_disc_px = 7, .hub_px = 7});
-}
+void tachometer_100_needle(Canvas& cv) { needle_art(cv, "Tachometer", 2, kLongHand); }
 
 // --- Boost: -4 through 0 to 24 pounds per square inch, a stop at -5.
 void boost_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial b = dial("Boost", 1);
-  round_face(cr, cv.width(), cv.height(), b.pivot, 138.5, 133);
+  face_278(cv, b.pivot);
   const auto band = layout::kBoostScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, b.pivot, band.outer_px, b.angle_deg(-4), b.angle_deg(24) + 360, 1.2);
@@ -90,10 +78,7 @@ void boost_face(Canvas& cv) {
   text_at(cr, "LBS. PER SQ. IN.", {b.pivot.x, b.pivot.y + 38});
 }
 
-void boost_needle(Canvas& cv) {
-  needle_art(cv, "Boost", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void boost_needle(Canvas& cv) { needle_art(cv, "Boost", 1, kSlimPointer); }
 
 // --- Oil and radiator temperatures: an arc above a low pivot.
 void oil_temperature_face(Canvas& cv) {
@@ -276,7 +261,7 @@ void voltmeter_needle(Canvas& cv) {
 void trim_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial t = dial("Trim_Indicator", 1);
-  round_face(cr, cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, 138.5, 133);
+  face_278(cv, {cv.width() / 2.0, cv.height() / 2.0});
   const auto band = layout::kTrimScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, t.pivot, band.inner_px, t.angle_deg(-32), t.angle_deg(32), 1.4);
