@@ -25,9 +25,18 @@ void scale(cairo_t* cr, const Dial& d, double from, double to, double step, int 
   }
 }
 
-void small_face(Canvas& cv) {
-  round_face(cv.cr(), cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, cv.width() / 2.0 - 0.5,
+// A small screwless face with the scale of the gauge's first needle in
+// `band`: ticks every `step` from `from` to `to`, every `major`-th long. The
+// markings' ink stays set for the lettering.
+Dial small_dial(Canvas& cv, const char* gauge_name, layout::ScaleBand band, double from, double to, double step,
+                int major) {
+  cairo_t* cr = cv.cr();
+  const Dial d = dial(gauge_name, 1);
+  round_face(cr, cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, cv.width() / 2.0 - 0.5,
              cv.width() / 2.0 - 4.5, false);
+  set_ink(cr, kMarkInk);
+  scale(cr, d, from, to, step, major, band, 2.2, 1.2);
+  return d;
 }
 
 }  // namespace
@@ -80,52 +89,59 @@ void boost_face(Canvas& cv) {
 
 void boost_needle(Canvas& cv) { needle_art(cv, "Boost", 1, kSlimPointer); }
 
-// --- Oil and radiator temperatures: an arc above a low pivot.
-void oil_temperature_face(Canvas& cv) {
+// --- Oil and radiator temperatures: one face and needle, an arc above a
+// low pivot with ticks every 10 degrees Celsius.
+namespace {
+
+struct TemperatureDial {
+  const char* gauge_name;
+  const char* name;  // lettered above the unit
+  int from_c, to_c;
+  int major_every;  // long ticks, every so many ticks
+  int label_every_c;
+};
+
+constexpr NeedleStyle kTemperatureNeedle{.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5};
+
+void temperature_face(Canvas& cv, const TemperatureDial& look) {
   cairo_t* cr = cv.cr();
-  const Dial t = dial("Oil_Temperature", 1);
-  small_face(cv);
-  const auto band = layout::kSmallTemperatureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, t, 0, 120, 10, 2, band, 2.2, 1.2);
+  const Dial t =
+      small_dial(cv, look.gauge_name, layout::kSmallTemperatureScale, look.from_c, look.to_c, 10, look.major_every);
   set_font(cr, Font::CondensedBold, 12);
-  for (int v = 0; v <= 120; v += 40) dial_label(cr, t, v, number(v), 56);
+  for (int v = look.from_c; v <= look.to_c; v += look.label_every_c) dial_label(cr, t, v, number(v), 56);
   set_font(cr, Font::Bold, 10);
-  text_at(cr, "OIL", {t.pivot.x, t.pivot.y - 36});
+  text_at(cr, look.name, {t.pivot.x, t.pivot.y - 36});
   text_at(cr, "\u00b0C", {t.pivot.x, t.pivot.y - 23});
+}
+
+}  // namespace
+
+void oil_temperature_face(Canvas& cv) {
+  temperature_face(cv, {.gauge_name = "Oil_Temperature",
+                        .name = "OIL",
+                        .from_c = 0,
+                        .to_c = 120,
+                        .major_every = 2,
+                        .label_every_c = 40});
 }
 
 void radiator_temperature_face(Canvas& cv) {
-  cairo_t* cr = cv.cr();
-  const Dial t = dial("Radiator_Temperature", 1);
-  small_face(cv);
-  const auto band = layout::kSmallTemperatureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, t, 40, 140, 10, 5, band, 2.2, 1.2);
-  set_font(cr, Font::CondensedBold, 12);
-  for (int v = 40; v <= 140; v += 50) dial_label(cr, t, v, number(v), 56);
-  set_font(cr, Font::Bold, 10);
-  text_at(cr, "RAD.", {t.pivot.x, t.pivot.y - 36});
-  text_at(cr, "\u00b0C", {t.pivot.x, t.pivot.y - 23});
+  temperature_face(cv, {.gauge_name = "Radiator_Temperature",
+                        .name = "RAD.",
+                        .from_c = 40,
+                        .to_c = 140,
+                        .major_every = 5,
+                        .label_every_c = 50});
 }
 
-void temperature_needle(Canvas& cv) {
-  needle_art(cv, "Oil_Temperature", 1, {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5});
-}
+void temperature_needle(Canvas& cv) { needle_art(cv, "Oil_Temperature", 1, kTemperatureNeedle); }
 
-void radiator_needle(Canvas& cv) {
-  needle_art(cv, "Radiator_Temperature", 1,
-             {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5});
-}
+void radiator_needle(Canvas& cv) { needle_art(cv, "Radiator_Temperature", 1, kTemperatureNeedle); }
 
 // --- Oil pressure: 0..120 pounds per square inch round the centre.
 void oil_pressure_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial p = dial("Oil_Pressure", 1);
-  small_face(cv);
-  const auto band = layout::kOilPressureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, p, 0, 120, 10, 2, band, 2.2, 1.2);
+  const Dial p = small_dial(cv, "Oil_Pressure", layout::kOilPressureScale, 0, 120, 10, 2);
   set_font(cr, Font::CondensedBold, 11);
   for (int v = 0; v <= 120; v += 20) dial_label(cr, p, v, number(v), 40);
   set_font(cr, Font::Bold, 10);
@@ -222,11 +238,8 @@ void fuel_read_needle(Canvas& cv) {
 // --- Ammeter: -50..130 amperes round the centre.
 void ammeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial a = dial("Ammeter", 1);
-  small_face(cv);
   const auto band = layout::kAmmeterScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, a, -50, 130, 10, 5, band, 2.2, 1.2);
+  const Dial a = small_dial(cv, "Ammeter", band, -50, 130, 10, 5);
   dial_tick(cr, a, 130, band.inner_px, band.outer_px, 2.2);
   set_font(cr, Font::CondensedBold, 11);
   for (int v : {-50, 0, 50, 100}) dial_label(cr, a, v, signed_number(v), 40);
@@ -241,11 +254,7 @@ void ammeter_needle(Canvas& cv) {
 // --- Voltmeter: 0..40 volts above a low pivot.
 void voltmeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial v = dial("Voltmeter", 1);
-  small_face(cv);
-  const auto band = layout::kVoltmeterScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, v, 0, 40, 2, 5, band, 2.2, 1.2);
+  const Dial v = small_dial(cv, "Voltmeter", layout::kVoltmeterScale, 0, 40, 2, 5);
   set_font(cr, Font::CondensedBold, 12);
   for (int volts = 0; volts <= 40; volts += 10) dial_label(cr, v, volts, number(volts), 56);
   set_font(cr, Font::Bold, 10);
