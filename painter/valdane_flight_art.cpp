@@ -15,6 +15,17 @@ constexpr const char* kMinus = "\u2212";
 
 std::string signed_number(double v) { return v < 0 ? kMinus + number(-v) : number(v); }
 
+// A window sunk in the face: a light rounded rim `rim_px` wide round the
+// opening `w`, and the dark glass reaching `glass_px` past it on every side.
+void window_frame(cairo_t* cr, Box w, double rim_px, double corner_px, double glass_px, double glass_grey) {
+  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
+  rounded_rect(cr, w.x - rim_px, w.y - rim_px, w.w + 2 * rim_px, w.h + 2 * rim_px, corner_px);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, glass_grey, glass_grey, glass_grey);
+  cairo_rectangle(cr, w.x - glass_px, w.y - glass_px, w.w + 2 * glass_px, w.h + 2 * glass_px);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 // --- Airspeed: KNOTS, outer ring 5..25 and inner ring 30..45 (tens of knots),
@@ -149,12 +160,7 @@ void altimeter_face(Canvas& cv) {
 
   // Drum window: a sunk frame around the four drums.
   const Box w = drum_window();
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 2.5, w.y - 2.5, w.w + 5, w.h + 5, 2);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-  cairo_rectangle(cr, w.x - 1, w.y - 1, w.w + 2, w.h + 2);
-  cairo_fill(cr);
+  window_frame(cr, w, 2.5, 2, 1, 0.05);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "MILLIBARS", {w.centre().x, w.y - 11});
@@ -359,12 +365,7 @@ void compass_case(Canvas& cv) {
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   round_face(cr, cv.width(), cv.height(), c, 54, 47, false);
   const Box w{double(card->header.position.x), double(card->header.position.y), kCompassWindowW, kCompassWindowH};
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 3, w.y - 3, w.w + 6, w.h + 6, 3);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-  cairo_rectangle(cr, w.x - 1, w.y - 1, w.w + 2, w.h + 2);
-  cairo_fill(cr);
+  window_frame(cr, w, 3, 3, 1, 0.04);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "HEADING", {c.x, w.y + w.h + 16});
@@ -507,12 +508,7 @@ void timer_dial(Canvas& cv) {
   // The minute window's frame; the mask cut from this face opens it.
   const Box w{c.x - kMinuteWindowWidthPx / 2, c.y + kMinuteWindowNearPx, kMinuteWindowWidthPx,
               kMinuteWindowFarPx - kMinuteWindowNearPx};
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 2.5, w.y - 2.5, w.w + 5, w.h + 5, 3);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-  cairo_rectangle(cr, w.x, w.y, w.w, w.h);
-  cairo_fill(cr);
+  window_frame(cr, w, 2.5, 3, 0, 0.05);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
   text_at(cr, "START", {start.centre().x, start.y + start.h + 6});
