@@ -39,6 +39,17 @@ Dial small_dial(Canvas& cv, const char* gauge_name, layout::ScaleBand band, doub
   return d;
 }
 
+// A recess in the flange: a grey rim `rim_px` wide round the floor, whose
+// corners are rounded by `corner_px`.
+void recess(cairo_t* cr, Box floor, double rim_px, double corner_px, Ink floor_ink) {
+  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
+  rounded_rect(cr, floor.x - rim_px, floor.y - rim_px, floor.w + 2 * rim_px, floor.h + 2 * rim_px, corner_px + rim_px);
+  cairo_fill(cr);
+  set_ink(cr, floor_ink);
+  rounded_rect(cr, floor.x, floor.y, floor.w, floor.h, corner_px);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 // --- Tachometer: one 0..9 scale, 36 degrees a step of the long hand.
@@ -162,12 +173,7 @@ void fuel_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial left = dial("Fuel_Quantity", 1, 0), right = dial("Fuel_Quantity", 1, 1);
   flange(cr, cv.width(), cv.height(), 10, 4);
-  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-  rounded_rect(cr, 18, 4, cv.width() - 36, cv.height() - 8, 40);
-  cairo_fill(cr);
-  set_ink(cr, kFaceInk);
-  rounded_rect(cr, 22, 8, cv.width() - 44, cv.height() - 16, 36);
-  cairo_fill(cr);
+  recess(cr, {22, 8, cv.width() - 44.0, cv.height() - 16.0}, 4, 36, kFaceInk);
   const auto band = layout::kFuelScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, left.pivot, band.inner_px, left.angle_deg(0), left.angle_deg(50), 1.2);
@@ -201,12 +207,7 @@ void fuel_read_face(Canvas& cv) {
   const Box button = mouse_region_box("Fuel_Quantity2", 0);
   flange(cr, cv.width(), cv.height(), 12, 4);
   const double left = f.pivot.x - 118, right = cv.width() - 8.0;
-  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-  rounded_rect(cr, left - 4, 4, right - left + 8, cv.height() - 30, 24);
-  cairo_fill(cr);
-  set_ink(cr, kFaceInk);
-  rounded_rect(cr, left, 8, right - left, cv.height() - 38, 20);
-  cairo_fill(cr);
+  recess(cr, {left, 8, right - left, cv.height() - 38.0}, 4, 20, kFaceInk);
   const auto band = layout::kFuelReadScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, f.pivot, band.inner_px, f.angle_deg(37), f.angle_deg(0), 1.2);
@@ -608,12 +609,7 @@ void throttle_quadrant(Canvas& cv) {
     // The slot runs from the arm's top position to its bottom one.
     const double top = s->header.position.y + 16384 * s->y_scale + look.knob_h + 4;
     const double bottom = s->header.position.y + look.height - 4.0;
-    cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-    rounded_rect(cr, x - 6, top - 2, 12, bottom - top + 4, 6);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    rounded_rect(cr, x - 4, top, 8, bottom - top, 4);
-    cairo_fill(cr);
+    recess(cr, {x - 4, top, 8, bottom - top}, 2, 4, {0.05, 0.05, 0.05});
     set_ink(cr, kMarkInk);
     set_font(cr, Font::CondensedBold, 9);
     text_at(cr, look.gauge_depth_label, {x, cv.height() - 7.0});
