@@ -104,46 +104,25 @@ void boost_needle(Canvas& cv) { needle_art(cv, "Boost", 1, kSlimPointer); }
 // low pivot with ticks every 10 degrees Celsius.
 namespace {
 
-struct TemperatureDial {
-  const char* gauge_name;
-  const char* name;  // lettered above the unit
-  int from_c, to_c;
-  int major_every;  // long ticks, every so many ticks
-  int label_every_c;
-};
-
 constexpr NeedleStyle kTemperatureNeedle{.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5};
 
-void temperature_face(Canvas& cv, const TemperatureDial& look) {
+// `name` is lettered above the unit; every `major`-th tick is long.
+void temperature_face(Canvas& cv, const char* gauge_name, const char* name, int from_c, int to_c, int major,
+                      int label_every_c) {
   cairo_t* cr = cv.cr();
-  const Dial t =
-      small_dial(cv, look.gauge_name, layout::kSmallTemperatureScale, look.from_c, look.to_c, 10, look.major_every);
+  const Dial t = small_dial(cv, gauge_name, layout::kSmallTemperatureScale, from_c, to_c, 10, major);
   set_font(cr, Font::CondensedBold, 12);
-  for (int v = look.from_c; v <= look.to_c; v += look.label_every_c) dial_label(cr, t, v, number(v), 56);
+  for (int v = from_c; v <= to_c; v += label_every_c) dial_label(cr, t, v, number(v), 56);
   set_font(cr, Font::Bold, 10);
-  text_at(cr, look.name, {t.pivot.x, t.pivot.y - 36});
+  text_at(cr, name, {t.pivot.x, t.pivot.y - 36});
   text_at(cr, "\u00b0C", {t.pivot.x, t.pivot.y - 23});
 }
 
 }  // namespace
 
-void oil_temperature_face(Canvas& cv) {
-  temperature_face(cv, {.gauge_name = "Oil_Temperature",
-                        .name = "OIL",
-                        .from_c = 0,
-                        .to_c = 120,
-                        .major_every = 2,
-                        .label_every_c = 40});
-}
+void oil_temperature_face(Canvas& cv) { temperature_face(cv, "Oil_Temperature", "OIL", 0, 120, 2, 40); }
 
-void radiator_temperature_face(Canvas& cv) {
-  temperature_face(cv, {.gauge_name = "Radiator_Temperature",
-                        .name = "RAD.",
-                        .from_c = 40,
-                        .to_c = 140,
-                        .major_every = 5,
-                        .label_every_c = 50});
-}
+void radiator_temperature_face(Canvas& cv) { temperature_face(cv, "Radiator_Temperature", "RAD.", 40, 140, 5, 50); }
 
 void temperature_needle(Canvas& cv) { needle_art(cv, "Oil_Temperature", 1, kTemperatureNeedle); }
 
