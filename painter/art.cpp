@@ -19,6 +19,8 @@ void round_face(cairo_t* cr, double w, double h, Point centre, double bezel_oute
   bezel(cr, centre, bezel_outer, dial_radius);
 }
 
+void face_278(Canvas& cv, Point centre) { round_face(cv.cr(), cv.width(), cv.height(), centre, 138.5, 133); }
+
 void dial_tick(cairo_t* cr, const Dial& dial, double reading, double r_inner, double r_outer, double width_px) {
   tick(cr, dial.pivot, dial.angle_deg(reading), r_inner, r_outer, width_px);
 }

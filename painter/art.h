@@ -30,6 +30,8 @@ IndexedImage paint(const Art& art);
 // A square flange with corner screws, a bezel ring and the matte dial.
 void round_face(cairo_t* cr, double w, double h, Point centre, double bezel_outer, double dial_radius,
                 bool screws = true);
+// The round face of the standard 278-pixel instruments, centred on `centre`.
+void face_278(Canvas& cv, Point centre);
 
 // Ticks for readings from..to in `steps` equal steps, through the dial's
 // own mapping from reading to direction.

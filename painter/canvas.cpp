@@ -86,8 +86,7 @@ void Canvas::punch_disc(Point centre, double radius) {
   cairo_save(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-  cairo_arc(cr_, centre.x, centre.y, radius, 0, 2 * kPi);
-  cairo_fill(cr_);
+  disc(cr_, centre, radius);
   cairo_restore(cr_);
 }
 
@@ -132,6 +131,29 @@ RgbImage Canvas::finish(Rgb matte) const {
 void set_ink(cairo_t* cr, Ink ink, double alpha) { cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, alpha); }
 
 Ink mix(Ink a, Ink b, double t) { return Ink{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+Ink lifted(Ink ink, double d) { return Ink{ink.r + d, ink.g + d, ink.b + d}; }
+
+Ink scaled(Ink ink, double k) { return Ink{ink.r * k, ink.g * k, ink.b * k}; }
+
+void set_gradient(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<Stop> stops) {
+  for (const Stop& s : stops) cairo_pattern_add_color_stop_rgb(pattern, s.offset, s.ink.r, s.ink.g, s.ink.b);
+  cairo_set_source(cr, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+void disc(cairo_t* cr, Point centre, double radius) {
+  cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * kPi);
+  cairo_fill(cr);
+}
+
+void triangle(cairo_t* cr, Point a, Point b, Point c) {
+  cairo_move_to(cr, a.x, a.y);
+  cairo_line_to(cr, b.x, b.y);
+  cairo_line_to(cr, c.x, c.y);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
 
 void set_font(cairo_t* cr, Font font, double size_px) {
   cairo_set_font_face(cr, font_face(font));
@@ -192,25 +214,18 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double ra
 }
 
 void screw(cairo_t* cr, Point at, double radius, double slot_deg) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(at.x - radius * 0.3, at.y - radius * 0.3, 0, at.x, at.y, radius);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.56);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.22, 0.23);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, at.x, at.y, radius, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  set_gradient(cr, cairo_pattern_create_radial(at.x - radius * 0.3, at.y - radius * 0.3, 0, at.x, at.y, radius),
+               {{0, {0.55, 0.55, 0.56}}, {1, {0.22, 0.22, 0.23}}});
+  disc(cr, at, radius);
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   tick(cr, at, slot_deg, -radius * 0.8, radius * 0.8, std::max(1.0, radius * 0.3));
 }
 
 void flange(cairo_t* cr, double w, double h, double screw_inset, double screw_radius) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
-  cairo_pattern_add_color_stop_rgb(p, 0, kCaseInk.r + 0.06, kCaseInk.g + 0.06, kCaseInk.b + 0.06);
-  cairo_pattern_add_color_stop_rgb(p, 1, kCaseInk.r - 0.06, kCaseInk.g - 0.06, kCaseInk.b - 0.06);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 0, w, h),
+               {{0, lifted(kCaseInk, 0.06)}, {1, lifted(kCaseInk, -0.06)}});
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   // A fine lighter edge where the flange meets the panel.
   cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
   cairo_set_line_width(cr, 1);
@@ -230,43 +245,29 @@ void flange(cairo_t* cr, double w, double h, double screw_inset, double screw_ra
 }
 
 void bezel(cairo_t* cr, Point centre, double r_outer, double r_inner) {
-  cairo_pattern_t* ring =
-      cairo_pattern_create_linear(centre.x - r_outer, centre.y - r_outer, centre.x + r_outer, centre.y + r_outer);
-  cairo_pattern_add_color_stop_rgb(ring, 0, 0.42, 0.42, 0.43);
-  cairo_pattern_add_color_stop_rgb(ring, 0.5, 0.20, 0.20, 0.21);
-  cairo_pattern_add_color_stop_rgb(ring, 1, 0.10, 0.10, 0.11);
-  cairo_set_source(cr, ring);
-  cairo_arc(cr, centre.x, centre.y, r_outer, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(ring);
+  set_gradient(
+      cr, cairo_pattern_create_linear(centre.x - r_outer, centre.y - r_outer, centre.x + r_outer, centre.y + r_outer),
+      {{0, {0.42, 0.42, 0.43}}, {0.5, {0.20, 0.20, 0.21}}, {1, {0.10, 0.10, 0.11}}});
+  disc(cr, centre, r_outer);
   // The inner lip, lit from the other side.
-  cairo_pattern_t* lip =
-      cairo_pattern_create_linear(centre.x - r_inner, centre.y - r_inner, centre.x + r_inner, centre.y + r_inner);
-  cairo_pattern_add_color_stop_rgb(lip, 0, 0.08, 0.08, 0.09);
-  cairo_pattern_add_color_stop_rgb(lip, 1, 0.34, 0.34, 0.35);
-  cairo_set_source(cr, lip);
-  cairo_arc(cr, centre.x, centre.y, r_inner + std::max(1.5, (r_outer - r_inner) * 0.3), 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(lip);
+  set_gradient(
+      cr, cairo_pattern_create_linear(centre.x - r_inner, centre.y - r_inner, centre.x + r_inner, centre.y + r_inner),
+      {{0, {0.08, 0.08, 0.09}}, {1, {0.34, 0.34, 0.35}}});
+  disc(cr, centre, r_inner + std::max(1.5, (r_outer - r_inner) * 0.3));
   set_ink(cr, kFaceInk);
-  cairo_arc(cr, centre.x, centre.y, r_inner, 0, 2 * kPi);
-  cairo_fill(cr);
+  disc(cr, centre, r_inner);
 }
 
 void knob(cairo_t* cr, Point centre, double radius) {
   cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
-  cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * kPi);
-  cairo_fill(cr);
+  disc(cr, centre, radius);
   cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
   for (int i = 0; i < 24; ++i) tick(cr, centre, i * 15.0, radius * 0.72, radius - 0.5, 1.2);
-  cairo_pattern_t* p = cairo_pattern_create_radial(centre.x - radius * 0.25, centre.y - radius * 0.25, 0, centre.x,
-                                                   centre.y, radius * 0.7);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.38, 0.38, 0.39);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.14, 0.14, 0.15);
-  cairo_set_source(cr, p);
-  cairo_arc(cr, centre.x, centre.y, radius * 0.66, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  set_gradient(cr,
+               cairo_pattern_create_radial(centre.x - radius * 0.25, centre.y - radius * 0.25, 0, centre.x, centre.y,
+                                           radius * 0.7),
+               {{0, {0.38, 0.38, 0.39}}, {1, {0.14, 0.14, 0.15}}});
+  disc(cr, centre, radius * 0.66);
 }
 
 void needle(cairo_t* cr, double width, Point pivot, const NeedleStyle& s) {
@@ -291,10 +292,7 @@ void needle(cairo_t* cr, double width, Point pivot, const NeedleStyle& s) {
     cairo_rectangle(cr, tail_end, pivot.y - s.tail_px / 2, pivot.x - tail_end, s.tail_px);
     cairo_fill(cr);
   }
-  if (s.tail_disc_px > 0) {
-    cairo_arc(cr, 0.5 + s.tail_disc_px, pivot.y, s.tail_disc_px, 0, 2 * kPi);
-    cairo_fill(cr);
-  }
+  if (s.tail_disc_px > 0) disc(cr, {0.5 + s.tail_disc_px, pivot.y}, s.tail_disc_px);
   if (s.lume_window) {
     const double len = shoulder_x - pivot.x;
     cairo_set_source_rgb(cr, 0.25, 0.22, 0.18);
@@ -307,11 +305,9 @@ void needle(cairo_t* cr, double width, Point pivot, const NeedleStyle& s) {
   }
   // Hub: a dark boss with a bright rim.
   set_ink(cr, s.ink);
-  cairo_arc(cr, pivot.x, pivot.y, s.hub_px, 0, 2 * kPi);
-  cairo_fill(cr);
+  disc(cr, pivot, s.hub_px);
   cairo_set_source_rgb(cr, 0.18, 0.18, 0.18);
-  cairo_arc(cr, pivot.x, pivot.y, s.hub_px * 0.55, 0, 2 * kPi);
-  cairo_fill(cr);
+  disc(cr, pivot, s.hub_px * 0.55);
 }
 
 }  // namespace painter

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "painter/bmp8.h"
@@ -66,6 +67,18 @@ class Canvas {
 
 void set_ink(cairo_t* cr, Ink ink, double alpha = 1.0);
 Ink mix(Ink a, Ink b, double t);
+// Every channel raised by `d` (lowered when it is negative), or times `k`.
+Ink lifted(Ink ink, double d);
+Ink scaled(Ink ink, double k);
+
+// --- Shading. A gradient's colour at `offset` along it.
+struct Stop {
+  double offset;
+  Ink ink;
+};
+// Makes a freshly created gradient the source, with these stops. The source
+// holds the pattern, so the caller keeps no reference to let go of.
+void set_gradient(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<Stop> stops);
 
 // --- Lettering. Text is placed by the centre of its inked box.
 void set_font(cairo_t* cr, Font font, double size_px);
@@ -75,6 +88,10 @@ void text_polar(cairo_t* cr, const std::string& text, Point centre, double angle
 // Text centred at `at`, turned by `rotation_deg` (clockwise).
 void text_turned(cairo_t* cr, const std::string& text, Point at, double rotation_deg);
 double text_width(cairo_t* cr, const std::string& text);
+
+// --- Shapes, filled with the current source.
+void disc(cairo_t* cr, Point centre, double radius);
+void triangle(cairo_t* cr, Point a, Point b, Point c);
 
 // --- Scales.
 void tick(cairo_t* cr, Point centre, double angle_deg, double r_inner, double r_outer, double width_px);

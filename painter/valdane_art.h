@@ -17,6 +17,21 @@ inline constexpr int kGearLampW = 52, kGearLampH = 60;                          
 inline constexpr int kSwitchWidthPx = 45;                                          // bitmaps 315 and 316
 inline constexpr int kThrottleLeverH = 60, kPropLeverH = 68, kMixtureLeverH = 68;  // bitmaps 420, 425, 430
 
+// Hands that several dials share, so that instruments of one kind match: the
+// pointer of the large one-needle dials (airspeed, vertical speed, boost)...
+inline constexpr NeedleStyle kSlimPointer{
+    .blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7};
+// ...and the long and the short hand of the two-hand dials (altimeter, tachometer).
+inline constexpr NeedleStyle kLongHand{
+    .blade_px = 5, .tip_px = 2.5, .point_len_px = 12, .tail_px = 4, .tail_disc_px = 7, .hub_px = 7};
+inline constexpr NeedleStyle kShortHand{.blade_px = 13,
+                                        .tip_px = 9,
+                                        .point_len_px = 18,
+                                        .tail_px = 8,
+                                        .tail_disc_px = 12,
+                                        .hub_px = 11,
+                                        .lume_window = true};
+
 // The stopwatch's state as its callbacks read it: the seconds hand's angle
 // for a count of seconds, and the minute disk's rotation value for minutes.
 double timer_hand_deg(int seconds);

@@ -15,8 +15,16 @@ constexpr const char* kMinus = "\u2212";
 
 std::string signed_number(double v) { return v < 0 ? kMinus + number(-v) : number(v); }
 
-// Standard 278-pixel round face around a needle's pivot.
-void face_278(Canvas& cv, Point pivot) { round_face(cv.cr(), cv.width(), cv.height(), pivot, 138.5, 133); }
+// A window sunk in the face: a light rounded rim `rim_px` wide round the
+// opening `w`, and the dark glass reaching `glass_px` past it on every side.
+void window_frame(cairo_t* cr, Box w, double rim_px, double corner_px, double glass_px, double glass_grey) {
+  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
+  rounded_rect(cr, w.x - rim_px, w.y - rim_px, w.w + 2 * rim_px, w.h + 2 * rim_px, corner_px);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, glass_grey, glass_grey, glass_grey);
+  cairo_rectangle(cr, w.x - glass_px, w.y - glass_px, w.w + 2 * glass_px, w.h + 2 * glass_px);
+  cairo_fill(cr);
+}
 
 }  // namespace
 
@@ -50,10 +58,7 @@ void airspeed_face(Canvas& cv) {
   text_at(cr, "\u00d7 10", {asi.pivot.x, asi.pivot.y + 30});
 }
 
-void airspeed_needle(Canvas& cv) {
-  needle_art(cv, "Airspeed", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void airspeed_needle(Canvas& cv) { needle_art(cv, "Airspeed", 1, kSlimPointer); }
 
 // --- Accelerometer: ACCELERATION g UNITS, -4..10 in steps of 2, half-g marks.
 void accelerometer_face(Canvas& cv) {
@@ -116,10 +121,7 @@ void vsi_face(Canvas& cv) {
   text_at(cr, "PER MIN", {vsi.pivot.x + 68, vsi.pivot.y + 7});
 }
 
-void vsi_needle(Canvas& cv) {
-  needle_art(cv, "VSI", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void vsi_needle(Canvas& cv) { needle_art(cv, "VSI", 1, kSlimPointer); }
 
 // --- Altimeter: 0..9 at 36 degrees a step (hundreds of feet on the long
 // pointer), the millibar drum window below the centre, the setting knob.
@@ -144,7 +146,7 @@ Box drum_window() {
 void altimeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial feet = dial("Altimeter", 7);  // the 1,000-ft pointer
-  round_face(cr, cv.width(), cv.height(), feet.pivot, 138.5, 133);
+  face_278(cv, feet.pivot);
   const auto band = layout::kAltimeterScale;
   set_ink(cr, kMarkInk);
   for (int k = 0; k < 50; ++k) {
@@ -158,12 +160,7 @@ void altimeter_face(Canvas& cv) {
 
   // Drum window: a sunk frame around the four drums.
   const Box w = drum_window();
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 2.5, w.y - 2.5, w.w + 5, w.h + 5, 2);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-  cairo_rectangle(cr, w.x - 1, w.y - 1, w.w + 2, w.h + 2);
-  cairo_fill(cr);
+  window_frame(cr, w, 2.5, 2, 1, 0.05);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "MILLIBARS", {w.centre().x, w.y - 11});
@@ -208,30 +205,14 @@ void altimeter_100k_needle(Canvas& cv) {
   // A thin shaft with a broad triangular head at the dial's edge.
   cairo_rectangle(cr, 1, pivot.y - 1.2, cv.width() - 14, 2.4);
   cairo_fill(cr);
-  cairo_move_to(cr, cv.width() - 22, pivot.y - cv.height() / 2.0 + 1.5);
-  cairo_line_to(cr, cv.width() - 0.5, pivot.y);
-  cairo_line_to(cr, cv.width() - 22, pivot.y + cv.height() / 2.0 - 1.5);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_arc(cr, pivot.x, pivot.y, 6, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  triangle(cr, {cv.width() - 22.0, pivot.y - cv.height() / 2.0 + 1.5}, {cv.width() - 0.5, pivot.y},
+           {cv.width() - 22.0, pivot.y + cv.height() / 2.0 - 1.5});
+  disc(cr, pivot, 6);
 }
 
-void altimeter_10k_needle(Canvas& cv) {
-  needle_art(cv, "Altimeter", 6,
-             {.blade_px = 13,
-              .tip_px = 9,
-              .point_len_px = 18,
-              .tail_px = 8,
-              .tail_disc_px = 12,
-              .hub_px = 11,
-              .lume_window = true});
-}
+void altimeter_10k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 6, kShortHand); }
 
-void altimeter_1k_needle(Canvas& cv) {
-  needle_art(cv, "Altimeter", 7,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 12, .tail_px = 4, .tail_disc_px = 7, .hub_px = 7});
-}
+void altimeter_1k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 7, kLongHand); }
 
 // --- Artificial horizon: the case with its bank scale, the horizon sprite
 // and the mask with the window and the aircraft symbol.
@@ -267,11 +248,7 @@ void attitude_case(Canvas& cv, bool window_filled) {
   }
   const Point tip = bank.at(0, kHorizonWindowPx + 3);
   const Point base_l = polar(c, bank.angle_deg(0) - 4, 114), base_r = polar(c, bank.angle_deg(0) + 4, 114);
-  cairo_move_to(cr, tip.x, tip.y);
-  cairo_line_to(cr, base_l.x, base_l.y);
-  cairo_line_to(cr, base_r.x, base_r.y);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, tip, base_l, base_r);
   set_font(cr, Font::CondensedBold, 10);
   for (int deg : {-60, -30, 30, 60}) dial_label(cr, bank, deg, number(std::abs(deg)), kHorizonWindowPx + 20);
 }
@@ -287,8 +264,7 @@ void aircraft_symbol(cairo_t* cr, Point c) {
   cairo_line_to(cr, c.x + 16, c.y);
   cairo_line_to(cr, c.x + 8, c.y + 8);
   cairo_stroke(cr);
-  cairo_arc(cr, c.x, c.y, 4, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  disc(cr, c, 4);
   cairo_move_to(cr, c.x, c.y - 4);
   cairo_line_to(cr, c.x, c.y - 16);
   cairo_set_line_width(cr, 3);
@@ -338,13 +314,9 @@ void attitude_bank_pointer(Canvas& cv) {
   set_ink(cr, kNeedleInk);
   cairo_rectangle(cr, pivot.x, pivot.y - 1, cv.width() - pivot.x - 12, 2);
   cairo_fill(cr);
-  cairo_move_to(cr, cv.width() - 16, pivot.y - cv.height() / 2.0 + 0.5);
-  cairo_line_to(cr, cv.width() - 0.5, pivot.y);
-  cairo_line_to(cr, cv.width() - 16, pivot.y + cv.height() / 2.0 - 0.5);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-  cairo_arc(cr, pivot.x, pivot.y, 6, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  triangle(cr, {cv.width() - 16.0, pivot.y - cv.height() / 2.0 + 0.5}, {cv.width() - 0.5, pivot.y},
+           {cv.width() - 16.0, pivot.y + cv.height() / 2.0 - 0.5});
+  disc(cr, pivot, 6);
 }
 
 // --- Turn and slip: slip scale above the pivot (5, 10, 20 either side of a
@@ -393,21 +365,12 @@ void compass_case(Canvas& cv) {
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   round_face(cr, cv.width(), cv.height(), c, 54, 47, false);
   const Box w{double(card->header.position.x), double(card->header.position.y), kCompassWindowW, kCompassWindowH};
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 3, w.y - 3, w.w + 6, w.h + 6, 3);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.04, 0.04, 0.04);
-  cairo_rectangle(cr, w.x - 1, w.y - 1, w.w + 2, w.h + 2);
-  cairo_fill(cr);
+  window_frame(cr, w, 3, 3, 1, 0.04);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "HEADING", {c.x, w.y + w.h + 16});
   // Index below the window, in line with the lubber line.
-  cairo_move_to(cr, c.x, w.y + w.h + 4);
-  cairo_line_to(cr, c.x - 4, w.y + w.h + 9);
-  cairo_line_to(cr, c.x + 4, w.y + w.h + 9);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, {c.x, w.y + w.h + 4}, {c.x - 4, w.y + w.h + 9}, {c.x + 4, w.y + w.h + 9});
 }
 
 void compass_card(Canvas& cv) {
@@ -545,12 +508,7 @@ void timer_dial(Canvas& cv) {
   // The minute window's frame; the mask cut from this face opens it.
   const Box w{c.x - kMinuteWindowWidthPx / 2, c.y + kMinuteWindowNearPx, kMinuteWindowWidthPx,
               kMinuteWindowFarPx - kMinuteWindowNearPx};
-  cairo_set_source_rgb(cr, 0.36, 0.36, 0.37);
-  rounded_rect(cr, w.x - 2.5, w.y - 2.5, w.w + 5, w.h + 5, 3);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-  cairo_rectangle(cr, w.x, w.y, w.w, w.h);
-  cairo_fill(cr);
+  window_frame(cr, w, 2.5, 3, 0, 0.05);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
   text_at(cr, "START", {start.centre().x, start.y + start.h + 6});
@@ -576,8 +534,7 @@ void timer_minute_disk(Canvas& cv) {
   const auto* disk = element_as<SpriteElement>("Timer", 1);
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   cairo_set_source_rgb(cr, 0.09, 0.09, 0.09);
-  cairo_arc(cr, c.x, c.y, kMinuteNumeralRadiusPx + 16, 0, 2 * 3.14159265358979);
-  cairo_fill(cr);
+  disc(cr, c, kMinuteNumeralRadiusPx + 16);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::CondensedBold, 17);
   for (int m = 0; m <= 10; ++m) {

@@ -10,15 +10,9 @@
 namespace painter {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kMinus = "\u2212";
 
 std::string signed_number(double v) { return v < 0 ? kMinus + number(-v) : number(v); }
-
-void disc(cairo_t* cr, Point c, double r) {
-  cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
-  cairo_fill(cr);
-}
 
 // Ticks every `step` from `from` to `to`; every `major`-th one long and broad.
 void scale(cairo_t* cr, const Dial& d, double from, double to, double step, int major, layout::ScaleBand band,
@@ -31,9 +25,29 @@ void scale(cairo_t* cr, const Dial& d, double from, double to, double step, int 
   }
 }
 
-void small_face(Canvas& cv) {
-  round_face(cv.cr(), cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, cv.width() / 2.0 - 0.5,
+// A small screwless face with the scale of the gauge's first needle in
+// `band`: ticks every `step` from `from` to `to`, every `major`-th long. The
+// markings' ink stays set for the lettering.
+Dial small_dial(Canvas& cv, const char* gauge_name, layout::ScaleBand band, double from, double to, double step,
+                int major) {
+  cairo_t* cr = cv.cr();
+  const Dial d = dial(gauge_name, 1);
+  round_face(cr, cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, cv.width() / 2.0 - 0.5,
              cv.width() / 2.0 - 4.5, false);
+  set_ink(cr, kMarkInk);
+  scale(cr, d, from, to, step, major, band, 2.2, 1.2);
+  return d;
+}
+
+// A recess in the flange: a grey rim `rim_px` wide round the floor, whose
+// corners are rounded by `corner_px`.
+void recess(cairo_t* cr, Box floor, double rim_px, double corner_px, Ink floor_ink) {
+  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
+  rounded_rect(cr, floor.x - rim_px, floor.y - rim_px, floor.w + 2 * rim_px, floor.h + 2 * rim_px, corner_px + rim_px);
+  cairo_fill(cr);
+  set_ink(cr, floor_ink);
+  rounded_rect(cr, floor.x, floor.y, floor.w, floor.h, corner_px);
+  cairo_fill(cr);
 }
 
 }  // namespace
@@ -42,7 +56,7 @@ void small_face(Canvas& cv) {
 void tachometer_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial rpm = dial("Tachometer", 2);  // the hundreds hand
-  round_face(cr, cv.width(), cv.height(), rpm.pivot, 138.5, 133);
+  face_278(cv, rpm.pivot);
   const auto band = layout::kTachometerScale;
   set_ink(cr, kMarkInk);
   for (int k = 0; k < 50; ++k) {
@@ -59,27 +73,15 @@ void tachometer_face(Canvas& cv) {
   text_at(cr, "SHORT \u00d7 1000", {rpm.pivot.x, rpm.pivot.y + 47});
 }
 
-void tachometer_1000_needle(Canvas& cv) {
-  needle_art(cv, "Tachometer", 1,
-             {.blade_px = 13,
-              .tip_px = 9,
-              .point_len_px = 18,
-              .tail_px = 8,
-              .tail_disc_px = 12,
-              .hub_px = 11,
-              .lume_window = true});
-}
+void tachometer_1000_needle(Canvas& cv) { needle_art(cv, "Tachometer", 1, kShortHand); }
 
-void tachometer_100_needle(Canvas& cv) {
-  needle_art(cv, "Tachometer", 2,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 12, .tail_px = 4, .tail_disc_px = 7, .hub_px = 7});
-}
+void tachometer_100_needle(Canvas& cv) { needle_art(cv, "Tachometer", 2, kLongHand); }
 
 // --- Boost: -4 through 0 to 24 pounds per square inch, a stop at -5.
 void boost_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial b = dial("Boost", 1);
-  round_face(cr, cv.width(), cv.height(), b.pivot, 138.5, 133);
+  face_278(cv, b.pivot);
   const auto band = layout::kBoostScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, b.pivot, band.outer_px, b.angle_deg(-4), b.angle_deg(24) + 360, 1.2);
@@ -96,57 +98,40 @@ void boost_face(Canvas& cv) {
   text_at(cr, "LBS. PER SQ. IN.", {b.pivot.x, b.pivot.y + 38});
 }
 
-void boost_needle(Canvas& cv) {
-  needle_art(cv, "Boost", 1,
-             {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 7, .hub_px = 7});
-}
+void boost_needle(Canvas& cv) { needle_art(cv, "Boost", 1, kSlimPointer); }
 
-// --- Oil and radiator temperatures: an arc above a low pivot.
-void oil_temperature_face(Canvas& cv) {
+// --- Oil and radiator temperatures: one face and needle, an arc above a
+// low pivot with ticks every 10 degrees Celsius.
+namespace {
+
+constexpr NeedleStyle kTemperatureNeedle{.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5};
+
+// `name` is lettered above the unit; every `major`-th tick is long.
+void temperature_face(Canvas& cv, const char* gauge_name, const char* name, int from_c, int to_c, int major,
+                      int label_every_c) {
   cairo_t* cr = cv.cr();
-  const Dial t = dial("Oil_Temperature", 1);
-  small_face(cv);
-  const auto band = layout::kSmallTemperatureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, t, 0, 120, 10, 2, band, 2.2, 1.2);
+  const Dial t = small_dial(cv, gauge_name, layout::kSmallTemperatureScale, from_c, to_c, 10, major);
   set_font(cr, Font::CondensedBold, 12);
-  for (int v = 0; v <= 120; v += 40) dial_label(cr, t, v, number(v), 56);
+  for (int v = from_c; v <= to_c; v += label_every_c) dial_label(cr, t, v, number(v), 56);
   set_font(cr, Font::Bold, 10);
-  text_at(cr, "OIL", {t.pivot.x, t.pivot.y - 36});
+  text_at(cr, name, {t.pivot.x, t.pivot.y - 36});
   text_at(cr, "\u00b0C", {t.pivot.x, t.pivot.y - 23});
 }
 
-void radiator_temperature_face(Canvas& cv) {
-  cairo_t* cr = cv.cr();
-  const Dial t = dial("Radiator_Temperature", 1);
-  small_face(cv);
-  const auto band = layout::kSmallTemperatureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, t, 40, 140, 10, 5, band, 2.2, 1.2);
-  set_font(cr, Font::CondensedBold, 12);
-  for (int v = 40; v <= 140; v += 50) dial_label(cr, t, v, number(v), 56);
-  set_font(cr, Font::Bold, 10);
-  text_at(cr, "RAD.", {t.pivot.x, t.pivot.y - 36});
-  text_at(cr, "\u00b0C", {t.pivot.x, t.pivot.y - 23});
-}
+}  // namespace
 
-void temperature_needle(Canvas& cv) {
-  needle_art(cv, "Oil_Temperature", 1, {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5});
-}
+void oil_temperature_face(Canvas& cv) { temperature_face(cv, "Oil_Temperature", "OIL", 0, 120, 2, 40); }
 
-void radiator_needle(Canvas& cv) {
-  needle_art(cv, "Radiator_Temperature", 1,
-             {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 3.5});
-}
+void radiator_temperature_face(Canvas& cv) { temperature_face(cv, "Radiator_Temperature", "RAD.", 40, 140, 5, 50); }
+
+void temperature_needle(Canvas& cv) { needle_art(cv, "Oil_Temperature", 1, kTemperatureNeedle); }
+
+void radiator_needle(Canvas& cv) { needle_art(cv, "Radiator_Temperature", 1, kTemperatureNeedle); }
 
 // --- Oil pressure: 0..120 pounds per square inch round the centre.
 void oil_pressure_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial p = dial("Oil_Pressure", 1);
-  small_face(cv);
-  const auto band = layout::kOilPressureScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, p, 0, 120, 10, 2, band, 2.2, 1.2);
+  const Dial p = small_dial(cv, "Oil_Pressure", layout::kOilPressureScale, 0, 120, 10, 2);
   set_font(cr, Font::CondensedBold, 11);
   for (int v = 0; v <= 120; v += 20) dial_label(cr, p, v, number(v), 40);
   set_font(cr, Font::Bold, 10);
@@ -167,12 +152,7 @@ void fuel_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial left = dial("Fuel_Quantity", 1, 0), right = dial("Fuel_Quantity", 1, 1);
   flange(cr, cv.width(), cv.height(), 10, 4);
-  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-  rounded_rect(cr, 18, 4, cv.width() - 36, cv.height() - 8, 40);
-  cairo_fill(cr);
-  set_ink(cr, kFaceInk);
-  rounded_rect(cr, 22, 8, cv.width() - 44, cv.height() - 16, 36);
-  cairo_fill(cr);
+  recess(cr, {22, 8, cv.width() - 44.0, cv.height() - 16.0}, 4, 36, kFaceInk);
   const auto band = layout::kFuelScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, left.pivot, band.inner_px, left.angle_deg(0), left.angle_deg(50), 1.2);
@@ -206,12 +186,7 @@ void fuel_read_face(Canvas& cv) {
   const Box button = mouse_region_box("Fuel_Quantity2", 0);
   flange(cr, cv.width(), cv.height(), 12, 4);
   const double left = f.pivot.x - 118, right = cv.width() - 8.0;
-  cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-  rounded_rect(cr, left - 4, 4, right - left + 8, cv.height() - 30, 24);
-  cairo_fill(cr);
-  set_ink(cr, kFaceInk);
-  rounded_rect(cr, left, 8, right - left, cv.height() - 38, 20);
-  cairo_fill(cr);
+  recess(cr, {left, 8, right - left, cv.height() - 38.0}, 4, 20, kFaceInk);
   const auto band = layout::kFuelReadScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, f.pivot, band.inner_px, f.angle_deg(37), f.angle_deg(0), 1.2);
@@ -230,11 +205,7 @@ void fuel_read_face(Canvas& cv) {
   set_ink(cr, kMarkInk);
   cairo_rectangle(cr, b.x - 3, button.y - 58, 6, 30);
   cairo_fill(cr);
-  cairo_move_to(cr, b.x - 11, button.y - 30);
-  cairo_line_to(cr, b.x + 11, button.y - 30);
-  cairo_line_to(cr, b.x, button.y - 12);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  triangle(cr, {b.x - 11, button.y - 30}, {b.x + 11, button.y - 30}, {b.x, button.y - 12});
   set_font(cr, Font::Bold, 11);
   text_at(cr, "PRESS", {b.x, button.y - 86});
   text_at(cr, "TO READ", {b.x, button.y - 72});
@@ -247,11 +218,8 @@ void fuel_read_needle(Canvas& cv) {
 // --- Ammeter: -50..130 amperes round the centre.
 void ammeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial a = dial("Ammeter", 1);
-  small_face(cv);
   const auto band = layout::kAmmeterScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, a, -50, 130, 10, 5, band, 2.2, 1.2);
+  const Dial a = small_dial(cv, "Ammeter", band, -50, 130, 10, 5);
   dial_tick(cr, a, 130, band.inner_px, band.outer_px, 2.2);
   set_font(cr, Font::CondensedBold, 11);
   for (int v : {-50, 0, 50, 100}) dial_label(cr, a, v, signed_number(v), 40);
@@ -266,11 +234,7 @@ void ammeter_needle(Canvas& cv) {
 // --- Voltmeter: 0..40 volts above a low pivot.
 void voltmeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial v = dial("Voltmeter", 1);
-  small_face(cv);
-  const auto band = layout::kVoltmeterScale;
-  set_ink(cr, kMarkInk);
-  scale(cr, v, 0, 40, 2, 5, band, 2.2, 1.2);
+  const Dial v = small_dial(cv, "Voltmeter", layout::kVoltmeterScale, 0, 40, 2, 5);
   set_font(cr, Font::CondensedBold, 12);
   for (int volts = 0; volts <= 40; volts += 10) dial_label(cr, v, volts, number(volts), 56);
   set_font(cr, Font::Bold, 10);
@@ -286,7 +250,7 @@ void voltmeter_needle(Canvas& cv) {
 void trim_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const Dial t = dial("Trim_Indicator", 1);
-  round_face(cr, cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, 138.5, 133);
+  face_278(cv, {cv.width() / 2.0, cv.height() / 2.0});
   const auto band = layout::kTrimScale;
   set_ink(cr, kMarkInk);
   arc_line(cr, t.pivot, band.inner_px, t.angle_deg(-32), t.angle_deg(32), 1.4);
@@ -336,12 +300,9 @@ void lamp_housing(Canvas& cv, const char* gauge_name, LampColours colours) {
 void lamp_lens(Canvas& cv, LampColours colours) {
   cairo_t* cr = cv.cr();
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
-  cairo_pattern_t* p = cairo_pattern_create_radial(c.x - 1.5, c.y - 1.5, 0, c.x, c.y, cv.width() / 2.0);
-  cairo_pattern_add_color_stop_rgb(p, 0, colours.lit_core.r, colours.lit_core.g, colours.lit_core.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, colours.lit_edge.r, colours.lit_edge.g, colours.lit_edge.b);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_radial(c.x - 1.5, c.y - 1.5, 0, c.x, c.y, cv.width() / 2.0),
+               {{0, colours.lit_core}, {1, colours.lit_edge}});
   disc(cr, c, cv.width() / 2.0 - 0.2);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
   disc(cr, {c.x - 3, c.y - 3}, 2.2);
 }
@@ -400,11 +361,8 @@ void toggle_lever(Canvas& cv, bool up) {
   cairo_t* cr = cv.cr();
   const double x = cv.width() / 2.0;
   const double end = up ? kToggleY - kLeverPx : kToggleY + kLeverPx;
-  cairo_pattern_t* p = cairo_pattern_create_linear(x - 4, 0, x + 4, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.55, 0.56);
-  cairo_pattern_add_color_stop_rgb(p, 0.4, 0.92, 0.92, 0.92);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.40, 0.40, 0.41);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(x - 4, 0, x + 4, 0),
+               {{0, {0.55, 0.55, 0.56}}, {0.4, {0.92, 0.92, 0.92}}, {1, {0.40, 0.40, 0.41}}});
   cairo_move_to(cr, x - 3.5, kToggleY);
   cairo_line_to(cr, x - 2, end);
   cairo_line_to(cr, x + 2, end);
@@ -412,7 +370,6 @@ void toggle_lever(Canvas& cv, bool up) {
   cairo_close_path(cr);
   cairo_fill(cr);
   disc(cr, {x, end}, 5);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgb(cr, 0.75, 0.75, 0.76);
   disc(cr, {x, kToggleY}, 4.5);
 }
@@ -448,13 +405,11 @@ void starter_button(Canvas& cv) {
   disc(cr, kStarterButton, 18);
   cairo_set_source_rgb(cr, 0.30, 0.25, 0.12);
   disc(cr, kStarterButton, 15);
-  cairo_pattern_t* p = cairo_pattern_create_radial(kStarterButton.x - 4, kStarterButton.y - 4, 1, kStarterButton.x,
-                                                   kStarterButton.y, 14);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.32, 0.32, 0.32);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.07, 0.07, 0.07);
-  cairo_set_source(cr, p);
+  set_gradient(cr,
+               cairo_pattern_create_radial(kStarterButton.x - 4, kStarterButton.y - 4, 1, kStarterButton.x,
+                                           kStarterButton.y, 14),
+               {{0, {0.32, 0.32, 0.32}}, {1, {0.07, 0.07, 0.07}}});
   disc(cr, kStarterButton, 13);
-  cairo_pattern_destroy(p);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
   text_at(cr, "PRESS", {kStarterButton.x, 86});
@@ -463,13 +418,11 @@ void starter_button(Canvas& cv) {
 
 void starter_cover_closed(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 20, 0, 88);
-  cairo_pattern_add_color_stop_rgb(p, 0, kCoverInk.r + 0.12, kCoverInk.g + 0.04, kCoverInk.b + 0.03);
-  cairo_pattern_add_color_stop_rgb(p, 1, kCoverInk.r - 0.22, kCoverInk.g - 0.06, kCoverInk.b - 0.05);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 20, 0, 88),
+               {{0, {kCoverInk.r + 0.12, kCoverInk.g + 0.04, kCoverInk.b + 0.03}},
+                {1, {kCoverInk.r - 0.22, kCoverInk.g - 0.06, kCoverInk.b - 0.05}}});
   rounded_rect(cr, 10, 22, 55, 66, 9);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
   rounded_rect(cr, 14, 26, 47, 4, 2);
   cairo_fill(cr);
@@ -484,13 +437,11 @@ void starter_cover_closed(Canvas& cv) {
 void starter_cover_open(Canvas& cv) {
   cairo_t* cr = cv.cr();
   // Lifted against the top edge, its dark underside towards the pilot.
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 24);
-  cairo_pattern_add_color_stop_rgb(p, 0, kCoverInk.r - 0.30, kCoverInk.g - 0.08, kCoverInk.b - 0.07);
-  cairo_pattern_add_color_stop_rgb(p, 1, kCoverInk.r - 0.10, kCoverInk.g - 0.03, kCoverInk.b - 0.02);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 1, 0, 24),
+               {{0, {kCoverInk.r - 0.30, kCoverInk.g - 0.08, kCoverInk.b - 0.07}},
+                {1, {kCoverInk.r - 0.10, kCoverInk.g - 0.03, kCoverInk.b - 0.02}}});
   rounded_rect(cr, 10, 1, 55, 23, 6);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   hinge(cr, 22);
 }
 
@@ -503,7 +454,7 @@ constexpr Ink kDownLit{0.08, 0.52, 0.16}, kDownText{0.84, 1.0, 0.84};
 constexpr double kDimFactor = 0.42;
 constexpr Ink kBlindInk{0.15, 0.17, 0.25};
 
-Ink dimmed(Ink ink, bool dim) { return dim ? Ink{ink.r * kDimFactor, ink.g * kDimFactor, ink.b * kDimFactor} : ink; }
+Ink dimmed(Ink ink, bool dim) { return dim ? scaled(ink, kDimFactor) : ink; }
 
 // The two windows, in lamp-bitmap pixels: UP in the upper part, DOWN in the lower.
 Box up_window() { return Box{3, 3, kGearLampW - 6.0, 25}; }
@@ -552,14 +503,10 @@ void gear_housing(Canvas& cv) {
 
 void gear_blind_up(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 18);
-  cairo_pattern_add_color_stop_rgb(p, 0, kBlindInk.r * 0.6, kBlindInk.g * 0.6, kBlindInk.b * 0.6);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, kBlindInk.r * 1.7, kBlindInk.g * 1.7, kBlindInk.b * 1.7);
-  cairo_pattern_add_color_stop_rgb(p, 1, kBlindInk.r * 0.6, kBlindInk.g * 0.6, kBlindInk.b * 0.6);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(0, 0, 0, 18),
+               {{0, scaled(kBlindInk, 0.6)}, {0.45, scaled(kBlindInk, 1.7)}, {1, scaled(kBlindInk, 0.6)}});
   rounded_rect(cr, 2, 0.5, cv.width() - 4.0, 17, 5);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::CondensedBold, 6.5);
   text_at(cr, "PULL DOWN FOR", {cv.width() / 2.0, 5.5});
@@ -614,22 +561,15 @@ constexpr LeverLook kLevers[] = {kMixtureLook, kPropLook, kThrottleLook};
 
 void lever(Canvas& cv, const LeverLook& look) {
   cairo_t* cr = cv.cr();
-  cairo_pattern_t* arm = cairo_pattern_create_linear(look.arm_x - 3.5, 0, look.arm_x + 3.5, 0);
-  cairo_pattern_add_color_stop_rgb(arm, 0, 0.40, 0.40, 0.41);
-  cairo_pattern_add_color_stop_rgb(arm, 0.4, 0.80, 0.80, 0.80);
-  cairo_pattern_add_color_stop_rgb(arm, 1, 0.32, 0.32, 0.33);
-  cairo_set_source(cr, arm);
+  set_gradient(cr, cairo_pattern_create_linear(look.arm_x - 3.5, 0, look.arm_x + 3.5, 0),
+               {{0, {0.40, 0.40, 0.41}}, {0.4, {0.80, 0.80, 0.80}}, {1, {0.32, 0.32, 0.33}}});
   cairo_rectangle(cr, look.arm_x - 3.5, look.knob_h - 2, 7, cv.height() - look.knob_h + 2);
   cairo_fill(cr);
-  cairo_pattern_destroy(arm);
   const double kx = look.arm_x - look.knob_w / 2;
-  cairo_pattern_t* k = cairo_pattern_create_linear(0, 1, 0, 1 + look.knob_h);
-  cairo_pattern_add_color_stop_rgb(k, 0, look.knob.r + 0.25, look.knob.g + 0.25, look.knob.b + 0.25);
-  cairo_pattern_add_color_stop_rgb(k, 1, look.knob.r * 0.7, look.knob.g * 0.7, look.knob.b * 0.7);
-  cairo_set_source(cr, k);
+  set_gradient(cr, cairo_pattern_create_linear(0, 1, 0, 1 + look.knob_h),
+               {{0, lifted(look.knob, 0.25)}, {1, scaled(look.knob, 0.7)}});
   rounded_rect(cr, kx, 1, look.knob_w, look.knob_h, look.knob_h / 2.5);
   cairo_fill(cr);
-  cairo_pattern_destroy(k);
   if (look.depth == kThrottleLook.depth) {
     set_ink(cr, kMarkInk);
     cairo_rectangle(cr, kx + 6, 1 + look.knob_h / 2 - 1.5, look.knob_w - 12, 3);
@@ -648,12 +588,7 @@ void throttle_quadrant(Canvas& cv) {
     // The slot runs from the arm's top position to its bottom one.
     const double top = s->header.position.y + 16384 * s->y_scale + look.knob_h + 4;
     const double bottom = s->header.position.y + look.height - 4.0;
-    cairo_set_source_rgb(cr, 0.30, 0.30, 0.31);
-    rounded_rect(cr, x - 6, top - 2, 12, bottom - top + 4, 6);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-    rounded_rect(cr, x - 4, top, 8, bottom - top, 4);
-    cairo_fill(cr);
+    recess(cr, {x - 4, top, 8, bottom - top}, 2, 4, {0.05, 0.05, 0.05});
     set_ink(cr, kMarkInk);
     set_font(cr, Font::CondensedBold, 9);
     text_at(cr, look.gauge_depth_label, {x, cv.height() - 7.0});
@@ -667,14 +602,10 @@ void throttle_quadrant(Canvas& cv) {
   }
   // The knurled friction wheel at the right edge, seen edge-on.
   const double wx = cv.width() - 19.0, wy = 46, ww = 16, wh = cv.height() - 100.0;
-  cairo_pattern_t* p = cairo_pattern_create_linear(wx, 0, wx + ww, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.16, 0.17);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.62, 0.62, 0.63);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.14, 0.14, 0.15);
-  cairo_set_source(cr, p);
+  set_gradient(cr, cairo_pattern_create_linear(wx, 0, wx + ww, 0),
+               {{0, {0.16, 0.16, 0.17}}, {0.45, {0.62, 0.62, 0.63}}, {1, {0.14, 0.14, 0.15}}});
   rounded_rect(cr, wx, wy, ww, wh, 4);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
   for (double y = wy + 3; y < wy + wh - 2; y += 3) {
     cairo_rectangle(cr, wx + 1, y, ww - 2, 1);
