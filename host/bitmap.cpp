@@ -39,6 +39,18 @@ std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::s
   const uint64_t pixels_at = palette_at + colours * 4ull;
   if (pixels_at + stride * height > size) return fail("pixel rows run past the end");
 
+  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
+  bitmap->width_ = width;
+  bitmap->height_ = static_cast<int>(height);
+  bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, bitmap->height_);
+  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
+  cairo_surface_flush(bitmap->surface_);
+  cairo_surface_flush(bitmap->window_);
+  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
+  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
+  const int colour_stride = cairo_image_surface_get_stride(bitmap->surface_);
+  const int window_stride = cairo_image_surface_get_stride(bitmap->window_);
+
   uint32_t palette[256] = {};
   bool black[256] = {};
   for (uint32_t i = 0; i < colours; ++i) {
@@ -48,27 +60,6 @@ std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::s
   }
   // Indices past the palette read as black, as an undersized palette would.
   for (uint32_t i = colours; i < 256; ++i) black[i] = true;
-
-  // A bitmap without pure black has nothing transparent: stored opaque, it is
-  // copied rather than blended, which halves the cost of drawing a face.
-  bool opaque = true;
-  for (int64_t y = 0; y < height && opaque; ++y) {
-    const uint8_t* row = dib + pixels_at + stride * y;
-    for (int32_t x = 0; x < width && opaque; ++x) opaque = !black[row[x]];
-  }
-
-  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
-  bitmap->width_ = width;
-  bitmap->height_ = static_cast<int>(height);
-  bitmap->surface_ =
-      cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, bitmap->height_);
-  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
-  cairo_surface_flush(bitmap->surface_);
-  cairo_surface_flush(bitmap->window_);
-  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
-  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
-  const int colour_stride = cairo_image_surface_get_stride(bitmap->surface_);
-  const int window_stride = cairo_image_surface_get_stride(bitmap->window_);
 
   for (int y = 0; y < bitmap->height_; ++y) {
     const int source_row = top_down ? y : bitmap->height_ - 1 - y;
