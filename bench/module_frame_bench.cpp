@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -34,32 +35,44 @@ HostPanels panels = [] {
   return p;
 }();
 
-// What the host does for one element callback, flattened at set-up so the
-// frame walks three short lists instead of the element trees.
-enum class CallKind : uint8_t { needle, icon, moving_x, moving_y, sprite_x, sprite_y, sprite_rotation };
+// One element callback as the host makes it: the element and a thunk that
+// calls the right callback field with the element's own type.
 struct ElementCall {
-  CallKind kind;
+  double (*invoke)(ElementHeader*);
   ElementHeader* element;
 };
 
-constexpr int kMaxEntries = 256;
+// The element type that a callback field belongs to.
+template <typename Field>
+struct FieldOf;
+template <typename Element, typename Callback>
+struct FieldOf<Callback Element::*> {
+  using element = Element;
+};
+
+template <auto Callback>
+double invoke(ElementHeader* e) {
+  auto* element = reinterpret_cast<typename FieldOf<decltype(Callback)>::element*>(e);
+  return (element->*Callback)(element);
+}
+
+// The frame's work, flattened at set-up so the frame walks three short lists
+// instead of the element trees.
 struct FramePlan {
-  GaugeHeader* gauges[kMaxEntries];
-  int gauge_count = 0;
-  HostVar* vars[kMaxEntries];
-  int var_count = 0;
-  ElementCall calls[kMaxEntries];
-  int call_count = 0;
+  std::vector<GaugeHeader*> gauges;  // those with a callback
+  std::vector<HostVar*> vars;        // those bound to a token
+  std::vector<ElementCall> calls;
   int element_count = 0;
 };
 FramePlan plan;
 
 void add_var(HostVar& var) {
-  if (var.token != 0 && plan.var_count < kMaxEntries) plan.vars[plan.var_count++] = &var;
+  if (var.token != 0) plan.vars.push_back(&var);
 }
 
-void add_call(bool present, CallKind kind, ElementHeader* e) {
-  if (present && plan.call_count < kMaxEntries) plan.calls[plan.call_count++] = {kind, e};
+template <auto Callback, typename Element>
+void add_call(Element* element) {
+  if (element->*Callback) plan.calls.push_back({invoke<Callback>, &element->header});
 }
 
 void add_element(ElementHeader* e) {
@@ -68,13 +81,13 @@ void add_element(ElementHeader* e) {
     case ELEMENT_NEEDLE: {
       auto* n = reinterpret_cast<NeedleElement*>(e);
       add_var(n->var);
-      add_call(n->callback, CallKind::needle, e);
+      add_call<&NeedleElement::callback>(n);
       break;
     }
     case ELEMENT_ICON: {
       auto* i = reinterpret_cast<IconElement*>(e);
       add_var(i->var);
-      add_call(i->callback, CallKind::icon, e);
+      add_call<&IconElement::callback>(i);
       break;
     }
     case ELEMENT_SLIDER: {
@@ -87,8 +100,8 @@ void add_element(ElementHeader* e) {
       auto* m = reinterpret_cast<MovingImageElement*>(e);
       add_var(m->x_var);
       add_var(m->y_var);
-      add_call(m->x_callback, CallKind::moving_x, e);
-      add_call(m->y_callback, CallKind::moving_y, e);
+      add_call<&MovingImageElement::x_callback>(m);
+      add_call<&MovingImageElement::y_callback>(m);
       break;
     }
     case ELEMENT_SPRITE: {
@@ -96,9 +109,9 @@ void add_element(ElementHeader* e) {
       add_var(s->x_var);
       add_var(s->y_var);
       add_var(s->rotation_var);
-      add_call(s->x_callback, CallKind::sprite_x, e);
-      add_call(s->y_callback, CallKind::sprite_y, e);
-      add_call(s->rotation_callback, CallKind::sprite_rotation, e);
+      add_call<&SpriteElement::x_callback>(s);
+      add_call<&SpriteElement::y_callback>(s);
+      add_call<&SpriteElement::rotation_callback>(s);
       break;
     }
     default:
@@ -123,52 +136,18 @@ void set_up() {
     if ((*g)->callback) {
       (*g)->callback(*g, SERVICE_PRE_INSTALL, 0);
       (*g)->callback(*g, SERVICE_PRE_INITIALIZE, 0);
-      plan.gauges[plan.gauge_count++] = *g;
+      plan.gauges.push_back(*g);
     }
     add_tree(gauge_root(*g));
   }
 }
 
-double call(const ElementCall& c) {
-  switch (c.kind) {
-    case CallKind::needle: {
-      auto* n = reinterpret_cast<NeedleElement*>(c.element);
-      return n->callback(n);
-    }
-    case CallKind::icon: {
-      auto* i = reinterpret_cast<IconElement*>(c.element);
-      return i->callback(i);
-    }
-    case CallKind::moving_x: {
-      auto* m = reinterpret_cast<MovingImageElement*>(c.element);
-      return m->x_callback(m);
-    }
-    case CallKind::moving_y: {
-      auto* m = reinterpret_cast<MovingImageElement*>(c.element);
-      return m->y_callback(m);
-    }
-    case CallKind::sprite_x: {
-      auto* s = reinterpret_cast<SpriteElement*>(c.element);
-      return s->x_callback(s);
-    }
-    case CallKind::sprite_y: {
-      auto* s = reinterpret_cast<SpriteElement*>(c.element);
-      return s->y_callback(s);
-    }
-    case CallKind::sprite_rotation: {
-      auto* s = reinterpret_cast<SpriteElement*>(c.element);
-      return s->rotation_callback(s);
-    }
-  }
-  return 0;
-}
-
 double frame() {
   token_values[TOKEN_CLOCK_SECOND] += 1.0;  // the host's clock moves on
-  for (int i = 0; i < plan.gauge_count; ++i) plan.gauges[i]->callback(plan.gauges[i], SERVICE_PRE_UPDATE, 0);
-  for (int i = 0; i < plan.var_count; ++i) read_var(plan.vars[i]);
+  for (GaugeHeader* g : plan.gauges) g->callback(g, SERVICE_PRE_UPDATE, 0);
+  for (HostVar* var : plan.vars) read_var(var);
   double sink = 0;
-  for (int i = 0; i < plan.call_count; ++i) sink += call(plan.calls[i]);
+  for (const ElementCall& c : plan.calls) sink += c.invoke(c.element);
   return sink;
 }
 
@@ -176,7 +155,7 @@ void BM_ModuleFrame(benchmark::State& state) {
   set_up();
   for (auto _ : state) benchmark::DoNotOptimize(frame());
   state.counters["elements"] = plan.element_count;
-  state.counters["callbacks"] = plan.gauge_count + plan.call_count;
+  state.counters["callbacks"] = static_cast<double>(plan.gauges.size() + plan.calls.size());
 }
 BENCHMARK(BM_ModuleFrame);
 
