@@ -4,34 +4,14 @@
 
 namespace {
 
+// clang-format off
 const char* const kValdaneGauges[] = {
-    "Accelerometer",
-    "Attitude",
-    "Altimeter",
-    "Airspeed",
-    "Ammeter",
-    "Clock",
-    "Compass",
-    "Fuel_Quantity",
-    "Fuel_Quantity2",
-    "Fuel_Pressure_Warning",
-    "Gear_Indicator",
-    "Generator_Warning",
-    "Magneto_Switch",
-    "Starter_Switch",
-    "Start_Isolate",
-    "Trim_Indicator",
-    "Timer",
-    "Turn",
-    "Tachometer",
-    "Boost",
-    "Oil_Temperature",
-    "Oil_Pressure",
-    "Radiator_Temperature",
-    "Voltmeter",
-    "VSI",
-    "Throttle",
+    "Accelerometer", "Attitude", "Altimeter", "Airspeed", "Ammeter", "Clock", "Compass",
+    "Fuel_Quantity", "Fuel_Quantity2", "Fuel_Pressure_Warning", "Gear_Indicator", "Generator_Warning",
+    "Magneto_Switch", "Starter_Switch", "Start_Isolate", "Trim_Indicator", "Timer", "Turn", "Tachometer",
+    "Boost", "Oil_Temperature", "Oil_Pressure", "Radiator_Temperature", "Voltmeter", "VSI", "Throttle",
 };
+// clang-format on
 
 }  // namespace
 
