@@ -1,6 +1,6 @@
 // The frame as each gauge module builds it in: descriptor, import table, the
 // headers' shared routines and element-list forwarding. Compiled into the
-// tests of both modules;
+// tests of both modules.
 #include <gtest/gtest.h>
 
 #include "tests/native/module_suite.h"
