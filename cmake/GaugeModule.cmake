@@ -32,9 +32,10 @@ function(add_gauge_module NAME)
     add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${ARG_RESOURCES})
     set_target_properties(${NAME} PROPERTIES PREFIX "" SUFFIX ".gau" OUTPUT_NAME ${NAME})
     # No C runtime: the entry routine is our own and the only imports are
-    # system DLLs; libgcc supplies the compiler's own helpers.
+    # system DLLs; libgcc supplies the compiler's own helpers. Marked for
+    # the GUI subsystem, as DLLs loaded by a windowed program are.
     target_link_options(${NAME} PRIVATE -nostdlib -nostartfiles -Wl,-e,_DllMain@12 -Wl,--enable-stdcall-fixup
-                        -static-libgcc -s)
+                        -Wl,--subsystem,windows -static-libgcc -s)
     target_link_libraries(${NAME} PRIVATE user32 kernel32 gcc)
     if(ARG_RESOURCES AND bitmaps)
       set_source_files_properties(${ARG_RESOURCES} PROPERTIES OBJECT_DEPENDS "${bitmaps}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the shipped gauge modules as PE files: 32-bit DLLs that export
-# Linkage and ImportTable and import nothing but Windows system DLLs.
+# Checks the shipped gauge modules as PE files: 32-bit DLLs for the GUI
+# subsystem that export Linkage and ImportTable and import nothing but
+# Windows system DLLs.
 set -euo pipefail
 
 allowed='^(KERNEL32|USER32|GDI32|ADVAPI32)\.dll$'
@@ -15,6 +16,8 @@ for gau in "$@"; do
   grep -q 'Magic[[:space:]]*010b[[:space:]]*(PE32)' <<<"$dump" && result ok || result bad "$gau is not PE32"
   characteristics=$(sed -n 's/^Characteristics[[:space:]]*0x\([0-9a-f]*\)$/\1/p' <<<"$dump" | head -1)
   (( 0x${characteristics:-0} & 0x2000 )) && result ok || result bad "$gau is not a DLL"
+  grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]+\(Windows GUI\)$' <<<"$dump" && result ok ||
+    result bad "$gau is not marked for the Windows GUI subsystem"
   for sym in Linkage ImportTable; do
     grep -Eq "\] $sym\$" <<<"$dump" && result ok || result bad "$gau does not export $sym"
   done

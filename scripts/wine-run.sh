@@ -19,8 +19,7 @@
 #                          program ends (default 300; 0 stops it at once)
 #   VALDANE_WINEDEBUG      WINEDEBUG for the program (default -all)
 #   VALDANE_WINE_RAW_OUTPUT=1  keep the CR of CR LF line ends
-#   WINEDLLOVERRIDES       passed on; the default disables mono, gecko,
-#                          winemenubuilder and winedbg (crash dialogs)
+#   WINEDLLOVERRIDES       passed on (see wine-env.sh for the default)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -29,14 +28,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ -f "$1" ] || { echo "wine-run: no such program: $1" >&2; exit 2; }
 
 "$here/wine-setup.sh"
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh"
+valdane_wine_env
 
-prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine}
+prefix=$valdane_wine_prefix
 run_timeout=${VALDANE_WINE_TIMEOUT:-900}
 linger=${VALDANE_WINE_LINGER:-300}
 
-export WINEPREFIX="$prefix" WINEARCH=win32
 export WINEDEBUG=${VALDANE_WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES-"mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"}
 
 state="$prefix/.valdane-session"
 mkdir -p "$state"

@@ -11,14 +11,14 @@
 #   VALDANE_WINE_BOOT_TIMEOUT seconds allowed for booting the prefix (default 3600)
 set -euo pipefail
 
-prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=wine-env.sh
+. "$here/wine-env.sh"
+
+prefix=$valdane_wine_prefix
 stamp="$prefix/.valdane-ready"
 boot_timeout=${VALDANE_WINE_BOOT_TIMEOUT:-3600}
-# mono and gecko are not installable offline and their installers open
-# dialogs that wait for a click; winemenubuilder only writes desktop menus;
-# winedbg would start (and may hang) on any crash. Each is one more Wine
-# process, and a process start costs about a minute of CPU under qemu.
-boot_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+boot_overrides=$valdane_wine_overrides
 
 log() { printf 'wine-setup: %s\n' "$*" >&2; }
 die() { log "error: $*"; exit 1; }
@@ -122,6 +122,28 @@ prefix_complete() {
         [ -f "$1/drive_c/windows/system32/kernel32.dll" ]
 }
 
+# Prints what a failed boot's log says about the failure: Wine's and qemu's
+# error lines first, then the log's last lines for context.
+explain_boot_failure() {
+    local bootlog=$1 rc=$2 errors
+    if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+        log "the boot did not end within $boot_timeout s"
+    fi
+    errors=$(grep -E '(^|:)err:|wine: |qemu: |[Ss]egmentation fault' "$bootlog" | head -n 20 || true)
+    if [ -n "$errors" ]; then
+        log "Wine's errors during the boot:"
+        printf '%s\n' "$errors" | sed 's/^/  /' >&2
+    elif [ ! -s "$bootlog" ]; then
+        log "the boot log is empty: Wine printed nothing"
+    else
+        log "the boot printed no error; it left the prefix incomplete. Last lines:"
+        tail -n 15 "$bootlog" | sed 's/^/  /' >&2
+    fi
+    if [ -z "${QEMU_RESERVED_VA:-}" ] && valdane_i386_through_qemu; then
+        log "i386 code runs through qemu without QEMU_RESERVED_VA"
+    fi
+}
+
 # A prefix is booted into a side folder and moved into place only when
 # complete, so an interrupted boot never leaves a half-made prefix behind.
 # Nothing in a prefix records its own path, so the move is safe.
@@ -137,19 +159,21 @@ boot_prefix() {
     # is ignored (running wineboot itself here would boot twice,
     # concurrently); "wineserver -w" waits for the boot's last process, and
     # the prefix's content is checked afterwards.
-    # No display: nothing during the boot needs one.
+    # No display: nothing during the boot needs one. Wine's own error lines
+    # stay in the log (only its "fixme" notes are dropped): when the boot
+    # fails they are what says why.
     (
         unset DISPLAY
-        export WINEPREFIX="$new" WINEARCH=win32 WINEDEBUG=-all \
+        export WINEPREFIX="$new" WINEDEBUG=fixme-all \
                WINEDLLOVERRIDES="$boot_overrides"
         timeout -k 30 "$boot_timeout" wine cmd.exe /c exit 0 </dev/null || true
         timeout -k 30 "$boot_timeout" wineserver -w
     ) >"$bootlog" 2>&1 || rc=$?
     if [ "$rc" -ne 0 ] || ! prefix_complete "$new"; then
-        tail -n 30 "$bootlog" >&2 || true
+        explain_boot_failure "$bootlog" "$rc"
         WINEPREFIX="$new" wineserver -k >/dev/null 2>&1 || true
         rm -rf "$new"
-        die "booting the Wine prefix failed (rc=$rc)"
+        die "booting the Wine prefix failed after $(($(date +%s) - start)) s (log: $bootlog)"
     fi
     disable_eventlog "$new"
     stamp_text >"$new/.valdane-ready"
@@ -164,6 +188,7 @@ boot_prefix() {
 
 ensure_packages
 ensure_i386
+valdane_wine_env
 if ! prefix_ready; then
     mkdir -p "$(dirname "$prefix")"
     # Concurrent callers (parallel tests) wait for a single boot.

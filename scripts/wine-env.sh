@@ -1,0 +1,43 @@
+# Sourced by every script that starts Wine: the environment each Wine
+# process of the project runs with, set in this one place.
+#
+#   VALDANE_WINEPREFIX  prefix folder
+#                       (default ${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine)
+#   WINEDLLOVERRIDES    kept when set; the default below otherwise
+#   VALDANE_QEMU_RESERVED_VA  guest address space qemu-i386 reserves
+#                       (default 0xffff0000; empty switches the reservation
+#                       off, which makes Wine fail: for testing that path)
+
+valdane_wine_prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine}
+
+# mono and gecko are not installable offline and their installers open
+# dialogs that wait for a click; winemenubuilder only writes desktop menus;
+# winedbg would start (and may hang) on any crash. Each is one more Wine
+# process, and a process start costs about a minute of CPU under qemu.
+valdane_wine_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
+
+# True when i386 programs start through the qemu-i386 binfmt_misc handler
+# rather than on the kernel itself.
+valdane_i386_through_qemu() {
+    local entry=/proc/sys/fs/binfmt_misc/qemu-i386
+    [ -r "$entry" ] && [ "$(head -n 1 "$entry")" = enabled ]
+}
+
+# Exports the environment of a Wine process. Call it again after the binfmt
+# registration changes.
+valdane_wine_env() {
+    export WINEPREFIX="$valdane_wine_prefix" WINEARCH=win32
+    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES-$valdane_wine_overrides}
+    # Wine maps the shared user data page at 0x7ffe0000 before anything
+    # else. On current kernels qemu-i386 places its own mappings there
+    # unless it reserves the whole 32-bit guest address space up front,
+    # and every Wine process then dies at once ("failed to map the shared
+    # user data"). The qemu that binfmt_misc starts reads this variable,
+    # and Wine passes it on to every process it starts.
+    local reserve=${VALDANE_QEMU_RESERVED_VA-0xffff0000}
+    if valdane_i386_through_qemu && [ -n "$reserve" ]; then
+        export QEMU_RESERVED_VA=$reserve
+    else
+        unset QEMU_RESERVED_VA
+    fi
+}
