@@ -1,6 +1,7 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 test-fuzz fuzz clean
+.PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 \
+        test-binaries test-module-host test-canopy test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
@@ -46,7 +47,9 @@ paint: native-release
 	$(PAINTERS)/valdane_painter --out resources/valdane
 	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
 
-test: test-native test-fuzz test-win32
+# Every phase runs even when one fails; a summary of all of them closes the run.
+test:
+	@scripts/run-tests.sh $(MAKE)
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null
@@ -62,11 +65,17 @@ fuzz: fuzz-build
 test-native: native
 	ctest --preset native
 
-test-win32: win32
+test-win32: test-binaries test-module-host test-canopy
+
+test-binaries: win32
 	mkdir -p build/win32/dist
 	cp build/win32/*.gau build/win32/dist/
 	scripts/check-binaries.sh build/win32/dist/*.gau
+
+test-module-host: test-binaries
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
+
+test-canopy: win32
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
 

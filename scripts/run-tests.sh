@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# `make test`: runs every test phase, each to its end even when an earlier
+# one failed, and closes with one summary of each phase's result and wall
+# time, so a reader sees at a glance which part failed.
+#
+#   scripts/run-tests.sh [MAKE]
+set -uo pipefail
+
+make_cmd=${1:-make}
+names=()
+results=()
+seconds=()
+failed=0
+
+# phase NAME COMMAND...: runs the command and records how it ended.
+phase() {
+    local name=$1 start rc=0
+    shift
+    printf '\n== %s ==\n' "$name"
+    start=$(date +%s)
+    "$@" || rc=$?
+    names+=("$name")
+    seconds+=($(($(date +%s) - start)))
+    if [ "$rc" -eq 0 ]; then
+        results+=(passed)
+    else
+        results+=("FAILED (exit $rc)")
+        failed=$((failed + 1))
+    fi
+    return "$rc"
+}
+
+# skip NAME WHY: a phase that could not run because one it needs failed.
+skip() {
+    names+=("$1")
+    seconds+=(0)
+    results+=("not run: $2")
+    failed=$((failed + 1))
+}
+
+mk() { "$make_cmd" --no-print-directory "$@"; }
+
+phase "native tests" mk test-native
+phase "fuzzers" mk test-fuzz
+if phase "Win32 build" mk win32; then
+    phase "binary checks" mk test-binaries
+    if phase "Wine set-up" scripts/wine-setup.sh; then
+        phase "Win32 module host" mk test-module-host
+        phase "canopy driver" mk test-canopy
+    else
+        skip "Win32 module host" "Wine set-up failed"
+        skip "canopy driver" "Wine set-up failed"
+    fi
+else
+    for name in "binary checks" "Wine set-up" "Win32 module host" "canopy driver"; do
+        skip "$name" "the Win32 build failed"
+    done
+fi
+
+printf '\n== make test summary ==\n'
+for i in "${!names[@]}"; do
+    printf '%-20s %6d s  %s\n' "${names[$i]}" "${seconds[$i]}" "${results[$i]}"
+done
+echo "phases: $((${#names[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]
