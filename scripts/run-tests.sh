@@ -40,11 +40,27 @@ skip() {
 
 mk() { "$make_cmd" --no-print-directory "$@"; }
 
+# The Wine set-up (on a new machine: packages, then a prefix boot of many
+# minutes under qemu) runs beside the native phases rather than after them.
+# Packages first, so that its apt-get never races ours.
+mk deps
+wine_log=$(mktemp "${TMPDIR:-/tmp}/valdane-wine-setup.XXXXXX")
+trap 'rm -f "$wine_log"' EXIT
+scripts/wine-setup.sh >"$wine_log" 2>&1 &
+wine_setup_pid=$!
+wine_setup_done() {
+    local rc=0
+    wait "$wine_setup_pid" || rc=$?
+    cat "$wine_log"
+    return "$rc"
+}
+
 phase "native tests" mk test-native
 phase "fuzzers" mk test-fuzz
 if phase "Win32 build" mk win32; then
     phase "binary checks" mk test-binaries
-    if phase "Wine set-up" scripts/wine-setup.sh; then
+    if phase "Wine set-up" wine_setup_done; then
+        # The set-up ran beside the phases before: its own time is in its log.
         phase "Win32 module host" mk test-module-host
         phase "canopy driver" mk test-canopy
     else
@@ -52,6 +68,7 @@ if phase "Win32 build" mk win32; then
         skip "canopy driver" "Wine set-up failed"
     fi
 else
+    wine_setup_done >/dev/null 2>&1 || true
     for name in "binary checks" "Wine set-up" "Win32 module host" "canopy driver"; do
         skip "$name" "the Win32 build failed"
     done

@@ -9,6 +9,8 @@
 #   VALDANE_WINEPREFIX        prefix folder
 #                             (default ${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine)
 #   VALDANE_WINE_BOOT_TIMEOUT seconds allowed for booting the prefix (default 3600)
+#   VALDANE_WINE_BOOT_GRACE   seconds the boot's processes may run on once the
+#                             prefix is complete (default 120)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,7 +20,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$valdane_wine_prefix
 stamp="$prefix/.valdane-ready"
 boot_timeout=${VALDANE_WINE_BOOT_TIMEOUT:-3600}
-boot_overrides=$valdane_wine_overrides
+boot_grace=${VALDANE_WINE_BOOT_GRACE:-120}
+boot_overrides=$valdane_wine_boot_overrides
 
 log() { printf 'wine-setup: %s\n' "$*" >&2; }
 die() { log "error: $*"; exit 1; }
@@ -122,6 +125,31 @@ prefix_complete() {
         [ -f "$1/drive_c/windows/system32/kernel32.dll" ]
 }
 
+# Waits for the boot's last Wine process. Under qemu a service process has
+# been seen to hang on its way out once the boot was done, holding the
+# session open until the time limit: once the prefix is complete, its
+# processes get boot_grace seconds more to end before they are stopped
+# (the wineserver writes the registry out as it stops).
+wait_for_boot_end() {
+    local waiter end=$(($(date +%s) + boot_timeout)) complete_at=
+    timeout -k 30 "$boot_timeout" wineserver -w &
+    waiter=$!
+    while kill -0 "$waiter" 2>/dev/null; do
+        if [ -z "$complete_at" ] && prefix_complete "$1"; then
+            complete_at=$(date +%s)
+        fi
+        if [ -n "$complete_at" ] && [ $(($(date +%s) - complete_at)) -ge "$boot_grace" ]; then
+            echo "wine-setup: the prefix is complete; stopping the boot's remaining processes"
+            timeout 60 wineserver -k || true
+            break
+        fi
+        [ "$(date +%s)" -lt "$end" ] || break
+        sleep 2
+    done
+    # A wait cut short by the stop still ends a complete boot.
+    wait "$waiter" || [ -n "$complete_at" ]
+}
+
 # Prints what a failed boot's log says about the failure: Wine's and qemu's
 # error lines first, then the log's last lines for context.
 explain_boot_failure() {
@@ -167,7 +195,7 @@ boot_prefix() {
         export WINEPREFIX="$new" WINEDEBUG=fixme-all \
                WINEDLLOVERRIDES="$boot_overrides"
         timeout -k 30 "$boot_timeout" wine cmd.exe /c exit 0 </dev/null || true
-        timeout -k 30 "$boot_timeout" wineserver -w
+        wait_for_boot_end "$new"
     ) >"$bootlog" 2>&1 || rc=$?
     if [ "$rc" -ne 0 ] || ! prefix_complete "$new"; then
         explain_boot_failure "$bootlog" "$rc"
