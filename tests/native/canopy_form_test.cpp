@@ -282,37 +282,43 @@ TEST(CanopyForm, ButtonsPressedThroughTheirBindings) {
   vcl::headless::ResetApplication();
 }
 
+// The layout comes from the same description the program carries.
 TEST(CanopyForm, LoadsItsDesign) {
   vcl::headless::ResetApplication();
   vcl::headless::SetExeName(L"/nonexistent/valdanecanopy.exe");
   TForm1 form(nullptr);
 
+  EXPECT_EQ(form.Name(), L"Form1");
   const vcl::TFormProperties& design = form.Design();
-  EXPECT_STREQ(design.ClassName, L"TForm1");
+  EXPECT_EQ(design.ClassName, L"TForm1");
+  EXPECT_EQ(design.Left, 397);
+  EXPECT_EQ(design.Top, 335);
   EXPECT_EQ(design.ClientWidth, 343);
   EXPECT_EQ(design.ClientHeight, 156);
   EXPECT_EQ(design.BorderStyle, vcl::bsDialog);
-  EXPECT_STREQ(design.Caption, L"Valdane Canopy Reflections");
+  EXPECT_EQ(design.Caption, L"Valdane Canopy Reflections");
   EXPECT_EQ(design.Position, vcl::poScreenCenter);
   EXPECT_EQ(design.Font.Charset, vcl::kDefaultCharset);
   EXPECT_EQ(design.Font.Color, vcl::clWindowText);
   EXPECT_EQ(design.Font.Height, -11);
-  EXPECT_STREQ(design.Font.Name, L"MS Sans Serif");
+  EXPECT_EQ(design.Font.Name, L"MS Sans Serif");
   EXPECT_EQ(design.Font.Style, 0);
   EXPECT_EQ(design.PixelsPerInch, 96);
+  EXPECT_EQ(design.TextHeight, 13);
 
   // The components in the form's own order, each where the design puts it.
   struct Expected {
     vcl::TControl* control;
+    const wchar_t* name;
     vcl::TBounds bounds;
     const wchar_t* caption;  // buttons only: the label shows the status instead
     int tab_order;
   };
   const Expected expected[] = {
-      {form.Label1, {16, 8, 313, 17}, nullptr, -1},
-      {form.Button1, {16, 32, 313, 33}, L"Disable Valdane canopy reflections", 0},
-      {form.Button2, {16, 72, 313, 33}, L"Enable Valdane canopy reflections", 1},
-      {form.Button3, {120, 120, 113, 25}, L"Exit", 2},
+      {form.Label1, L"Label1", {16, 8, 313, 17}, nullptr, -1},
+      {form.Button1, L"Button1", {16, 32, 313, 33}, L"Disable Valdane canopy reflections", 0},
+      {form.Button2, L"Button2", {16, 72, 313, 33}, L"Enable Valdane canopy reflections", 1},
+      {form.Button3, L"Button3", {120, 120, 113, 25}, L"Exit", 2},
   };
   ASSERT_EQ(form.Components().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -321,6 +327,7 @@ TEST(CanopyForm, LoadsItsDesign) {
     ASSERT_NE(e.control, nullptr);
     EXPECT_EQ(form.Components()[i], e.control);
     EXPECT_EQ(e.control->Parent(), &form);
+    EXPECT_EQ(e.control->Name(), e.name);
     const vcl::TBounds& bounds = e.control->Bounds();
     EXPECT_EQ(bounds.Left, e.bounds.Left);
     EXPECT_EQ(bounds.Top, e.bounds.Top);
@@ -333,6 +340,7 @@ TEST(CanopyForm, LoadsItsDesign) {
     }
   }
   EXPECT_EQ(form.Label1->Alignment(), vcl::taCenter);
+  EXPECT_FALSE(form.Label1->AutoSize());
   // The design caption "Label1" is replaced before the form is ever shown.
   EXPECT_EQ(form.Label1->Caption(), L"Reflections currently OFF");
   EXPECT_FALSE(form.Visible());
