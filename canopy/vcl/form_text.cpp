@@ -19,6 +19,8 @@ struct Token {
   int line = 1;
 };
 
+constexpr wchar_t kNotAscii[] = L"a character outside ASCII; write it as #nnn";
+
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -131,6 +133,8 @@ class Reader {
         Advance();
         return value;
       case Token::Kind::kIdentifier:
+        // A value left out before the next line's keyword.
+        if (AtWord(L"end") || AtWord(L"object")) break;
         value.kind = Value::Kind::kIdentifier;
         value.text = std::move(token_.text);
         Advance();
@@ -185,11 +189,9 @@ class Reader {
   int64_t ReadNumber(int base) {
     int64_t number = 0;
     while (Peek() && (base == 16 ? is_hex_digit(*Peek()) : is_digit(*Peek()))) {
-      const int digit = hex_value(*Peek());
-      if (number > (std::numeric_limits<int32_t>::max() - digit) / base + 1) {
-        Fail(line_, L"number too large");
-      }
-      number = number * base + digit;
+      number = number * base + hex_value(*Peek());
+      // Wide enough for any 32-bit value, signed or not (colours).
+      if (number > std::numeric_limits<uint32_t>::max()) Fail(line_, L"number too large");
       ++at_;
     }
     return number;
@@ -204,6 +206,7 @@ class Reader {
         for (;;) {
           const std::optional<char> c = Peek();
           if (!c || *c == '\n' || *c == '\r') Fail(line_, L"string not closed on its line");
+          if (static_cast<unsigned char>(*c) >= 0x80) Fail(line_, kNotAscii);
           ++at_;
           if (*c == '\'') {
             if (Peek() != '\'') break;
@@ -230,9 +233,7 @@ class Reader {
     token_ = Token{.line = line_};
     const std::optional<char> c = Peek();
     if (!c) return;
-    if (static_cast<unsigned char>(*c) >= 0x80) {
-      Fail(line_, L"a character outside ASCII; write it as #nnn");
-    }
+    if (static_cast<unsigned char>(*c) >= 0x80) Fail(line_, kNotAscii);
     if (is_letter(*c)) {
       token_.kind = Token::Kind::kIdentifier;
       while (Peek() && (is_letter(*Peek()) || is_digit(*Peek()) || *Peek() == '.')) {
