@@ -1,6 +1,7 @@
-// The canopy tool's form on the headless form library: its design, and its
-// behaviour against real files in a fresh folder, run from another folder
-// that holds a decoy bitmap of its own.
+// The canopy tool's form on the headless form library: its design, read from
+// the same description the exe carries; faulty designs, which stop the tool
+// at start; and its behaviour against real files in a fresh folder, run from
+// another folder that holds a decoy bitmap of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
