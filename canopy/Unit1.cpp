@@ -1,4 +1,5 @@
-// The canopy reflections tool's form: its design, and the logic behind it.
+// The canopy reflections tool's form: the logic behind its design, which
+// Unit1.dfm holds.
 #include "canopy/Unit1.h"
 
 namespace {
@@ -8,65 +9,28 @@ constexpr wchar_t kDisabledSuffix[] = L"p";
 constexpr wchar_t kStatusOn[] = L"Reflections currently ON";
 constexpr wchar_t kStatusOff[] = L"Reflections currently OFF";
 
-constexpr vcl::TControlDesign<TForm1> kForm1Controls[] = {
-    {.Label = &TForm1::Label1,
-     .Left = 16,
-     .Top = 8,
-     .Width = 313,
-     .Height = 17,
-     .Alignment = vcl::taCenter,
-     .Caption = L"Label1"},
-    {.Button = &TForm1::Button1,
-     .Left = 16,
-     .Top = 32,
-     .Width = 313,
-     .Height = 33,
-     .Caption = L"Disable Valdane canopy reflections",
-     .TabOrder = 0,
-     .OnClick = &TForm1::Button1Click},
-    {.Button = &TForm1::Button2,
-     .Left = 16,
-     .Top = 72,
-     .Width = 313,
-     .Height = 33,
-     .Caption = L"Enable Valdane canopy reflections",
-     .TabOrder = 1,
-     .OnClick = &TForm1::Button2Click},
-    {.Button = &TForm1::Button3,
-     .Left = 120,
-     .Top = 120,
-     .Width = 113,
-     .Height = 25,
-     .Caption = L"Exit",
-     .TabOrder = 2,
-     .OnClick = &TForm1::Button3Click},
+// What the form's design (Unit1.dfm, the resource TForm1) may name.
+constexpr vcl::TPublishedField<TForm1> kFields[] = {
+    {L"Label1", vcl::BindPublished<&TForm1::Label1>},
+    {L"Button1", vcl::BindPublished<&TForm1::Button1>},
+    {L"Button2", vcl::BindPublished<&TForm1::Button2>},
+    {L"Button3", vcl::BindPublished<&TForm1::Button3>},
 };
-
-// A fixed-size dialog, centred when shown, so Left and Top never take effect.
-constexpr vcl::TFormDesign<TForm1> kForm1 = {
-    .Form = {.ClassName = L"TForm1",
-             .Left = 397,
-             .Top = 335,
-             .ClientWidth = 343,
-             .ClientHeight = 156,
-             .BorderStyle = vcl::bsDialog,
-             .Caption = L"Valdane Canopy Reflections",
-             .Position = vcl::poScreenCenter,
-             .Font = {.Charset = vcl::kDefaultCharset,
-                      .Color = vcl::clWindowText,
-                      .Height = -11,
-                      .Name = L"MS Sans Serif",
-                      .Style = {}},
-             .PixelsPerInch = 96},
-    .Controls = kForm1Controls,
+constexpr vcl::TPublishedMethod<TForm1> kMethods[] = {
+    {L"Button1Click", &TForm1::Button1Click},
+    {L"Button2Click", &TForm1::Button2Click},
+    {L"Button3Click", &TForm1::Button3Click},
 };
+constexpr vcl::TFormClass<TForm1> kTForm1 = {.ClassName = L"TForm1", .Fields = kFields, .Methods = kMethods};
 
 }  // namespace
 
 TForm1* Form1 = nullptr;
 
+// The designed form is loaded first, so a faulty design stops the tool before
+// it looks at any file.
 TForm1::TForm1(vcl::TComponent* Owner) : TForm(Owner) {
-  vcl::LoadDesign(*this, kForm1);
+  vcl::InitInheritedComponent(*this, kTForm1);
   folder_path_ = vcl::ExtractFilePath(vcl::Application->ExeName());
   bitmap_path_ = folder_path_ + kBitmapName;
   disabled_path_ = bitmap_path_ + kDisabledSuffix;

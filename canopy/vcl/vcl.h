@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -48,6 +50,9 @@ class TComponent : public TObject {
 
   TComponent* Owner() const { return owner_; }
   std::span<TComponent* const> Components() const { return components_; }
+  // The name the form's design gives the component.
+  const String& Name() const { return name_; }
+  void SetName(const String& name) { name_ = name; }
 
  protected:
   // Destroys the owned components, newest first.
@@ -56,6 +61,7 @@ class TComponent : public TObject {
  private:
   TComponent* owner_;
   std::vector<TComponent*> components_;
+  String name_;
 };
 
 // --- Designed properties
@@ -74,52 +80,28 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 enum TFormBorderStyle : uint8_t { bsSizeable, bsDialog };
 enum TPosition : uint8_t { poDesigned, poScreenCenter };
 
+// What a property left out of a design is: the library's defaults.
 struct TFontDesign {
-  uint8_t Charset;
-  TColor Color;
-  int Height;  // negative: character height in pixels at the design's pixels per inch
-  const wchar_t* Name;
-  TFontStyles Style;
+  uint8_t Charset = kDefaultCharset;
+  TColor Color = clWindowText;
+  int Height = -11;  // negative: character height in pixels at the design's pixels per inch
+  String Name = L"MS Sans Serif";
+  TFontStyles Style = 0;
 };
 
 // The form's own designed properties.
 struct TFormProperties {
-  const wchar_t* ClassName;  // also the window class
-  int Left;
-  int Top;
-  int ClientWidth;
-  int ClientHeight;
-  TFormBorderStyle BorderStyle;
-  const wchar_t* Caption;
-  TPosition Position;
+  String ClassName;  // also the window class
+  int Left = 0;
+  int Top = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  TFormBorderStyle BorderStyle = bsSizeable;
+  String Caption;
+  TPosition Position = poDesigned;
   TFontDesign Font;
-  int PixelsPerInch;  // sizes above are in pixels at this density
-};
-
-class TLabel;
-class TButton;
-
-// One control of a designed form. Exactly one of Label and Button names the
-// form's field that receives the control; Alignment belongs to labels,
-// TabOrder and OnClick to buttons.
-template <class FormClass>
-struct TControlDesign {
-  TLabel* FormClass::*Label;
-  TButton* FormClass::*Button;
-  int Left;
-  int Top;
-  int Width;
-  int Height;
-  TAlignment Alignment;
-  const wchar_t* Caption;
-  int TabOrder;
-  void (FormClass::*OnClick)(TObject* Sender);
-};
-
-template <class FormClass>
-struct TFormDesign {
-  TFormProperties Form;
-  std::span<const TControlDesign<FormClass>> Controls;  // in the order the form declares them
+  int PixelsPerInch = 96;  // sizes above are in pixels at this density
+  int TextHeight = 13;     // the font's line height at design time
 };
 
 struct TBounds {
@@ -127,6 +109,18 @@ struct TBounds {
   int Top;
   int Width;
   int Height;
+};
+
+// The designed properties of one control. Alignment and AutoSize belong to
+// labels, TabOrder and OnClick to buttons; the form's description gives each
+// class only its own.
+struct TControlProperties {
+  TBounds Bounds{};
+  String Caption;
+  TAlignment Alignment = taLeftJustify;
+  bool AutoSize = true;
+  int TabOrder = -1;
+  TNotifyEvent OnClick;
 };
 
 // --- Forms and controls
@@ -146,7 +140,7 @@ class TControl : public TComponent {
   void* Handle() const { return handle_; }
 
  protected:
-  TControl(TForm* parent, const TBounds& bounds, const wchar_t* caption);
+  TControl(TForm* parent, const TControlProperties& properties);
   void* handle_ = nullptr;  // the native window, where there is one
 
  private:
@@ -159,18 +153,20 @@ class TControl : public TComponent {
 // A line of static text (a STATIC control on Win32).
 class TLabel : public TControl {
  public:
-  TLabel(TForm* parent, const TBounds& bounds, const wchar_t* caption, TAlignment alignment);
+  TLabel(TForm* parent, const TControlProperties& properties);
   TAlignment Alignment() const { return alignment_; }
+  bool AutoSize() const { return auto_size_; }
 
  private:
   TAlignment alignment_;
+  bool auto_size_;
 };
 
 // A push button (a BUTTON control on Win32). A press of an enabled button calls
 // OnClick with the button as sender.
 class TButton : public TControl {
  public:
-  TButton(TForm* parent, const TBounds& bounds, const wchar_t* caption, int tab_order);
+  TButton(TForm* parent, const TControlProperties& properties);
   int TabOrder() const { return tab_order_; }
   TNotifyEvent OnClick;
   void Click();
@@ -192,7 +188,7 @@ class TForm : public TComponent {
   void Close();
 
   // Creates the native window from the form's designed properties; the
-  // controls follow through LoadDesign.
+  // controls follow as the form's description is read.
   void ApplyDesign(const TFormProperties& design);
   // Called once every designed control exists: sets the tab order.
   void DesignLoaded();
@@ -206,23 +202,89 @@ class TForm : public TComponent {
   void* font_ = nullptr;
 };
 
-// Loads a form's design: its own properties, then each control, bound to the
-// form's field and click handler that the design names.
+// --- The designed form
+//
+// A form's design lies in the program's resources as its text description
+// (form_text.h), an RCDATA resource named after the form's class. Reading it
+// creates the components it lists, assigns their properties, and binds them
+// and their event handlers to the form's published fields and methods by name.
+
+// The bytes of the RCDATA resource of that name (names compare without
+// regard to case); none when the program carries no such resource.
+std::optional<std::string_view> ProgramResource(const String& name);
+
+template <class Member>
+struct TPublishedMember;
+template <class FormClass, class ComponentClass>
+struct TPublishedMember<ComponentClass * FormClass::*> {
+  using Form = FormClass;
+  using Component = ComponentClass;
+};
+
+// A field that the design fills with the component of its name.
 template <class FormClass>
-void LoadDesign(FormClass& form, const TFormDesign<FormClass>& design) {
-  form.ApplyDesign(design.Form);
-  for (const TControlDesign<FormClass>& control : design.Controls) {
-    const TBounds bounds{control.Left, control.Top, control.Width, control.Height};
-    if (control.Label) form.*control.Label = new TLabel(&form, bounds, control.Caption, control.Alignment);
-    if (control.Button) {
-      TButton* button = new TButton(&form, bounds, control.Caption, control.TabOrder);
-      if (control.OnClick) {
-        button->OnClick = [&form, handler = control.OnClick](TObject* sender) { (form.*handler)(sender); };
+struct TPublishedField {
+  const wchar_t* Name;
+  // Stores the component in the field; false when it is not of the field's class.
+  bool (*Bind)(FormClass& form, TComponent* component);
+};
+
+template <auto Field>
+bool BindPublished(typename TPublishedMember<decltype(Field)>::Form& form, TComponent* component) {
+  auto* typed = dynamic_cast<typename TPublishedMember<decltype(Field)>::Component*>(component);
+  if (!typed) return false;
+  form.*Field = typed;
+  return true;
+}
+
+// An event handler that the design may name.
+template <class FormClass>
+struct TPublishedMethod {
+  const wchar_t* Name;
+  void (FormClass::*Method)(TObject* Sender);
+};
+
+// What a form class shows its design: its name, which names its resource,
+// and its published fields and methods.
+template <class FormClass>
+struct TFormClass {
+  const wchar_t* ClassName;
+  std::span<const TPublishedField<FormClass>> Fields;
+  std::span<const TPublishedMethod<FormClass>> Methods;
+};
+
+// One form's published members, whatever its class.
+struct TFormBinding {
+  String ClassName;
+  std::vector<String> FieldNames;
+  std::function<bool(size_t field, TComponent* component)> BindField;
+  std::function<TNotifyEvent(const String& method)> FindMethod;  // empty when there is none
+};
+
+// Reads the form's description from the resource named after its class:
+// throws an Exception that names the resource and the line at the first
+// fault (a malformed text, an unknown class or property, a component with no
+// field, a field with no component, a handler the form does not have).
+void ReadFormResource(TForm& form, const TFormBinding& binding);
+
+// The inherited part of a designed form's construction: the form loads its
+// design before its own constructor goes on.
+template <class FormClass>
+void InitInheritedComponent(FormClass& form, const TFormClass<FormClass>& form_class) {
+  TFormBinding binding{.ClassName = form_class.ClassName};
+  for (const TPublishedField<FormClass>& field : form_class.Fields) binding.FieldNames.emplace_back(field.Name);
+  binding.BindField = [&form, &form_class](size_t field, TComponent* component) {
+    return form_class.Fields[field].Bind(form, component);
+  };
+  binding.FindMethod = [&form, &form_class](const String& name) -> TNotifyEvent {
+    for (const TPublishedMethod<FormClass>& method : form_class.Methods) {
+      if (name == method.Name) {
+        return [&form, handler = method.Method](TObject* sender) { (form.*handler)(sender); };
       }
-      form.*control.Button = button;
     }
-  }
-  form.DesignLoaded();
+    return {};
+  };
+  ReadFormResource(form, binding);
 }
 
 // --- The application

@@ -25,8 +25,8 @@ void TComponent::DestroyComponents() {
   }
 }
 
-TControl::TControl(TForm* parent, const TBounds& bounds, const wchar_t* caption)
-    : TComponent(parent), parent_(parent), bounds_(bounds), caption_(caption) {}
+TControl::TControl(TForm* parent, const TControlProperties& properties)
+    : TComponent(parent), parent_(parent), bounds_(properties.Bounds), caption_(properties.Caption) {}
 
 void TButton::Click() {
   if (OnClick) OnClick(this);

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cwctype>
 
 #include "canopy/vcl/paths.h"
 #include "canopy/vcl/vcl.h"
@@ -20,11 +22,11 @@ TControl::~TControl() = default;
 void TControl::SetCaption(const String& caption) { caption_ = caption; }
 void TControl::SetEnabled(bool enabled) { enabled_ = enabled; }
 
-TLabel::TLabel(TForm* parent, const TBounds& bounds, const wchar_t* caption, TAlignment alignment)
-    : TControl(parent, bounds, caption), alignment_(alignment) {}
+TLabel::TLabel(TForm* parent, const TControlProperties& properties)
+    : TControl(parent, properties), alignment_(properties.Alignment), auto_size_(properties.AutoSize) {}
 
-TButton::TButton(TForm* parent, const TBounds& bounds, const wchar_t* caption, int tab_order)
-    : TControl(parent, bounds, caption), tab_order_(tab_order) {}
+TButton::TButton(TForm* parent, const TControlProperties& properties)
+    : TControl(parent, properties), OnClick(properties.OnClick), tab_order_(properties.TabOrder) {}
 
 TForm::TForm(TComponent* Owner) : TComponent(Owner) {}
 TForm::~TForm() { DestroyComponents(); }
@@ -83,6 +85,25 @@ void SetExeName(const String& exe_name) { application.exe_name = exe_name; }
 void ResetApplication() { application.Reset(); }
 const std::vector<String>& ShownExceptions() { return application.shown_exceptions; }
 
+namespace {
+
+std::vector<std::pair<String, std::string>> replaced_resources;
+
+// Resource names compare as Windows compares them: without regard to case.
+bool same_resource_name(std::wstring_view a, std::wstring_view b) {
+  return std::ranges::equal(a, b, [](wchar_t x, wchar_t y) { return towupper(x) == towupper(y); });
+}
+
+}  // namespace
+
+ReplacedResource::ReplacedResource(const String& name, std::string bytes) : name_(name) {
+  replaced_resources.emplace_back(name, std::move(bytes));
+}
+
+ReplacedResource::~ReplacedResource() {
+  std::erase_if(replaced_resources, [&](const auto& replaced) { return replaced.first == name_; });
+}
+
 std::string ToUtf8(std::wstring_view text) {
   std::string result;
   for (const wchar_t wide : text) {
@@ -135,6 +156,19 @@ String FromUtf8(std::string_view text) {
 }
 
 }  // namespace headless
+
+// --- Resources
+
+std::optional<std::string_view> ProgramResource(const String& name) {
+  for (auto replaced = headless::replaced_resources.rbegin(); replaced != headless::replaced_resources.rend();
+       ++replaced) {
+    if (headless::same_resource_name(replaced->first, name)) return replaced->second;
+  }
+  for (const headless::EmbeddedResource& resource : headless::kProgramResources) {
+    if (headless::same_resource_name(resource.name, name)) return resource.bytes;
+  }
+  return std::nullopt;
+}
 
 // --- Files
 

@@ -193,14 +193,14 @@ void TControl::SetEnabled(bool enabled) {
   if (handle_) EnableWindow(window_of(handle_), enabled);
 }
 
-TLabel::TLabel(TForm* parent, const TBounds& bounds, const wchar_t* caption, TAlignment alignment)
-    : TControl(parent, bounds, caption), alignment_(alignment) {
+TLabel::TLabel(TForm* parent, const TControlProperties& properties)
+    : TControl(parent, properties), alignment_(properties.Alignment), auto_size_(properties.AutoSize) {
   const DWORD alignment_style = alignment_ == taCenter ? SS_CENTER : alignment_ == taRightJustify ? SS_RIGHT : SS_LEFT;
   handle_ = create_control(*this, L"STATIC", alignment_style);
 }
 
-TButton::TButton(TForm* parent, const TBounds& bounds, const wchar_t* caption, int tab_order)
-    : TControl(parent, bounds, caption), tab_order_(tab_order) {
+TButton::TButton(TForm* parent, const TControlProperties& properties)
+    : TControl(parent, properties), OnClick(properties.OnClick), tab_order_(properties.TabOrder) {
   handle_ = create_control(*this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
 }
 
@@ -219,7 +219,7 @@ TForm::~TForm() {
 
 void TForm::ApplyDesign(const TFormProperties& design) {
   design_ = design;
-  register_form_class(design_.ClassName);
+  register_form_class(design_.ClassName.c_str());
 
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   DWORD ex_style = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
@@ -238,8 +238,8 @@ void TForm::ApplyDesign(const TFormProperties& design) {
     left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
-  HWND window = CreateWindowExW(ex_style, design_.ClassName, design_.Caption, style, left, top, width, height, nullptr,
-                                nullptr, program_instance(), nullptr);
+  HWND window = CreateWindowExW(ex_style, design_.ClassName.c_str(), design_.Caption.c_str(), style, left, top, width,
+                                height, nullptr, nullptr, program_instance(), nullptr);
   if (!window) throw_system_error(L"Cannot create the window");
   handle_ = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<TComponent*>(this)));
@@ -248,7 +248,7 @@ void TForm::ApplyDesign(const TFormProperties& design) {
   font_ = CreateFontW(scaled(font.Height, *this), 0, 0, 0, (font.Style & fsBold) ? FW_BOLD : FW_NORMAL,
                       (font.Style & fsItalic) != 0, (font.Style & fsUnderline) != 0, (font.Style & fsStrikeOut) != 0,
                       font.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, font.Name);
+                      DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
   if (!font_) throw_system_error(L"Cannot create the font");
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
@@ -326,6 +326,17 @@ String TApplication::ExeName() const {
     if (path.size() > kLongestPath) return String();
     path.resize(path.size() * 2);
   }
+}
+
+// --- Resources
+
+std::optional<std::string_view> ProgramResource(const String& name) {
+  HRSRC resource = FindResourceW(program_instance(), name.c_str(), RT_RCDATA);
+  if (!resource) return std::nullopt;
+  HGLOBAL loaded = LoadResource(program_instance(), resource);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return std::nullopt;
+  return std::string_view(static_cast<const char*>(bytes), SizeofResource(program_instance(), resource));
 }
 
 // --- Files

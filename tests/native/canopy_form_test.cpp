@@ -1,13 +1,17 @@
-// The canopy tool's form on the headless form library: its design, and its
-// behaviour against real files in a fresh folder, run from another folder
-// that holds a decoy bitmap of its own.
+// The canopy tool's form on the headless form library: its design, read from
+// the same description the exe carries; faulty designs, which stop the tool
+// at start; and its behaviour against real files in a fresh folder, run from
+// another folder that holds a decoy bitmap of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "canopy/Unit1.h"
+#include "canopy/program.h"
 #include "canopy/vcl/vcl_headless.h"
 #include "tests/native/canopy_test_folder.h"
 
@@ -282,37 +286,43 @@ TEST(CanopyForm, ButtonsPressedThroughTheirBindings) {
   vcl::headless::ResetApplication();
 }
 
+// The layout comes from the same description the program carries.
 TEST(CanopyForm, LoadsItsDesign) {
   vcl::headless::ResetApplication();
   vcl::headless::SetExeName(L"/nonexistent/valdanecanopy.exe");
   TForm1 form(nullptr);
 
+  EXPECT_EQ(form.Name(), L"Form1");
   const vcl::TFormProperties& design = form.Design();
-  EXPECT_STREQ(design.ClassName, L"TForm1");
+  EXPECT_EQ(design.ClassName, L"TForm1");
+  EXPECT_EQ(design.Left, 397);
+  EXPECT_EQ(design.Top, 335);
   EXPECT_EQ(design.ClientWidth, 343);
   EXPECT_EQ(design.ClientHeight, 156);
   EXPECT_EQ(design.BorderStyle, vcl::bsDialog);
-  EXPECT_STREQ(design.Caption, L"Valdane Canopy Reflections");
+  EXPECT_EQ(design.Caption, L"Valdane Canopy Reflections");
   EXPECT_EQ(design.Position, vcl::poScreenCenter);
   EXPECT_EQ(design.Font.Charset, vcl::kDefaultCharset);
   EXPECT_EQ(design.Font.Color, vcl::clWindowText);
   EXPECT_EQ(design.Font.Height, -11);
-  EXPECT_STREQ(design.Font.Name, L"MS Sans Serif");
+  EXPECT_EQ(design.Font.Name, L"MS Sans Serif");
   EXPECT_EQ(design.Font.Style, 0);
   EXPECT_EQ(design.PixelsPerInch, 96);
+  EXPECT_EQ(design.TextHeight, 13);
 
   // The components in the form's own order, each where the design puts it.
   struct Expected {
     vcl::TControl* control;
+    const wchar_t* name;
     vcl::TBounds bounds;
     const wchar_t* caption;  // buttons only: the label shows the status instead
     int tab_order;
   };
   const Expected expected[] = {
-      {form.Label1, {16, 8, 313, 17}, nullptr, -1},
-      {form.Button1, {16, 32, 313, 33}, L"Disable Valdane canopy reflections", 0},
-      {form.Button2, {16, 72, 313, 33}, L"Enable Valdane canopy reflections", 1},
-      {form.Button3, {120, 120, 113, 25}, L"Exit", 2},
+      {form.Label1, L"Label1", {16, 8, 313, 17}, nullptr, -1},
+      {form.Button1, L"Button1", {16, 32, 313, 33}, L"Disable Valdane canopy reflections", 0},
+      {form.Button2, L"Button2", {16, 72, 313, 33}, L"Enable Valdane canopy reflections", 1},
+      {form.Button3, L"Button3", {120, 120, 113, 25}, L"Exit", 2},
   };
   ASSERT_EQ(form.Components().size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -321,6 +331,7 @@ TEST(CanopyForm, LoadsItsDesign) {
     ASSERT_NE(e.control, nullptr);
     EXPECT_EQ(form.Components()[i], e.control);
     EXPECT_EQ(e.control->Parent(), &form);
+    EXPECT_EQ(e.control->Name(), e.name);
     const vcl::TBounds& bounds = e.control->Bounds();
     EXPECT_EQ(bounds.Left, e.bounds.Left);
     EXPECT_EQ(bounds.Top, e.bounds.Top);
@@ -333,9 +344,130 @@ TEST(CanopyForm, LoadsItsDesign) {
     }
   }
   EXPECT_EQ(form.Label1->Alignment(), vcl::taCenter);
+  EXPECT_FALSE(form.Label1->AutoSize());
   // The design caption "Label1" is replaced before the form is ever shown.
   EXPECT_EQ(form.Label1->Caption(), L"Reflections currently OFF");
   EXPECT_FALSE(form.Visible());
 }
+
+// The native build carries the very description that the exe carries.
+TEST(CanopyForm, CarriesUnit1DfmAsItsFormResource) {
+  std::ifstream file(VALDANE_SOURCE_DIR "/canopy/Unit1.dfm", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  ASSERT_FALSE(bytes.str().empty());
+  const std::optional<std::string_view> resource = vcl::ProgramResource(L"TForm1");
+  ASSERT_TRUE(resource.has_value());
+  EXPECT_TRUE(*resource == bytes.str());
+  EXPECT_EQ(vcl::ProgramResource(L"tform1"), resource) << "resource names compare as Windows compares them";
+  EXPECT_FALSE(vcl::ProgramResource(L"TForm2").has_value());
+}
+
+// A small design that loads, and faults made in it one at a time: each stops
+// the tool at start with the application's exception display, before the form
+// exists, so no file is looked at or renamed.
+constexpr char kSmallDesign[] =
+    "object Form1: TForm1\n"        // 1
+    "  BorderStyle = bsDialog\n"    // 2
+    "  object Label1: TLabel\n"     // 3
+    "    AutoSize = False\n"        // 4
+    "  end\n"                       // 5
+    "  object Button1: TButton\n"   // 6
+    "    Left = 16\n"               // 7
+    "    OnClick = Button1Click\n"  // 8
+    "  end\n"                       // 9
+    "  object Button2: TButton\n"   // 10
+    "    OnClick = Button2Click\n"  // 11
+    "  end\n"                       // 12
+    "  object Button3: TButton\n"   // 13
+    "    OnClick = Button3Click\n"  // 14
+    "  end\n"                       // 15
+    "end\n";                        // 16
+
+struct Fault {
+  const char* name;
+  const char* find;  // in the small design; empty for the design as it is
+  const char* replace;
+  const wchar_t* shown;  // empty: the design loads
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+const Fault kFaults[] = {
+    {"SmallDesignLoads", "", "", L""},
+    {"UnknownProperty", "    Left = 16\n", "    Colour = 16\n",
+     L"Form resource TForm1, line 7: Button1: TButton has no property Colour."},
+    {"PropertyOfAnotherClass", "    Left = 16\n", "    Alignment = taCenter\n",
+     L"Form resource TForm1, line 7: Button1: TButton has no property Alignment."},
+    {"UnknownFormProperty", "  BorderStyle = bsDialog\n", "  Colour = 5\n",
+     L"Form resource TForm1, line 2: Form1: TForm1 has no property Colour."},
+    {"PropertyGivenTwice", "    Left = 16\n", "    Left = 16\n    Left = 17\n",
+     L"Form resource TForm1, line 8: Button1.Left given twice."},
+    {"ValueOfAnotherKind", "    Left = 16\n", "    Left = '16'\n",
+     L"Form resource TForm1, line 7: Button1.Left: expected a number, found a string."},
+    {"UnknownEnumerationValue", "bsDialog", "bsNone",
+     L"Form resource TForm1, line 2: Form1.BorderStyle: 'bsNone' is not one of bsSizeable, bsDialog."},
+    {"LabelSizedToItsText", "AutoSize = False", "AutoSize = True",
+     L"Form resource TForm1, line 4: Label1.AutoSize: labels that size themselves to their text are not supported; "
+     L"write False."},
+    {"UnboundHandler", "Button3Click", "Button4Click",
+     L"Form resource TForm1, line 14: Button3.OnClick: TForm1 has no method Button4Click."},
+    {"HandlerAsString", "= Button1Click", "= 'Button1Click'",
+     L"Form resource TForm1, line 8: Button1.OnClick: expected an identifier, found a string."},
+    {"ComponentWithoutField", "end\n  object Button2", "end\n  object Button4: TButton\n  end\n  object Button2",
+     L"Form resource TForm1, line 10: Button4: TForm1 has no field of that name."},
+    {"UnknownClass", "Label1: TLabel", "Label1: TStaticText",
+     L"Form resource TForm1, line 3: Label1: class TStaticText not found."},
+    {"FieldOfAnotherClass", "Label1: TLabel\n    AutoSize = False", "Label1: TButton",
+     L"Form resource TForm1, line 3: Label1: TForm1's field of that name holds no TButton."},
+    {"MissingComponent", "  object Button3: TButton\n    OnClick = Button3Click\n  end\n", "",
+     L"Form resource TForm1: no component Button3 for TForm1's field."},
+    {"ComponentTwice", "Button2: TButton\n    OnClick = Button2Click", "Button1: TButton\n    OnClick = Button2Click",
+     L"Form resource TForm1, line 10: a second component named Button1."},
+    {"ComponentHoldingComponents", "    Left = 16\n", "    object Inner: TLabel\n    end\n",
+     L"Form resource TForm1, line 7: Button1 (TButton) holds no components."},
+    {"AnotherFormsDesign", "Form1: TForm1", "Form2: TForm2",
+     L"Form resource TForm1, line 1: describes a TForm2, not a TForm1."},
+    {"MalformedText", "  end\nend\n", "  end\n", L"Form resource TForm1, line 16: 'end' of Form1 missing."},
+};
+
+class CanopyFaultyDesign : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(CanopyFaultyDesign, StopsAtStartWithItsMessageAndTouchesNothing) {
+  const Fault& fault = GetParam();
+  std::string design = kSmallDesign;
+  if (*fault.find) {
+    const size_t at = design.find(fault.find);
+    ASSERT_NE(at, std::string::npos) << fault.find;
+    design.replace(at, std::string(fault.find).size(), fault.replace);
+  }
+  const vcl::headless::ReplacedResource replaced(L"TForm1", design);
+
+  TestFolder folder;
+  write_file(folder.path() / kBitmapName, kBitmapBytes);
+  write_file(folder.path() / kDisabledName, kDisabledBytes);
+  vcl::headless::ResetApplication();
+  vcl::headless::SetExeName(vcl::headless::FromUtf8((folder.path() / "valdanecanopy.exe").string()));
+  Form1 = nullptr;
+
+  EXPECT_EQ(RunProgram(), 0);
+  if (*fault.shown) {
+    EXPECT_EQ(vcl::headless::ShownExceptions(), std::vector<std::wstring>{fault.shown});
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(vcl::Application->MainForm(), nullptr);
+    EXPECT_TRUE(vcl::Application->Components().empty()) << "the half-made form is gone";
+  } else {
+    EXPECT_TRUE(vcl::headless::ShownExceptions().empty());
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Form1->Visible());
+  }
+  EXPECT_EQ(file_bytes(folder.path() / kBitmapName), kBitmapBytes);
+  EXPECT_EQ(file_bytes(folder.path() / kDisabledName), kDisabledBytes);
+  vcl::headless::ResetApplication();
+  Form1 = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Canopy, CanopyFaultyDesign, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,16 +4,20 @@
 // controls as automation would, reads the label and the buttons' states,
 // presses buttons with BM_CLICK, and compares the files byte for byte after
 // every step. Also checks the binary itself (GUI program, system DLLs only,
-// icon, version) and saves a screenshot of the window.
+// icon, form resource, version), that a copy whose form resource names a
+// handler the form lacks stops at start with the exception display and
+// touches no file, and saves a screenshot of the window.
 //
 // Usage: canopy_driver <valdanecanopy.exe> <screenshot.png>
 // Last line: "N passed, N failed".
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "png_writer.h"
@@ -543,6 +547,105 @@ void run_scenario(const Scenario& scenario, const std::wstring& exe, const std::
 
 std::optional<std::string> file_bytes(const std::wstring& path) { return read_file(path); }
 
+// The form resource's bytes, as the system's loader finds them.
+std::optional<std::string> form_resource(const std::wstring& exe) {
+  HMODULE module = LoadLibraryExW(long_form(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return std::nullopt;
+  std::optional<std::string> bytes;
+  if (HRSRC resource = FindResourceW(module, L"TFORM1", RT_RCDATA)) {
+    if (const void* data = LockResource(LoadResource(module, resource))) {
+      bytes.emplace(static_cast<const char*>(data), SizeofResource(module, resource));
+    }
+  }
+  FreeLibrary(module);
+  return bytes;
+}
+
+// --- A faulty design
+
+struct MessageBoxFound {
+  DWORD process_id;
+  HWND window = nullptr;
+};
+
+BOOL CALLBACK find_message_box(HWND window, LPARAM context) {
+  auto& found = *reinterpret_cast<MessageBoxFound*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == found.process_id && class_name(window) == L"#32770" && IsWindowVisible(window)) {
+    found.window = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A copy of the tool whose design names a handler that the form does not
+// have: the tool shows why in its exception display (a message box with the
+// program's name as title), shows no window of its own, renames nothing, and
+// ends with code 0 once the message is dismissed.
+void run_faulty_design(const std::wstring& exe, const std::wstring& base) {
+  const std::wstring run = L"faulty design";
+  note(L"-- " + run);
+  const std::optional<std::string> design = form_resource(exe);
+  constexpr std::string_view kBound = "OnClick = Button3Click";
+  const size_t at = design ? design->find(kBound) : std::string::npos;
+  check(at != std::string::npos, run + L": the design binds Button3Click");
+  if (at == std::string::npos) return;
+  std::string faulty = *design;
+  faulty.insert(at + kBound.size(), "ed");
+  const auto line = std::count(design->begin(), design->begin() + static_cast<ptrdiff_t>(at), '\n') + 1;
+  const std::wstring expected = L"Form resource TForm1, line " + std::to_wstring(line) +
+                                L": Button3.OnClick: TForm1 has no method Button3Clicked.";
+
+  const std::wstring run_folder = base + L"\\faulty";
+  const Places places{.tool_folder = run_folder + L"\\tool", .working_folder = run_folder + L"\\elsewhere"};
+  make_folders(places.tool_folder);
+  make_folders(places.working_folder);
+  const std::wstring tool_exe = places.tool_folder + L"\\" + kToolName;
+  check(CopyFileW(long_form(exe).c_str(), long_form(tool_exe).c_str(), FALSE) != 0, run + L": copy the tool");
+  HANDLE update = BeginUpdateResourceW(tool_exe.c_str(), FALSE);
+  const bool replaced = update &&
+                        UpdateResourceW(update, RT_RCDATA, L"TFORM1", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                        faulty.data(), static_cast<DWORD>(faulty.size())) &&
+                        EndUpdateResourceW(update, FALSE);
+  check(replaced && form_resource(tool_exe) == faulty, run + L": the copy carries the faulty design");
+  write_file(places.working_folder + L"\\" + kBitmapName, kDecoyBytes);
+  write_file(places.tool_folder + L"\\" + kBitmapName, kBitmapBytes);
+  write_file(places.tool_folder + L"\\" + kDisabledName, kDisabledBytes);
+
+  std::wstring command = L"\"" + tool_exe + L"\"";
+  STARTUPINFOW startup{.cb = sizeof startup};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(tool_exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      places.working_folder.c_str(), &startup, &process)) {
+    check(false, run + L": start the tool");
+  } else {
+    MessageBoxFound found{.process_id = process.dwProcessId};
+    const DWORD started = GetTickCount();
+    while (!found.window && GetTickCount() - started < kStartTimeout_ms &&
+           WaitForSingleObject(process.hProcess, 200) == WAIT_TIMEOUT) {
+      EnumWindows(find_message_box, reinterpret_cast<LPARAM>(&found));
+    }
+    check(found.window != nullptr, run + L": the exception display appears");
+    if (found.window) {
+      check(window_text(found.window) == L"valdanecanopy",
+            run + L": titled with the program's name (is \"" + window_text(found.window) + L"\")");
+      // The message box's text is its static control of id 0xFFFF.
+      const std::wstring shown = window_text(GetDlgItem(found.window, 0xFFFF));
+      check(shown == expected, run + L": shows \"" + expected + L"\" (is \"" + shown + L"\")");
+      HWND main_window = FindWindowW(nullptr, kTitle);
+      DWORD owner = 0;
+      if (main_window) GetWindowThreadProcessId(main_window, &owner);
+      check(owner != process.dwProcessId, run + L": no window of the tool's own");
+      PostMessageW(found.window, WM_COMMAND, IDOK, 0);
+    }
+    Tool ended{.process = process};
+    check(wait_for_end(ended), run + L": ends with code 0 once the message is dismissed");
+  }
+  expect_files(places, {kBitmap, kDisabled}, run);
+  remove_tree(run_folder);
+}
+
 void check_binary(const std::wstring& exe) {
   note(L"-- the binary");
   const std::optional<std::string> image = file_bytes(exe);
@@ -599,6 +702,14 @@ void check_binary(const std::wstring& exe) {
             L"MAINICON is 32 x 32 in 16 colours");
     }
     FreeLibrary(module);
+  }
+
+  // The designed form: its text description under the form class's name.
+  if (const std::optional<std::string> design = form_resource(exe)) {
+    check(design->starts_with("object Form1: TForm1"), L"form resource TFORM1 describes Form1 of class TForm1");
+    check(design->find("OnClick = Button3Click") != std::string::npos, L"form resource binds Button3Click");
+  } else {
+    check(false, L"RCDATA resource TFORM1");
   }
 
   // The version resource: an application with its own names.
@@ -658,6 +769,7 @@ int wmain(int argc, wchar_t** argv) {
     run_scenario(scenario, exe, base, first ? screenshot : std::wstring());
     first = false;
   }
+  run_faulty_design(exe, base);
   remove_tree(base);
 
   if (skipped) {
