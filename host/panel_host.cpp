@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/record_walk.h"
 #include "host/geometry.h"
 #include "host/mouse.h"
 
@@ -20,34 +21,6 @@ constexpr int kMissingGaugeSize = 100;
 ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->elements[0] : nullptr; }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-// One host variable of each kind of element, in the order the host refreshes them.
-template <typename F>
-void for_each_var(ElementHeader* e, F&& f) {
-  switch (e->kind) {
-    case ELEMENT_NEEDLE:
-      f(reinterpret_cast<NeedleElement*>(e)->var);
-      break;
-    case ELEMENT_SLIDER:
-      f(reinterpret_cast<SliderElement*>(e)->x_var);
-      f(reinterpret_cast<SliderElement*>(e)->y_var);
-      break;
-    case ELEMENT_ICON:
-      f(reinterpret_cast<IconElement*>(e)->var);
-      break;
-    case ELEMENT_MOVING_IMAGE:
-      f(reinterpret_cast<MovingImageElement*>(e)->x_var);
-      f(reinterpret_cast<MovingImageElement*>(e)->y_var);
-      break;
-    case ELEMENT_SPRITE:
-      f(reinterpret_cast<SpriteElement*>(e)->x_var);
-      f(reinterpret_cast<SpriteElement*>(e)->y_var);
-      f(reinterpret_cast<SpriteElement*>(e)->rotation_var);
-      break;
-    default:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -268,26 +241,15 @@ void PanelHost::install_bitmaps(Placement& p) {
   Module& m = *p.module;
   for (ElementSlot& s : p.elements) {
     ElementHeader* e = s.element;
-    s.bitmap = m.bitmap(e->bitmap_id);
-    switch (e->kind) {
-      case ELEMENT_ICON: {
-        auto* icon = reinterpret_cast<IconElement*>(e);
-        const uint32_t n = std::min<uint32_t>(std::max<uint32_t>(icon->image_count, 1), kMaxIconImages);
-        for (uint32_t i = 0; i < n; ++i) s.images[i] = m.bitmap(e->bitmap_id + i);
-        break;
+    for_each_bitmap(e, [&](uint32_t id, BitmapRole role, uint32_t image) {
+      const Bitmap* b = m.bitmap(id);
+      if (role == BITMAP_MASK) {
+        s.mask = b;
+        return;
       }
-      case ELEMENT_MOVING_IMAGE:
-      case ELEMENT_SPRITE:
-        s.mask = m.bitmap(e->bitmap_id + 1);
-        break;
-      case ELEMENT_NEEDLE: {
-        auto* needle = reinterpret_cast<NeedleElement*>(e);
-        if (needle->calibration) unwrap_calibration(needle->calibration, needle->calibration_count, e->position);
-        break;
-      }
-      default:
-        break;
-    }
+      if (image == 0) s.bitmap = b;
+      if (e->kind == ELEMENT_ICON && image < kMaxIconImages) s.images[image] = b;
+    });
   }
   const Bitmap* root = p.elements.empty() ? nullptr : p.elements[0].bitmap;
   // Without its face the gauge's size follows from its elements: a needle
@@ -308,22 +270,10 @@ void PanelHost::install_bitmaps(Placement& p) {
       }
     }
     // Mouse areas lie on the gauge too.
-    int origin_x[kMaxDepth + 1] = {}, origin_y[kMaxDepth + 1] = {};
-    int depth = 0;
-    for (const MouseRect* r = p.gauge->mouse; r && r->kind != MR_END_OF_LIST && r - p.gauge->mouse < 256; ++r) {
-      if (r->kind == MR_END_REGION) {
-        depth = std::max(0, depth - 1);
-        continue;
-      }
-      const int x = origin_x[depth] + r->x, y = origin_y[depth] + r->y;
-      w = std::max(w, x + r->width);
-      h = std::max(h, y + r->height);
-      if (r->kind == MR_REGION && depth < kMaxDepth) {
-        ++depth;
-        origin_x[depth] = x;
-        origin_y[depth] = y;
-      }
-    }
+    for_each_mouse_rect(p.gauge->mouse, [&](const PlacedMouseRect& r) {
+      w = std::max(w, r.x + r.rect->width);
+      h = std::max(h, r.y + r.rect->height);
+    });
     if (w > 0 && h > 0) {
       fallback_w = w;
       fallback_h = h;
@@ -409,9 +359,7 @@ void PanelHost::update_element(int, ElementSlot& s) {
     case ELEMENT_NEEDLE: {
       auto* n = reinterpret_cast<NeedleElement*>(e);
       const double value = call(n, n->callback, n->var.value);
-      const double target = n->calibration && n->calibration_count
-                                ? calibrated_angle_deg(n->calibration, n->calibration_count, value)
-                                : value;
+      const double target = n->calibration && n->calibration_count ? calibrated_angle_deg(*n, value) : value;
       if (take) s.angle_deg = s.shown_once ? limited_turn_deg(s.angle_deg, target, n->max_deg_per_tick) : target;
       break;
     }
