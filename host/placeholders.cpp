@@ -27,14 +27,23 @@ void draw_missing_bitmap(cairo_t* cr, double x, double y, double w, double h, ui
   cairo_restore(cr);
 }
 
-void draw_missing_face(cairo_t* cr, double x, double y, double w, double h, const std::string& gauge, uint32_t id) {
-  cairo_save(cr);
+namespace {
+
+// A filled box outlined in the placeholders' magenta.
+void outlined_box(cairo_t* cr, double x, double y, double w, double h, double r, double g, double b) {
   cairo_rectangle(cr, x, y, w, h);
-  cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);
+  cairo_set_source_rgb(cr, r, g, b);
   cairo_fill_preserve(cr);
   cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
+}
+
+}  // namespace
+
+void draw_missing_face(cairo_t* cr, double x, double y, double w, double h, const std::string& gauge, uint32_t id) {
+  cairo_save(cr);
+  outlined_box(cr, x, y, w, h, 0.12, 0.12, 0.13);
   cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
   draw_label(cr, x + 4, y + 13, std::max(8.0, std::min(12.0, w / 10.0)), gauge);
   cairo_set_source_rgb(cr, 1.0, 0.6, 0.95);
@@ -72,12 +81,7 @@ void draw_missing_lamp(cairo_t* cr, double cx, double cy, double r, bool lit) {
 
 void draw_missing_gauge(cairo_t* cr, double x, double y, double w, double h, const std::string& label) {
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_set_source_rgb(cr, 0.2, 0.05, 0.2);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
-  cairo_set_line_width(cr, 2.0);
-  cairo_stroke(cr);
+  outlined_box(cr, x, y, w, h, 0.2, 0.05, 0.2);
   cairo_set_source_rgb(cr, 1.0, 0.8, 1.0);
   draw_label(cr, x + 4, y + 14, 10, "missing");
   draw_label(cr, x + 4, y + 28, 9, label);
