@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // All 30 gauges at design size on a grid, flown to cruise.
 struct Panel {
   Panel() {
@@ -77,7 +76,7 @@ void BM_FullFrame(benchmark::State& state) {
     cairo_surface_flush(p.surface);
   }
   int placed = 0;
-  for (const host::Placement& pl : p.host->placements()) placed += pl.set_up ? 1 : 0;
+  for (const host::PlacedGauge& pl : p.host->placements()) placed += pl.set_up ? 1 : 0;
   state.counters["gauges"] = placed;
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/record_walk.h"
 
 namespace {
 
@@ -38,23 +39,9 @@ HostPanels panels = [] {
 // One element callback as the host makes it: the element and a thunk that
 // calls the right callback field with the element's own type.
 struct ElementCall {
-  double (*invoke)(ElementHeader*);
+  ElementCallbackThunk invoke;
   ElementHeader* element;
 };
-
-// The element type that a callback field belongs to.
-template <typename Field>
-struct FieldOf;
-template <typename Element, typename Callback>
-struct FieldOf<Callback Element::*> {
-  using element = Element;
-};
-
-template <auto Callback>
-double invoke(ElementHeader* e) {
-  auto* element = reinterpret_cast<typename FieldOf<decltype(Callback)>::element*>(e);
-  return (element->*Callback)(element);
-}
 
 // The frame's work, flattened at set-up so the frame walks three short lists
 // instead of the element trees.
@@ -66,65 +53,12 @@ struct FramePlan {
 };
 FramePlan plan;
 
-void add_var(HostVar& var) {
-  if (var.token != 0) plan.vars.push_back(&var);
-}
-
-template <auto Callback, typename Element>
-void add_call(Element* element) {
-  if (element->*Callback) plan.calls.push_back({invoke<Callback>, &element->header});
-}
-
 void add_element(ElementHeader* e) {
   ++plan.element_count;
-  switch (e->kind) {
-    case ELEMENT_NEEDLE: {
-      auto* n = reinterpret_cast<NeedleElement*>(e);
-      add_var(n->var);
-      add_call<&NeedleElement::callback>(n);
-      break;
-    }
-    case ELEMENT_ICON: {
-      auto* i = reinterpret_cast<IconElement*>(e);
-      add_var(i->var);
-      add_call<&IconElement::callback>(i);
-      break;
-    }
-    case ELEMENT_SLIDER: {
-      auto* s = reinterpret_cast<SliderElement*>(e);
-      add_var(s->x_var);
-      add_var(s->y_var);
-      break;
-    }
-    case ELEMENT_MOVING_IMAGE: {
-      auto* m = reinterpret_cast<MovingImageElement*>(e);
-      add_var(m->x_var);
-      add_var(m->y_var);
-      add_call<&MovingImageElement::x_callback>(m);
-      add_call<&MovingImageElement::y_callback>(m);
-      break;
-    }
-    case ELEMENT_SPRITE: {
-      auto* s = reinterpret_cast<SpriteElement*>(e);
-      add_var(s->x_var);
-      add_var(s->y_var);
-      add_var(s->rotation_var);
-      add_call<&SpriteElement::x_callback>(s);
-      add_call<&SpriteElement::y_callback>(s);
-      add_call<&SpriteElement::rotation_callback>(s);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-// Every element of the module in drawing order: an element before its
-// children, children in their stored order.
-void add_tree(ElementHeader* e) {
-  add_element(e);
-  if (e->children)
-    for (ElementHeader* const* c = e->children; *c; ++c) add_tree(*c);
+  for_each_var(e, [](HostVar& var) {
+    if (var.token != 0) plan.vars.push_back(&var);
+  });
+  for_each_callback(e, [e](ElementCallbackThunk callback, ElementValue) { plan.calls.push_back({callback, e}); });
 }
 
 void set_up() {
@@ -138,7 +72,7 @@ void set_up() {
       (*g)->callback(*g, SERVICE_PRE_INITIALIZE, 0);
       plan.gauges.push_back(*g);
     }
-    add_tree(gauge_root(*g));
+    for_each_element(gauge_root(*g), add_element);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frame/record_walk.h"
 #include "fuzz/byte_reader.h"
 #include "fuzz/fuzz_host.h"
 
@@ -29,12 +30,6 @@ std::vector<ElementRef> elements;  // every element of the module, in drawing or
 std::vector<AreaRef> areas;        // every area with a handler
 std::vector<uint32_t> tokens;      // every token an element names
 
-void collect(GaugeHeader* gauge, ElementHeader* e) {
-  elements.push_back({gauge, e, e->image_flags});
-  if (e->children)
-    for (ElementHeader** c = e->children; *c; ++c) collect(gauge, *c);
-}
-
 void add_token(uint32_t t) {
   if (t != 0) tokens.push_back(t);
 }
@@ -42,37 +37,13 @@ void add_token(uint32_t t) {
 void collect_module() {
   for (GaugeHeader* const* g = module_gauge_table; *g; ++g) {
     gauges.push_back(*g);
-    collect(*g, gauge_root(*g));
-    for (const MouseRect* m = (*g)->mouse; m->kind != MR_END_OF_LIST; ++m)
-      if (m->kind == MR_AREA && m->handler) areas.push_back({*g, m});
-  }
-  for (const ElementRef& r : elements) {
-    switch (r.element->kind) {
-      case ELEMENT_NEEDLE:
-        add_token(reinterpret_cast<NeedleElement*>(r.element)->var.token);
-        break;
-      case ELEMENT_ICON:
-        add_token(reinterpret_cast<IconElement*>(r.element)->var.token);
-        break;
-      case ELEMENT_SLIDER:
-        add_token(reinterpret_cast<SliderElement*>(r.element)->y_var.token);
-        break;
-      case ELEMENT_MOVING_IMAGE: {
-        auto* m = reinterpret_cast<MovingImageElement*>(r.element);
-        add_token(m->x_var.token);
-        add_token(m->y_var.token);
-        break;
-      }
-      case ELEMENT_SPRITE: {
-        auto* s = reinterpret_cast<SpriteElement*>(r.element);
-        add_token(s->x_var.token);
-        add_token(s->y_var.token);
-        add_token(s->rotation_var.token);
-        break;
-      }
-      default:
-        break;
-    }
+    for_each_element(gauge_root(*g), [&](ElementHeader* e) {
+      elements.push_back({*g, e, e->image_flags});
+      for_each_var(e, [](HostVar& v) { add_token(v.token); });
+    });
+    for_each_mouse_rect((*g)->mouse, [&](const PlacedMouseRect& r) {
+      if (r.rect->kind == MR_AREA && r.rect->handler) areas.push_back({*g, r.rect});
+    });
   }
   // Module-level variables read tokens no element names.
   for (uint32_t t : {3u, 4u, 5u, 333u, 334u, 352u, 405u, 406u, 425u}) tokens.push_back(t);
@@ -124,11 +95,23 @@ void refresh(HostVar& var) {
   if (var.token != 0) var.value = host_value(var.token);
 }
 
-template <typename Element, typename Callback>
-void run_callback(GaugeHeader* g, Element* e, Callback cb, int variable) {
-  if (cb == nullptr) return;
-  const double result = cb(e);
-  module_after_element_callback(g, &e->header, variable, result);
+// What any element callback may give: a needle with a table a value on it,
+// an icon one of its images.
+void check_callback_result(GaugeHeader* g, ElementHeader* e, double result) {
+  if (e->kind == ELEMENT_NEEDLE) {
+    const auto* n = reinterpret_cast<const NeedleElement*>(e);
+    if (n->calibration == nullptr) return;
+    double lo = n->calibration[0].value, hi = lo;
+    for (uint32_t i = 1; i < n->calibration_count; ++i) {
+      lo = std::fmin(lo, n->calibration[i].value);
+      hi = std::fmax(hi, n->calibration[i].value);
+    }
+    FUZZ_REQUIRE(result >= lo && result <= hi, "%s needle gave %g outside its table [%g, %g]", g->name, result, lo, hi);
+  } else if (e->kind == ELEMENT_ICON) {
+    const uint32_t count = reinterpret_cast<const IconElement*>(e)->image_count;
+    FUZZ_REQUIRE(result >= 0.0 && result <= count - 1.0 && result == std::trunc(result), "%s icon gave image %g of %u",
+                 g->name, result, count);
+  }
 }
 
 // The host's update of one gauge: variables refreshed, then each callback
@@ -137,61 +120,12 @@ void update_gauge(GaugeHeader* g) {
   for (const ElementRef& r : elements) {
     if (r.gauge != g) continue;
     ElementHeader* e = r.element;
-    switch (e->kind) {
-      case ELEMENT_NEEDLE: {
-        auto* n = reinterpret_cast<NeedleElement*>(e);
-        refresh(n->var);
-        if (n->callback == nullptr) break;
-        const double result = n->callback(n);
-        if (n->calibration != nullptr) {
-          double lo = n->calibration[0].value, hi = lo;
-          for (uint32_t i = 1; i < n->calibration_count; ++i) {
-            lo = std::fmin(lo, n->calibration[i].value);
-            hi = std::fmax(hi, n->calibration[i].value);
-          }
-          FUZZ_REQUIRE(result >= lo && result <= hi, "%s needle gave %g outside its table [%g, %g]", g->name, result,
-                       lo, hi);
-        }
-        module_after_element_callback(g, e, 0, result);
-        break;
-      }
-      case ELEMENT_ICON: {
-        auto* icon = reinterpret_cast<IconElement*>(e);
-        refresh(icon->var);
-        if (icon->callback == nullptr) break;
-        const double index = icon->callback(icon);
-        FUZZ_REQUIRE(index >= 0.0 && index <= icon->image_count - 1.0 && index == std::trunc(index),
-                     "%s icon gave image %g of %u", g->name, index, icon->image_count);
-        module_after_element_callback(g, e, 0, index);
-        break;
-      }
-      case ELEMENT_SLIDER: {
-        auto* s = reinterpret_cast<SliderElement*>(e);
-        refresh(s->x_var);
-        refresh(s->y_var);
-        break;
-      }
-      case ELEMENT_MOVING_IMAGE: {
-        auto* m = reinterpret_cast<MovingImageElement*>(e);
-        refresh(m->x_var);
-        refresh(m->y_var);
-        run_callback(g, m, m->x_callback, 0);
-        run_callback(g, m, m->y_callback, 1);
-        break;
-      }
-      case ELEMENT_SPRITE: {
-        auto* s = reinterpret_cast<SpriteElement*>(e);
-        refresh(s->x_var);
-        refresh(s->y_var);
-        refresh(s->rotation_var);
-        run_callback(g, s, s->x_callback, 0);
-        run_callback(g, s, s->y_callback, 1);
-        run_callback(g, s, s->rotation_callback, 2);
-        break;
-      }
-      default:
-        break;
-    }
+    for_each_var(e, refresh);
+    for_each_callback(e, [&](ElementCallbackThunk callback, ElementValue which) {
+      const double result = callback(e);
+      check_callback_result(g, e, result);
+      module_after_element_callback(g, e, static_cast<int>(which), result);
+    });
   }
 }
 

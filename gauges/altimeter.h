@@ -6,6 +6,18 @@
 #include <cstdint>
 
 #include "frame/gauge_math.h"
+#include "frame/records.h"
+
+// Depths below the face: the four drums, units first, then the three pointers.
+enum AltimeterDepth : uint32_t {
+  ALTIMETER_DEPTH_UNITS_DRUM = 1,
+  ALTIMETER_DEPTH_TENS_DRUM = 2,
+  ALTIMETER_DEPTH_HUNDREDS_DRUM = 3,
+  ALTIMETER_DEPTH_THOUSANDS_DRUM = 4,
+  ALTIMETER_DEPTH_SHORT_POINTER = 5,  // 100,000 ft a turn
+  ALTIMETER_DEPTH_BROAD_POINTER = 6,  // 10,000 ft a turn
+  ALTIMETER_DEPTH_LONG_POINTER = 7,   // 1,000 ft a turn
+};
 
 // The pressure setting in sixteenths of a millibar, as event 66040 carries it.
 inline constexpr int32_t kAltimeterSettingInitial = 16208;  // 1013 mb

@@ -4,6 +4,12 @@
 #pragma once
 
 #include "frame/gauge_math.h"
+#include "frame/records.h"
+
+// Depths below each root.
+enum AttitudeDepth : uint32_t { ATTITUDE_DEPTH_HORIZON = 1, ATTITUDE_DEPTH_BANK_POINTER = 2 };
+enum TurnDepth : uint32_t { TURN_DEPTH_SIDE_SLIP = 1, TURN_DEPTH_RATE = 2 };
+enum CompassDepth : uint32_t { COMPASS_DEPTH_CARD = 1 };
 
 inline constexpr double kPitchLimitDeg = 89.0;
 inline constexpr double kSideSlipLimit = 20.0;  // ends of the side-slip scale

@@ -8,6 +8,10 @@
 #include "frame/gauge_math.h"
 #include "frame/records.h"
 
+// Depths below each root.
+enum ClockDepth : uint32_t { CLOCK_DEPTH_HOUR_HAND = 1, CLOCK_DEPTH_MINUTE_HAND = 2, CLOCK_DEPTH_SECOND_HAND = 3 };
+enum TimerDepth : uint32_t { TIMER_DEPTH_MINUTE_DISK = 1, TIMER_DEPTH_SECONDS_HAND = 2 };
+
 // --- Module state: one copy per loaded module, never reset
 
 // Bound at the clock's pre-install; the hour and minute hands refresh the

@@ -4,6 +4,11 @@
 #pragma once
 
 #include "frame/gauge_math.h"
+#include "frame/records.h"
+
+// Depths below each face: the tachometer's two hands, the other dials' one.
+enum TachometerDepth : uint32_t { TACHOMETER_DEPTH_THOUSANDS_HAND = 1, TACHOMETER_DEPTH_HUNDREDS_HAND = 2 };
+inline constexpr uint32_t kEngineDialNeedleDepth = 1;  // Boost, oil and radiator dials
 
 // Tachometer hands: degrees per revolution per minute. One turn of the long
 // hand is 1,000 rpm, one turn of the short hand 10,000 rpm.

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "frame/gauge_math.h"
+#include "frame/records.h"
+
+// Depth of the needle below the face of each of the three dials.
+inline constexpr uint32_t kFlightDialNeedleDepth = 1;
 
 inline constexpr double kAirspeedMaxKts = 500.0;
 

@@ -4,6 +4,12 @@
 #pragma once
 
 #include "frame/gauge_math.h"
+#include "frame/records.h"
+
+// Depth of the needles below each face; Fuel_Quantity's two needles are
+// siblings there, left tank first.
+inline constexpr uint32_t kDialNeedleDepth = 1;
+enum FuelQuantityNeedle : uint32_t { FUEL_NEEDLE_LEFT = 0, FUEL_NEEDLE_RIGHT = 1 };
 
 inline constexpr double kImperialPerUsGallon = 0.8327;
 inline constexpr double kFuelLeftNeedleMaxGal = 50.0;   // 0 to 50 on the shared dial

@@ -5,6 +5,11 @@
 #include "frame/records.h"
 #include "frame/tokens.h"
 
+// Depths below each root: the plate holds switch No. 2, which holds No. 1;
+// the starter button holds its cover.
+enum MagnetoDepth : uint32_t { MAGNETO_DEPTH_SWITCH_2 = 1, MAGNETO_DEPTH_SWITCH_1 = 2 };
+enum StarterDepth : uint32_t { STARTER_DEPTH_COVER = 1 };
+
 // The simulator's main window, looked up at pre-initialise.
 inline constexpr const char* kMainWindowClass = "MSCFSMAIN";
 inline constexpr const char* kMainWindowTitle = "Microsoft Combat Flight Simulator";

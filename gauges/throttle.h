@@ -5,6 +5,13 @@
 #include "frame/gauge_math.h"
 #include "frame/records.h"
 
+// Depths of the levers below the quadrant.
+enum ThrottleDepth : uint32_t {
+  THROTTLE_DEPTH_THROTTLE_LEVER = 1,
+  THROTTLE_DEPTH_PROP_LEVER = 2,
+  THROTTLE_DEPTH_MIXTURE_LEVER = 3,
+};
+
 // Lever travel as a share of the quadrant's drawn height: 243 x 0.6584 is the
 // mixture and propeller levers' 160 px at design size, 243 x 0.6667 the
 // throttle's 162 px.

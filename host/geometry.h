@@ -1,63 +1,15 @@
-// Geometry of drawn elements: needle angles through calibration tables, the
-// per-update turn limit, slider, moving-image and sprite placement. Pure
-// functions of the element's values; the panel host, its tests and the
-// benchmark share them.
+// Geometry of drawn elements: the per-update turn limit, slider, moving-image
+// and sprite placement. Pure functions of the element's values; the panel
+// host, its tests and the benchmark share them. Where a needle points through
+// its calibration table is read with the records, in frame/record_walk.h.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#include "frame/records.h"
+#include "frame/record_walk.h"
 
 namespace host {
-
-// Angles are degrees clockwise from pointing right (y grows downward).
-inline double direction_deg(double from_x, double from_y, double to_x, double to_y) {
-  return std::atan2(to_y - from_y, to_x - from_x) * (180.0 / M_PI);
-}
-
-// The signed turn from `from_deg` to `to_deg` the shorter way round, in
-// (-180, 180].
-inline double shortest_turn_deg(double from_deg, double to_deg) {
-  double d = std::fmod(to_deg - from_deg, 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d <= -180.0) d += 360.0;
-  return d;
-}
-
-// Fills each point's angle field with its direction seen from the needle's
-// pivot, unwrapped along the table: each point lies the shorter way round from
-// the one before, so a table that sweeps more than half a turn (the
-// accelerometer's 337.5 degrees) keeps its sweep.
-inline void unwrap_calibration(NonlinearityPoint* points, uint32_t count, Point32 pivot) {
-  for (uint32_t i = 0; i < count; ++i) {
-    double dir = direction_deg(pivot.x, pivot.y, points[i].x, points[i].y);
-    points[i].angle = i == 0 ? dir : points[i - 1].angle + shortest_turn_deg(points[i - 1].angle, dir);
-  }
-}
-
-// The needle angle for `value` through a table whose angle fields were
-// filled by unwrap_calibration. Linear between neighbours, stored rising or
-// falling; held at the table's ends. A value that is not a number holds the
-// first point.
-inline double calibrated_angle_deg(const NonlinearityPoint* points, uint32_t count, double value) {
-  if (count == 0) return 0.0;
-  if (count == 1 || !(value == value)) return points[0].angle;
-  const bool rising = points[count - 1].value >= points[0].value;
-  auto before = [rising](double a, double b) { return rising ? a <= b : a >= b; };
-  if (before(value, points[0].value)) return points[0].angle;
-  if (before(points[count - 1].value, value)) return points[count - 1].angle;
-  for (uint32_t i = 0; i + 1 < count; ++i) {
-    const NonlinearityPoint& a = points[i];
-    const NonlinearityPoint& b = points[i + 1];
-    if (before(a.value, value) && before(value, b.value)) {
-      if (a.value == b.value) return b.angle;
-      double t = (value - a.value) / (b.value - a.value);
-      return a.angle + t * (b.angle - a.angle);
-    }
-  }
-  return points[count - 1].angle;
-}
 
 // The angle the needle shows after one update: it turns toward `target_deg`
 // by at most `max_deg` (0: no limit). Both angles are in one unwrapped space.

@@ -5,49 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/record_walk.h"
 #include "host/geometry.h"
 #include "host/mouse.h"
+#include "host/placeholders.h"
 
 namespace host {
 
 namespace {
 
-constexpr int kMaxElements = 64;  // per gauge; deeper or longer trees are cut
-constexpr int kMaxDepth = 16;
-constexpr int kMaxFailureEntries = 32;
-constexpr int kMissingGaugeSize = 100;
-
 ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->elements[0] : nullptr; }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-// One host variable of each kind of element, in the order the host refreshes them.
-template <typename F>
-void for_each_var(ElementHeader* e, F&& f) {
-  switch (e->kind) {
-    case ELEMENT_NEEDLE:
-      f(reinterpret_cast<NeedleElement*>(e)->var);
-      break;
-    case ELEMENT_SLIDER:
-      f(reinterpret_cast<SliderElement*>(e)->x_var);
-      f(reinterpret_cast<SliderElement*>(e)->y_var);
-      break;
-    case ELEMENT_ICON:
-      f(reinterpret_cast<IconElement*>(e)->var);
-      break;
-    case ELEMENT_MOVING_IMAGE:
-      f(reinterpret_cast<MovingImageElement*>(e)->x_var);
-      f(reinterpret_cast<MovingImageElement*>(e)->y_var);
-      break;
-    case ELEMENT_SPRITE:
-      f(reinterpret_cast<SpriteElement*>(e)->x_var);
-      f(reinterpret_cast<SpriteElement*>(e)->y_var);
-      f(reinterpret_cast<SpriteElement*>(e)->rotation_var);
-      break;
-    default:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -90,10 +59,7 @@ const char* help_text(uint32_t help_id) {
   }
 }
 
-PanelHost::PanelHost(Options options) : options_(std::move(options)) {
-  scenario_enabled = options_.scenario;
-  model_.write(0.0, vars_);
-}
+PanelHost::PanelHost(Options options) : options_(std::move(options)) { scenario_enabled = options_.scenario; }
 
 PanelHost::~PanelHost() {
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i)
@@ -137,7 +103,7 @@ Module* PanelHost::open_module(const std::string& name, const GaugePlacement& wh
 }
 
 void PanelHost::place(const GaugePlacement& where) {
-  Placement p;
+  PlacedGauge p;
   p.where = where;
   p.label = where.module + "!" + where.gauge;
   if (!missing_modules_.count(where.module)) {
@@ -165,7 +131,7 @@ void PanelHost::load(const PanelConfig& config) {
 }
 
 void PanelHost::service(int placement, uint32_t code) {
-  Placement& p = placements_[placement];
+  PlacedGauge& p = placements_[placement];
   current_ = placement;
   record(TraceEntry::Service, code, p.gauge);
   if (p.gauge->callback) p.gauge->callback(p.gauge, code, 0);
@@ -175,7 +141,7 @@ void PanelHost::service(int placement, uint32_t code) {
 // Calls the gauge's own element-list routine, which asks the host to perform
 // the step. A gauge without the routine gets the step all the same.
 void PanelHost::run_routine(int placement, Step step) {
-  Placement& p = placements_[placement];
+  PlacedGauge& p = placements_[placement];
   GaugeHeader* g = p.gauge;
   current_ = placement;
   record(TraceEntry::Routine, static_cast<uint32_t>(step), g);
@@ -212,19 +178,19 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
     note("a module asked for an element step outside any gauge routine; ignored");
     return;
   }
-  Placement& p = placements_[current_];
+  PlacedGauge& p = placements_[current_];
   record(TraceEntry::Step, static_cast<uint32_t>(step), root);
   if (p.module->slot() != module_slot) return;
   step_done_ = true;
   switch (step) {
     case Step::Query:
-      build_elements(p);
+      p.build_elements();
       break;
     case Step::Install:
-      install_bitmaps(p);
+      p.install_bitmaps(*p.module);
       break;
     case Step::Initialize:
-      initialize_elements(p);
+      p.initialize_elements();
       break;
     case Step::Update:
       update_elements(current_);
@@ -232,7 +198,7 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) draw_placement(drawing_, p);
+      if (drawing_) p.draw(drawing_);
       break;
     case Step::Kill:
       p.elements.clear();
@@ -240,116 +206,9 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
   }
 }
 
-void PanelHost::build_elements(Placement& p) {
-  p.elements.clear();
-  p.elements.reserve(kMaxElements);
-  // Depth first, children in stored order; a tree beyond the limits is cut.
-  auto add = [&](auto&& self, ElementHeader* e, int depth) -> int {
-    if (e == nullptr || depth > kMaxDepth || static_cast<int>(p.elements.size()) >= kMaxElements) return -1;
-    const int index = static_cast<int>(p.elements.size());
-    p.elements.push_back(ElementSlot{.element = e});
-    int previous = -1;
-    for (int c = 0; e->children && e->children[c] && c < kMaxElements; ++c) {
-      const int child = self(self, e->children[c], depth + 1);
-      if (child < 0) break;
-      if (previous < 0) {
-        p.elements[index].first_child = child;
-      } else {
-        p.elements[previous].next_sibling = child;
-      }
-      previous = child;
-    }
-    return index;
-  };
-  add(add, root_of(p.gauge), 0);
-}
-
-void PanelHost::install_bitmaps(Placement& p) {
-  Module& m = *p.module;
-  for (ElementSlot& s : p.elements) {
-    ElementHeader* e = s.element;
-    s.bitmap = m.bitmap(e->bitmap_id);
-    switch (e->kind) {
-      case ELEMENT_ICON: {
-        auto* icon = reinterpret_cast<IconElement*>(e);
-        const uint32_t n = std::min<uint32_t>(std::max<uint32_t>(icon->image_count, 1), kMaxIconImages);
-        for (uint32_t i = 0; i < n; ++i) s.images[i] = m.bitmap(e->bitmap_id + i);
-        break;
-      }
-      case ELEMENT_MOVING_IMAGE:
-      case ELEMENT_SPRITE:
-        s.mask = m.bitmap(e->bitmap_id + 1);
-        break;
-      case ELEMENT_NEEDLE: {
-        auto* needle = reinterpret_cast<NeedleElement*>(e);
-        if (needle->calibration) unwrap_calibration(needle->calibration, needle->calibration_count, e->position);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  const Bitmap* root = p.elements.empty() ? nullptr : p.elements[0].bitmap;
-  // Without its face the gauge's size follows from its elements: a needle
-  // pivots at the middle, other elements lie inside.
-  int fallback_w = p.where.width > 0 ? p.where.width : kMissingGaugeSize;
-  int fallback_h = p.where.height > 0 ? p.where.height : fallback_w;
-  if (root == nullptr) {
-    int w = 0, h = 0;
-    for (const ElementSlot& s : p.elements) {
-      const Point32 at = s.element->position;
-      const Bitmap* b = s.mask ? s.mask : s.bitmap ? s.bitmap : s.images[0];
-      if (s.element->kind == ELEMENT_NEEDLE) {
-        w = std::max(w, 2 * at.x);
-        h = std::max(h, 2 * at.y);
-      } else if (b) {
-        w = std::max(w, at.x + b->width());
-        h = std::max(h, at.y + b->height());
-      }
-    }
-    // Mouse areas lie on the gauge too.
-    int origin_x[kMaxDepth + 1] = {}, origin_y[kMaxDepth + 1] = {};
-    int depth = 0;
-    for (const MouseRect* r = p.gauge->mouse; r && r->kind != MR_END_OF_LIST && r - p.gauge->mouse < 256; ++r) {
-      if (r->kind == MR_END_REGION) {
-        depth = std::max(0, depth - 1);
-        continue;
-      }
-      const int x = origin_x[depth] + r->x, y = origin_y[depth] + r->y;
-      w = std::max(w, x + r->width);
-      h = std::max(h, y + r->height);
-      if (r->kind == MR_REGION && depth < kMaxDepth) {
-        ++depth;
-        origin_x[depth] = x;
-        origin_y[depth] = y;
-      }
-    }
-    if (w > 0 && h > 0) {
-      fallback_w = w;
-      fallback_h = h;
-    }
-  }
-  p.design_w = root ? root->width() : fallback_w;
-  p.design_h = root ? root->height() : fallback_h;
-  p.width = p.where.width > 0 ? p.where.width : p.design_w;
-  p.height = p.where.height > 0  ? p.where.height
-             : p.where.width > 0 ? std::round(p.where.width * static_cast<double>(p.design_h) / p.design_w)
-                                 : p.design_h;
-  p.drawn_image.height_px = static_cast<int32_t>(std::lround(p.height));
-  if (!p.elements.empty() && p.elements[0].element->kind == ELEMENT_STATIC_IMAGE)
-    reinterpret_cast<StaticImageElement*>(p.elements[0].element)->image = &p.drawn_image;
-}
-
-void PanelHost::initialize_elements(Placement& p) {
-  for (ElementSlot& s : p.elements) {
-    s.shown_once = false;
-    s.failure_action = -1;
-  }
-}
-
 void PanelHost::set_up() {
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
-    Placement& p = placements_[i];
+    PlacedGauge& p = placements_[i];
     if (p.gauge == nullptr || p.set_up) continue;
     service(i, SERVICE_PRE_INSTALL);
     run_routine(i, Step::Query);
@@ -358,16 +217,29 @@ void PanelHost::set_up() {
     run_routine(i, Step::Initialize);
     p.set_up = true;
   }
-  for (Placement& p : placements_) {
-    if (p.gauge == nullptr) {
-      p.design_w = p.where.width > 0 ? p.where.width : kMissingGaugeSize;
-      p.design_h = p.where.height > 0 ? p.where.height : p.design_w;
-      p.width = p.design_w;
-      p.height = p.design_h;
-    }
+  for (PlacedGauge& p : placements_) {
+    if (p.gauge == nullptr) p.size_missing();
     panel_w_ = std::max(panel_w_, static_cast<int>(std::ceil(p.x + p.width)));
     panel_h_ = std::max(panel_h_, static_cast<int>(std::ceil(p.y + p.height)));
   }
+}
+
+void PanelHost::draw(cairo_t* cr) {
+  drawing_ = cr;
+  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
+    const PlacedGauge& p = placements_[i];
+    if (!p.set_up) {
+      draw_missing_gauge(cr, p.x, p.y, p.width, p.height, p.label);
+      continue;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
+    cairo_scale(cr, p.width / p.design_w, p.height / p.design_h);
+    run_routine(i, Step::Generate);
+    run_routine(i, Step::Draw);
+    cairo_restore(cr);
+  }
+  drawing_ = nullptr;
 }
 
 void PanelHost::update_gauges() {
@@ -378,83 +250,8 @@ void PanelHost::update_gauges() {
   }
 }
 
-int PanelHost::failure_action(const ElementHeader* e) const {
-  if (failures_.empty() || e->failures == nullptr) return -1;
-  for (int i = 0; i < kMaxFailureEntries && e->failures[i].key != FAILURE_END; ++i)
-    if (failures_.count(e->failures[i].key)) return static_cast<int>(e->failures[i].action);
-  return -1;
-}
-
 void PanelHost::update_elements(int placement) {
-  for (ElementSlot& s : placements_[placement].elements) update_element(placement, s);
-}
-
-// Refreshes the element's variables, calls each of its callbacks once and
-// keeps what it is to show. Failure actions: 0 freezes what is shown, 1 reads
-// every variable as 0 (needles fall to their rest, lamps go dark), 2 leaves
-// the element blank.
-void PanelHost::update_element(int, ElementSlot& s) {
-  ElementHeader* e = s.element;
-  const int action = failure_action(e);
-  s.failure_action = action;
-  for_each_var(e, [&](HostVar& v) { v.value = v.token == TOKEN_NONE || action == 1 ? 0.0 : vars_.get(v.token); });
-  record(TraceEntry::Refresh, e->kind, e);
-  auto call = [&](auto* element, auto callback, double fallback) {
-    if (callback == nullptr) return fallback;
-    record(TraceEntry::Callback, e->kind, e);
-    return callback(element);
-  };
-  const bool take = action != 0 || !s.shown_once;
-  switch (e->kind) {
-    case ELEMENT_NEEDLE: {
-      auto* n = reinterpret_cast<NeedleElement*>(e);
-      const double value = call(n, n->callback, n->var.value);
-      const double target = n->calibration && n->calibration_count
-                                ? calibrated_angle_deg(n->calibration, n->calibration_count, value)
-                                : value;
-      if (take) s.angle_deg = s.shown_once ? limited_turn_deg(s.angle_deg, target, n->max_deg_per_tick) : target;
-      break;
-    }
-    case ELEMENT_SLIDER: {
-      auto* sl = reinterpret_cast<SliderElement*>(e);
-      if (take) {
-        s.x = sl->x_var.value;
-        s.y = sl->y_var.value;
-      }
-      break;
-    }
-    case ELEMENT_ICON: {
-      auto* icon = reinterpret_cast<IconElement*>(e);
-      const double value = call(icon, icon->callback, icon->var.value);
-      if (take) s.image = icon_image_index(value, std::min(icon->image_count, kMaxIconImages));
-      break;
-    }
-    case ELEMENT_MOVING_IMAGE: {
-      auto* mi = reinterpret_cast<MovingImageElement*>(e);
-      const double x = call(mi, mi->x_callback, mi->x_var.value);
-      const double y = call(mi, mi->y_callback, mi->y_var.value);
-      if (take) {
-        s.x = x;
-        s.y = y;
-      }
-      break;
-    }
-    case ELEMENT_SPRITE: {
-      auto* sp = reinterpret_cast<SpriteElement*>(e);
-      const double x = call(sp, sp->x_callback, sp->x_var.value);
-      const double y = call(sp, sp->y_callback, sp->y_var.value);
-      const double r = call(sp, sp->rotation_callback, sp->rotation_var.value);
-      if (take) {
-        s.x = x;
-        s.y = y;
-        s.rotation = r;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  s.shown_once = true;
+  placements_[placement].update(vars_, failures_, UpdateTrace{tracing ? &trace_ : nullptr, placement});
 }
 
 void PanelHost::send_event(int, uint32_t event, uint32_t value) {
@@ -483,38 +280,16 @@ void PanelHost::set_failure(uint32_t key, bool on) {
   }
 }
 
-Placement* PanelHost::find_placement(const std::string& label) {
-  for (Placement& p : placements_)
+const PlacedGauge* PanelHost::find_placement(const std::string& label) const {
+  for (const PlacedGauge& p : placements_)
     if (p.label == label && p.gauge) return &p;
   return nullptr;
 }
 
 // --- Time
 
-void PanelHost::run_scenario(bool perform) {
-  const auto& actions = default_scenario();
-  while (next_action_ < actions.size() && actions[next_action_].at_s <= time_s_ + 1e-9) {
-    const ScenarioAction& a = actions[next_action_++];
-    if (!perform) continue;
-    switch (a.kind) {
-      case ScenarioAction::Event:
-        send_event(-1, a.event, a.value);
-        break;
-      case ScenarioAction::Click:
-        if (!click_gauge(a.gauge, a.x, a.y) && a.event != EVENT_NONE) send_event(-1, a.event, a.value);
-        break;
-      case ScenarioAction::Pilot:
-        a.pilot(model_.pilot);
-        break;
-    }
-  }
-}
-
 void PanelHost::advance(double dt) {
-  time_s_ += dt;
-  run_scenario(scenario_enabled);
-  model_.step(dt, vars_);
-  model_.write(time_s_, vars_);
+  aircraft_.advance(dt, scenario_enabled, *this);
   if (held_.area && (held_.area->flags & MOUSE_REPEAT)) {
     held_.repeat_in_s -= dt;
     while (held_.repeat_in_s <= 1e-9) {
@@ -529,14 +304,14 @@ void PanelHost::run_to(double time_s) {
   // Whole panel frames only, so that a moment is reached the same way
   // however the run is split.
   const double dt = 1.0 / kFrameRateHz;
-  while (time_s_ + dt <= time_s + 1e-9) advance(dt);
+  while (aircraft_.time_s() + dt <= time_s + 1e-9) advance(dt);
 }
 
 // --- Mouse
 
 int PanelHost::placement_at(double x, double y) const {
   for (int i = static_cast<int>(placements_.size()) - 1; i >= 0; --i) {
-    const Placement& p = placements_[i];
+    const PlacedGauge& p = placements_[i];
     if (p.set_up && x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height) return i;
   }
   return -1;
@@ -546,7 +321,7 @@ int PanelHost::placement_at(double x, double y) const {
 // gauge's design size for the hit test.
 PanelHost::AreaHit PanelHost::area_at(int placement, double x, double y) const {
   AreaHit hit;
-  const Placement& p = placements_[placement];
+  const PlacedGauge& p = placements_[placement];
   const double sx = p.design_w / p.width;
   const double sy = p.design_h / p.height;
   const MouseHit h = hit_test(p.gauge->mouse, p.design_w, p.design_h, static_cast<int32_t>(std::floor((x - p.x) * sx)),
@@ -563,13 +338,12 @@ PanelHost::AreaHit PanelHost::area_at(int placement, double x, double y) const {
 // gauge reads the drawn height of its image.
 void PanelHost::press_area(int placement, const MouseRect* area, double area_x, double area_y, double x, double y,
                            uint32_t flags) {
-  Placement& p = placements_[placement];
+  PlacedGauge& p = placements_[placement];
   current_ = placement;
   if (area->event != EVENT_NONE) {
     send_event(p.module->slot(), area->event, 0);
   } else if (area->handler) {
-    if (p.elements.size() && p.elements[0].element->kind == ELEMENT_STATIC_IMAGE)
-      reinterpret_cast<StaticImageElement*>(p.elements[0].element)->image = &p.drawn_image;
+    p.attach_drawn_image();
     MousePosition position{static_cast<int32_t>(std::floor(x - area_x)), static_cast<int32_t>(std::floor(y - area_y))};
     area->handler(&position, flags);
   }
@@ -606,7 +380,7 @@ void PanelHost::mouse_up() { held_ = {}; }
 
 bool PanelHost::click_gauge(const std::string& label, int design_x, int design_y) {
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
-    const Placement& p = placements_[i];
+    const PlacedGauge& p = placements_[i];
     if (p.label != label || !p.set_up) continue;
     mouse_down_on(i, p.x + (design_x + 0.5) * p.width / p.design_w, p.y + (design_y + 0.5) * p.height / p.design_h);
     mouse_up();

@@ -1,7 +1,7 @@
-// The panel host: loads the gauge modules a panel layout names, drives every
-// placed gauge through the gauge protocol, keeps the simulator's variables
-// from the flight model, draws the elements with Cairo and passes mouse input
-// to the gauges.
+// The panel host: loads the gauge modules a panel layout names and drives
+// every placed gauge (host/placed_gauge.h) through the gauge protocol, with
+// the simulator's variables from the flight model; it passes mouse input to
+// the gauges.
 //
 // Protocol, per placed gauge:
 //   set-up:     service 2, query, install, service 4, initialize
@@ -14,7 +14,6 @@
 
 #include <cairo.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,57 +22,16 @@
 #include <vector>
 
 #include "frame/records.h"
-#include "host/flight_model.h"
+#include "host/aircraft.h"
 #include "host/module.h"
 #include "host/panel_config.h"
+#include "host/placed_gauge.h"
 #include "host/sim_vars.h"
 
 namespace host {
 
 inline constexpr double kFrameRateHz = 18.0;  // the simulator's panel rate
 inline constexpr double kRepeatS = 0.1;       // a held repeat area fires this often
-inline constexpr uint32_t kMaxIconImages = 4;
-
-// Host-side state of one element of one placed gauge.
-struct ElementSlot {
-  ElementHeader* element = nullptr;
-  int first_child = -1;
-  int next_sibling = -1;
-  const Bitmap* bitmap = nullptr;  // needles, sliders, moving images, sprites, static images
-  const Bitmap* mask = nullptr;    // moving images and sprites: bitmap id + 1
-  std::array<const Bitmap*, kMaxIconImages> images{};
-  // Shown values: needle angle; slider, moving image and sprite x and y;
-  // sprite rotation; icon image index.
-  double angle_deg = 0.0;
-  double x = 0.0;
-  double y = 0.0;
-  double rotation = 0.0;
-  uint32_t image = 0;
-  bool shown_once = false;
-  int failure_action = -1;  // in force at the last update, -1 for none
-};
-
-struct Placement {
-  GaugePlacement where;
-  std::string label;  // Module!Gauge
-  Module* module = nullptr;
-  GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder
-  double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
-  int design_w = 0, design_h = 0;                      // root bitmap size
-  DrawnImage drawn_image{};
-  std::vector<ElementSlot> elements;  // depth first, root at 0
-  bool set_up = false;
-};
-
-// What the host did, in order, for tests of the protocol.
-struct TraceEntry {
-  enum Kind { Service, Routine, Step, Refresh, Callback, InitVar, ReadVar, SendEvent } kind;
-  int placement;               // -1 outside any gauge
-  uint32_t code;               // service code, ModuleHostCalls::Step, token or event
-  const void* what = nullptr;  // element, root, or variable
-  uint32_t value = 0;
-};
-
 struct PointerInfo {
   int placement = -1;
   int cursor = CURSOR_NONE;
@@ -83,7 +41,7 @@ struct PointerInfo {
 
 const char* help_text(uint32_t help_id);
 
-class PanelHost final : public ModuleHostCalls {
+class PanelHost final : public ModuleHostCalls, private ScenarioHands {
  public:
   struct Options {
     std::vector<std::string> module_dirs;  // where Module.so files are looked for, in order
@@ -126,11 +84,11 @@ class PanelHost final : public ModuleHostCalls {
   bool failure(uint32_t key) const { return failures_.count(key) != 0; }
   const std::set<uint32_t>& failures() const { return failures_; }
 
-  SimVars& vars() { return vars_; }
-  FlightModel& model() { return model_; }
-  double time_s() const { return time_s_; }
-  std::vector<Placement>& placements() { return placements_; }
-  Placement* find_placement(const std::string& label);
+  SimVars& vars() { return aircraft_.vars; }
+  FlightModel& model() { return aircraft_.model; }
+  double time_s() const { return aircraft_.time_s(); }
+  const std::vector<PlacedGauge>& placements() const { return placements_; }
+  const PlacedGauge* find_placement(const std::string& label) const;
   Module* module(const std::string& name);
   const std::vector<std::string>& messages() const { return messages_; }
   std::vector<TraceEntry>& trace() { return trace_; }
@@ -148,15 +106,7 @@ class PanelHost final : public ModuleHostCalls {
   void place(const GaugePlacement& where);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
-  void build_elements(Placement& p);
-  void install_bitmaps(Placement& p);
-  void initialize_elements(Placement& p);
   void update_elements(int placement);
-  void update_element(int placement, ElementSlot& slot);
-  void draw_placement(cairo_t* cr, Placement& p);
-  void draw_element(cairo_t* cr, Placement& p, int index);
-  void draw_missing_gauge(cairo_t* cr, const Placement& p);
-  int failure_action(const ElementHeader* e) const;
   int placement_at(double x, double y) const;
   struct AreaHit {
     const MouseRect* area = nullptr;
@@ -167,18 +117,18 @@ class PanelHost final : public ModuleHostCalls {
   void mouse_down_on(int placement, double x, double y);
   void press_area(int placement, const MouseRect* area, double area_x, double area_y, double x, double y,
                   uint32_t flags);
-  void run_scenario(bool perform);
+  // ScenarioHands
+  void send_event(uint32_t event, uint32_t value) override { send_event(-1, event, value); }
+  bool click(const char* gauge, int design_x, int design_y) override { return click_gauge(gauge, design_x, design_y); }
   void note(const std::string& message);
   void record(TraceEntry::Kind kind, uint32_t code, const void* what, uint32_t value = 0);
 
   Options options_;
-  SimVars vars_;
-  FlightModel model_;
-  double time_s_ = 0.0;
-  size_t next_action_ = 0;
+  Aircraft aircraft_;
+  SimVars& vars_ = aircraft_.vars;
   std::map<std::string, std::unique_ptr<Module>> modules_;
   std::set<std::string> missing_modules_;
-  std::vector<Placement> placements_;
+  std::vector<PlacedGauge> placements_;
   std::vector<std::string> messages_;
   std::vector<TraceEntry> trace_;
   std::set<uint32_t> failures_;

@@ -1,17 +1,15 @@
 // Record access for the painter, through the module's own gauge table.
 #include "painter/records.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frame/frame.h"
+#include "frame/record_walk.h"
 
 namespace painter {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void quiet_read(HostVar* var) { var->value = 0.0; }
 void quiet_send(uint32_t, uint32_t) {}
@@ -38,54 +36,15 @@ GaugeHeader* gauge(const char* name) {
 }
 
 ElementHeader* element(const char* gauge_name, uint32_t depth, uint32_t sibling) {
-  ElementHeader* e = gauge_root(gauge(gauge_name));
-  for (uint32_t step = 0; step < depth; ++step) {
-    if (e->children == nullptr) missing("element below", gauge_name);
-    ElementHeader** list = e->children;
-    uint32_t index = step + 1 == depth ? sibling : 0;
-    for (uint32_t i = 0; i < index; ++i)
-      if (list[i] == nullptr) missing("sibling in", gauge_name);
-    if (list[index] == nullptr) missing("sibling in", gauge_name);
-    e = list[index];
-  }
+  ElementHeader* e = chain_child(gauge_root(gauge(gauge_name)), depth, sibling);
+  if (e == nullptr) missing("element below", gauge_name);
   return e;
 }
 
-double point_angle_deg(const NeedleElement& needle, const NonlinearityPoint& point) {
-  const double dx = point.x - needle.header.position.x;
-  const double dy = point.y - needle.header.position.y;
-  return std::atan2(dy, dx) * 180.0 / kPi;
-}
-
-double table_angle_deg(const NeedleElement& needle, double value) {
-  const NonlinearityPoint* t = needle.calibration;
-  const uint32_t n = needle.calibration_count;
-  if (t == nullptr || n == 0) missing("calibration table of", "a needle");
-  for (uint32_t i = 0; i + 1 < n; ++i) {
-    const double v0 = t[i].value, v1 = t[i + 1].value;
-    const bool inside = (v0 <= value && value <= v1) || (v1 <= value && value <= v0);
-    if (!inside) continue;
-    const double a0 = point_angle_deg(needle, t[i]);
-    if (v0 == v1) return a0;
-    double turn = point_angle_deg(needle, t[i + 1]) - a0;
-    while (turn > 180.0) turn -= 360.0;
-    while (turn <= -180.0) turn += 360.0;
-    return a0 + turn * (value - v0) / (v1 - v0);
-  }
-  // Beyond the table: the nearer end.
-  const bool rising = t[n - 1].value >= t[0].value;
-  const bool below = rising ? value < t[0].value : value > t[0].value;
-  return point_angle_deg(needle, below ? t[0] : t[n - 1]);
-}
-
-double callback_angle_deg(NeedleElement& needle, double variable_value) {
-  needle.var.value = variable_value;
-  return needle.callback(&needle);
-}
-
 double Dial::angle_deg(double reading) const {
-  if (needle->calibration != nullptr) return table_angle_deg(*needle, reading);
-  return callback_angle_deg(*needle, reading);
+  if (needle->calibration != nullptr) return calibrated_angle_deg(*needle, reading);
+  needle->var.value = reading;
+  return needle->callback(needle);
 }
 
 Dial dial(const char* gauge_name, uint32_t depth, uint32_t sibling) {
@@ -95,24 +54,16 @@ Dial dial(const char* gauge_name, uint32_t depth, uint32_t sibling) {
 }
 
 Box mouse_region_box(const char* gauge_name, int n) {
-  // Boxes nest: each is relative to the region around it.
-  const MouseRect* m = gauge(gauge_name)->mouse;
-  double origin_x[8] = {}, origin_y[8] = {};
-  int depth = 0, seen = -1;
-  for (; m->kind != MR_END_OF_LIST; ++m) {
-    if (m->kind == MR_REGION) {
-      const double x = origin_x[depth] + m->x, y = origin_y[depth] + m->y;
-      if (depth >= 1 && ++seen == n) return Box{x, y, double(m->width), double(m->height)};
-      if (depth + 1 < 8) {
-        ++depth;
-        origin_x[depth] = x;
-        origin_y[depth] = y;
-      }
-    } else if (m->kind == MR_END_REGION && depth > 0) {
-      --depth;
-    }
-  }
-  missing("mouse region in", gauge_name);
+  int seen = -1;
+  Box box{};
+  bool found = false;
+  for_each_mouse_rect(gauge(gauge_name)->mouse, [&](const PlacedMouseRect& r) {
+    if (found || r.rect->kind != MR_REGION || r.depth < 1 || ++seen != n) return;
+    box = Box{double(r.x), double(r.y), double(r.rect->width), double(r.rect->height)};
+    found = true;
+  });
+  if (!found) missing("mouse region in", gauge_name);
+  return box;
 }
 
 }  // namespace painter

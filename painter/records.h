@@ -20,7 +20,8 @@ void install_quiet_host();
 GaugeHeader* gauge(const char* name);
 
 // The element `depth` first-child steps below the gauge's root; at the last
-// step, the child list entry `sibling`.
+// step, the child list entry `sibling`. Exits with a message where the chain
+// is shorter.
 ElementHeader* element(const char* gauge_name, uint32_t depth, uint32_t sibling = 0);
 
 template <typename Record>
@@ -31,19 +32,10 @@ Record* element_as(const char* gauge_name, uint32_t depth, uint32_t sibling = 0)
 inline Point position_of(const ElementHeader* e) { return Point{double(e->position.x), double(e->position.y)}; }
 inline Point offset_of(const ElementHeader* e) { return Point{double(e->offset.x), double(e->offset.y)}; }
 
-// Direction of a calibration point seen from the needle's pivot.
-double point_angle_deg(const NeedleElement& needle, const NonlinearityPoint& point);
-
-// Needle direction for a reading through its calibration table: linear in
-// the value between neighbouring points, the shorter way round.
-double table_angle_deg(const NeedleElement& needle, double value);
-
-// Needle direction for a value of its variable through its callback.
-double callback_angle_deg(NeedleElement& needle, double variable_value);
-
 // A needle on its face: the pivot, and the direction for a reading in the
-// face's units (through the table when the needle has one, else through the
-// callback with the variable set to the reading).
+// face's units (through the table when the needle has one, by the rule the
+// host draws it with; else through the callback with the variable set to the
+// reading).
 struct Dial {
   NeedleElement* needle;
   Point pivot;

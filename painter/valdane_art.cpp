@@ -1,8 +1,6 @@
 // The main module's bitmaps: id, size and painting, sorted by id.
 #include "painter/valdane_art.h"
 
-#include "gauges/clock_timer.h"
-
 namespace painter {
 namespace {
 
@@ -89,22 +87,5 @@ const Art kArt[] = {
 }  // namespace
 
 std::span<const Art> module_art() { return kArt; }
-
-// The stopwatch's hand and disk read the module's counts, not a variable.
-double timer_hand_deg(int seconds) {
-  auto* hand = element_as<NeedleElement>("Timer", 2);
-  timer_seconds = seconds;
-  const double deg = hand->callback(hand);
-  timer_seconds = 0;
-  return deg;
-}
-
-double timer_disk_value(int minutes) {
-  auto* disk = element_as<SpriteElement>("Timer", 1);
-  timer_minutes = minutes;
-  const double value = disk->rotation_callback(disk);
-  timer_minutes = 0;
-  return value;
-}
 
 }  // namespace painter

@@ -32,11 +32,6 @@ inline constexpr NeedleStyle kShortHand{.blade_px = 13,
                                         .hub_px = 11,
                                         .lume_window = true};
 
-// The stopwatch's state as its callbacks read it: the seconds hand's angle
-// for a count of seconds, and the minute disk's rotation value for minutes.
-double timer_hand_deg(int seconds);
-double timer_disk_value(int minutes);
-
 void airspeed_face(Canvas&);
 void airspeed_needle(Canvas&);
 void accelerometer_face(Canvas&);

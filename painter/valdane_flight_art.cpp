@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "gauges/altimeter.h"
+#include "gauges/attitude_turn_compass.h"
+#include "gauges/clock_timer.h"
+#include "gauges/flight_basic.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -32,7 +36,7 @@ void window_frame(cairo_t* cr, Box w, double rim_px, double corner_px, double gl
 // placed through the needle's piecewise angle.
 void airspeed_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial asi = dial("Airspeed", 1);
+  const Dial asi = dial("Airspeed", kFlightDialNeedleDepth);
   face_278(cv, asi.pivot);
   const auto outer = layout::kAirspeedOuterRing, inner = layout::kAirspeedInnerRing;
   set_ink(cr, kMarkInk);
@@ -58,12 +62,12 @@ void airspeed_face(Canvas& cv) {
   text_at(cr, "\u00d7 10", {asi.pivot.x, asi.pivot.y + 30});
 }
 
-void airspeed_needle(Canvas& cv) { needle_art(cv, "Airspeed", 1, kSlimPointer); }
+void airspeed_needle(Canvas& cv) { needle_art(cv, "Airspeed", kFlightDialNeedleDepth, kSlimPointer); }
 
 // --- Accelerometer: ACCELERATION g UNITS, -4..10 in steps of 2, half-g marks.
 void accelerometer_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial g = dial("Accelerometer", 1);
+  const Dial g = dial("Accelerometer", kFlightDialNeedleDepth);
   round_face(cr, cv.width(), cv.height(), g.pivot, 137.5, 132);
   const auto band = layout::kAccelerometerScale;
   set_ink(cr, kMarkInk);
@@ -82,7 +86,7 @@ void accelerometer_face(Canvas& cv) {
 }
 
 void accelerometer_needle(Canvas& cv) {
-  needle_art(cv, "Accelerometer", 1,
+  needle_art(cv, "Accelerometer", kFlightDialNeedleDepth,
              {.blade_px = 5, .tip_px = 2.5, .point_len_px = 14, .tail_px = 5, .tail_disc_px = 9, .hub_px = 8});
 }
 
@@ -90,7 +94,7 @@ void accelerometer_needle(Canvas& cv) {
 // clockwise above it (UP) and anticlockwise below it.
 void vsi_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial vsi = dial("VSI", 1);
+  const Dial vsi = dial("VSI", kFlightDialNeedleDepth);
   face_278(cv, vsi.pivot);
   const auto band = layout::kVsiScale;
   set_ink(cr, kMarkInk);
@@ -121,18 +125,16 @@ void vsi_face(Canvas& cv) {
   text_at(cr, "PER MIN", {vsi.pivot.x + 68, vsi.pivot.y + 7});
 }
 
-void vsi_needle(Canvas& cv) { needle_art(cv, "VSI", 1, kSlimPointer); }
+void vsi_needle(Canvas& cv) { needle_art(cv, "VSI", kFlightDialNeedleDepth, kSlimPointer); }
 
 // --- Altimeter: 0..9 at 36 degrees a step (hundreds of feet on the long
 // pointer), the millibar drum window below the centre, the setting knob.
 namespace {
 
-constexpr int kDrumCount = 4;
-
 // The drums' window on the face, from the drum records: left, top, right, bottom.
 Box drum_window() {
   double left = 1e9, right = -1e9, top = 0;
-  for (uint32_t depth = 1; depth <= kDrumCount; ++depth) {
+  for (uint32_t depth = ALTIMETER_DEPTH_UNITS_DRUM; depth <= ALTIMETER_DEPTH_THOUSANDS_DRUM; ++depth) {
     const ElementHeader* d = element("Altimeter", depth);
     left = std::min(left, double(d->position.x));
     right = std::max(right, double(d->position.x) + kDrumWidthPx);
@@ -145,7 +147,7 @@ Box drum_window() {
 
 void altimeter_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial feet = dial("Altimeter", 7);  // the 1,000-ft pointer
+  const Dial feet = dial("Altimeter", ALTIMETER_DEPTH_LONG_POINTER);
   face_278(cv, feet.pivot);
   const auto band = layout::kAltimeterScale;
   set_ink(cr, kMarkInk);
@@ -178,7 +180,7 @@ void altimeter_face(Canvas& cv) {
 // range puts it in the window.
 void altimeter_drum(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const auto* drum = element_as<MovingImageElement>("Altimeter", 1);
+  const auto* drum = element_as<MovingImageElement>("Altimeter", ALTIMETER_DEPTH_UNITS_DRUM);
   cairo_set_source_rgb(cr, 0.09, 0.09, 0.09);
   cairo_paint(cr);
   const double travel = cv.height() - kDrumCellPx;
@@ -200,7 +202,7 @@ void altimeter_drum_mask(Canvas& cv) {
 
 void altimeter_100k_needle(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Point pivot = offset_of(element("Altimeter", 5));
+  const Point pivot = offset_of(element("Altimeter", ALTIMETER_DEPTH_SHORT_POINTER));
   set_ink(cr, kNeedleInk);
   // A thin shaft with a broad triangular head at the dial's edge.
   cairo_rectangle(cr, 1, pivot.y - 1.2, cv.width() - 14, 2.4);
@@ -210,9 +212,9 @@ void altimeter_100k_needle(Canvas& cv) {
   disc(cr, pivot, 6);
 }
 
-void altimeter_10k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 6, kShortHand); }
+void altimeter_10k_needle(Canvas& cv) { needle_art(cv, "Altimeter", ALTIMETER_DEPTH_BROAD_POINTER, kShortHand); }
 
-void altimeter_1k_needle(Canvas& cv) { needle_art(cv, "Altimeter", 7, kLongHand); }
+void altimeter_1k_needle(Canvas& cv) { needle_art(cv, "Altimeter", ALTIMETER_DEPTH_LONG_POINTER, kLongHand); }
 
 // --- Artificial horizon: the case with its bank scale, the horizon sprite
 // and the mask with the window and the aircraft symbol.
@@ -225,7 +227,7 @@ constexpr double kHorizonWindowPx = 92;
 
 void attitude_case(Canvas& cv, bool window_filled) {
   cairo_t* cr = cv.cr();
-  const Dial bank = dial("Attitude", 2);
+  const Dial bank = dial("Attitude", ATTITUDE_DEPTH_BANK_POINTER);
   const Point c = bank.pivot;
   round_face(cr, cv.width(), cv.height(), c, 126.5, 118);
   if (window_filled) {
@@ -275,12 +277,12 @@ void aircraft_symbol(cairo_t* cr, Point c) {
 
 void attitude_bezel(Canvas& cv) {
   attitude_case(cv, true);
-  aircraft_symbol(cv.cr(), dial("Attitude", 2).pivot);
+  aircraft_symbol(cv.cr(), dial("Attitude", ATTITUDE_DEPTH_BANK_POINTER).pivot);
 }
 
 void attitude_mask(Canvas& cv) {
   attitude_case(cv, false);
-  const Point c = dial("Attitude", 2).pivot;
+  const Point c = dial("Attitude", ATTITUDE_DEPTH_BANK_POINTER).pivot;
   cv.punch_disc(c, kHorizonWindowPx);
   aircraft_symbol(cv.cr(), c);
 }
@@ -289,7 +291,7 @@ void attitude_mask(Canvas& cv) {
 // every 10 degrees at the sprite's pixels per degree.
 void attitude_horizon(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const auto* sprite = element_as<SpriteElement>("Attitude", 1);
+  const auto* sprite = element_as<SpriteElement>("Attitude", ATTITUDE_DEPTH_HORIZON);
   const Point c = offset_of(&sprite->header);
   set_ink(cr, kSkyInk);
   cairo_rectangle(cr, 0, 0, cv.width(), c.y);
@@ -310,7 +312,7 @@ void attitude_horizon(Canvas& cv) {
 
 void attitude_bank_pointer(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Point pivot = offset_of(element("Attitude", 2));
+  const Point pivot = offset_of(element("Attitude", ATTITUDE_DEPTH_BANK_POINTER));
   set_ink(cr, kNeedleInk);
   cairo_rectangle(cr, pivot.x, pivot.y - 1, cv.width() - pivot.x - 12, 2);
   cairo_fill(cr);
@@ -323,7 +325,7 @@ void attitude_bank_pointer(Canvas& cv) {
 // centre index), turn scale below it (2 and 4 either side, L and R).
 void turn_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial slip = dial("Turn", 1), rate = dial("Turn", 2);
+  const Dial slip = dial("Turn", 1), rate = dial("Turn", TURN_DEPTH_RATE);
   round_face(cr, cv.width(), cv.height(), slip.pivot, 140.5, 134);
   const auto sb = layout::kTurnSlipScale, tb = layout::kTurnRateScale;
   set_ink(cr, kMarkInk);
@@ -351,17 +353,19 @@ void turn_face(Canvas& cv) {
 }
 
 void turn_slip_needle(Canvas& cv) {
-  needle_art(cv, "Turn", 1, {.blade_px = 4, .tip_px = 3, .point_len_px = 9, .tail_px = 4, .hub_px = 5});
+  needle_art(cv, "Turn", TURN_DEPTH_SIDE_SLIP,
+             {.blade_px = 4, .tip_px = 3, .point_len_px = 9, .tail_px = 4, .hub_px = 5});
 }
 
 void turn_rate_needle(Canvas& cv) {
-  needle_art(cv, "Turn", 2, {.blade_px = 5, .tip_px = 3.5, .point_len_px = 10, .tail_px = 4, .hub_px = 5});
+  needle_art(cv, "Turn", TURN_DEPTH_RATE,
+             {.blade_px = 5, .tip_px = 3.5, .point_len_px = 10, .tail_px = 4, .hub_px = 5});
 }
 
 // --- Heading card behind a window: the case, the card and the window mask.
 void compass_case(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const auto* card = element_as<MovingImageElement>("Compass", 1);
+  const auto* card = element_as<MovingImageElement>("Compass", COMPASS_DEPTH_CARD);
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   round_face(cr, cv.width(), cv.height(), c, 54, 47, false);
   const Box w{double(card->header.position.x), double(card->header.position.y), kCompassWindowW, kCompassWindowH};
@@ -375,7 +379,7 @@ void compass_case(Canvas& cv) {
 
 void compass_card(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  auto* card = element_as<MovingImageElement>("Compass", 1);
+  auto* card = element_as<MovingImageElement>("Compass", COMPASS_DEPTH_CARD);
   // Card x of a heading: the callback's position spread over the card's
   // travel, plus half the window, so the heading sits under the lubber line.
   auto x_at = [&](double heading) {
@@ -403,7 +407,7 @@ void compass_card(Canvas& cv) {
 
 void compass_mask(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const auto* card = element_as<MovingImageElement>("Compass", 1);
+  const auto* card = element_as<MovingImageElement>("Compass", COMPASS_DEPTH_CARD);
   Canvas face(kCompassCaseW, kCompassCaseH);
   compass_case(face);
   cv.copy_from(face, card->header.position.x, card->header.position.y);
@@ -418,7 +422,7 @@ void compass_mask(Canvas& cv) {
 // second hand, the setting knob in the lower left corner.
 void clock_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial hour = dial("Clock", 1), second = dial("Clock", 3);
+  const Dial hour = dial("Clock", 1), second = dial("Clock", CLOCK_DEPTH_SECOND_HAND);
   const Box k = mouse_region_box("Clock", 0);
   flange(cr, cv.width(), cv.height(), 16, 0);
   const double screw_r = 6;
@@ -441,17 +445,17 @@ void clock_face(Canvas& cv) {
 }
 
 void clock_hour_hand(Canvas& cv) {
-  needle_art(cv, "Clock", 1,
+  needle_art(cv, "Clock", CLOCK_DEPTH_HOUR_HAND,
              {.blade_px = 11, .tip_px = 7, .point_len_px = 14, .tail_px = 6, .hub_px = 10, .lume_window = true});
 }
 
 void clock_minute_hand(Canvas& cv) {
-  needle_art(cv, "Clock", 2,
+  needle_art(cv, "Clock", CLOCK_DEPTH_MINUTE_HAND,
              {.blade_px = 9, .tip_px = 5, .point_len_px = 14, .tail_px = 6, .hub_px = 10, .lume_window = true});
 }
 
 void clock_second_hand(Canvas& cv) {
-  needle_art(cv, "Clock", 3,
+  needle_art(cv, "Clock", CLOCK_DEPTH_SECOND_HAND,
              {.blade_px = 2.4,
               .tip_px = 1.4,
               .point_len_px = 6,
@@ -486,7 +490,7 @@ void push_button(cairo_t* cr, Point at, double r, Point toward) {
 
 void timer_dial(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial hand = dial("Timer", 2);
+  const Dial hand = dial("Timer", TIMER_DEPTH_SECONDS_HAND);
   const Point c = hand.pivot;
   const Box start = mouse_region_box("Timer", 0);
   const Box reset = mouse_region_box("Timer", 1);
@@ -501,10 +505,11 @@ void timer_dial(Canvas& cv) {
   set_ink(cr, kMarkInk);
   for (int s = 0; s < 60; ++s) {
     const bool five = s % 5 == 0;
-    tick(cr, c, timer_hand_deg(s), five ? band.inner_px - 4 : band.inner_px + 3, band.outer_px, five ? 3.2 : 1.4);
+    tick(cr, c, timer_seconds_hand_deg(s), five ? band.inner_px - 4 : band.inner_px + 3, band.outer_px,
+         five ? 3.2 : 1.4);
   }
   set_font(cr, Font::CondensedBold, 15);
-  for (int s = 0; s < 60; s += 5) text_polar(cr, number(s), c, timer_hand_deg(s), 79);
+  for (int s = 0; s < 60; s += 5) text_polar(cr, number(s), c, timer_seconds_hand_deg(s), 79);
   // The minute window's frame; the mask cut from this face opens it.
   const Box w{c.x - kMinuteWindowWidthPx / 2, c.y + kMinuteWindowNearPx, kMinuteWindowWidthPx,
               kMinuteWindowFarPx - kMinuteWindowNearPx};
@@ -517,7 +522,7 @@ void timer_dial(Canvas& cv) {
 }
 
 void timer_minute_mask(Canvas& cv) {
-  const auto* disk = element_as<SpriteElement>("Timer", 1);
+  const auto* disk = element_as<SpriteElement>("Timer", TIMER_DEPTH_MINUTE_DISK);
   const Point c = offset_of(&disk->header);
   Canvas face(kTimerFaceW, kTimerFaceH);
   timer_dial(face);
@@ -531,7 +536,7 @@ void timer_minute_mask(Canvas& cv) {
 // for m minutes brings it straight down into the window.
 void timer_minute_disk(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const auto* disk = element_as<SpriteElement>("Timer", 1);
+  const auto* disk = element_as<SpriteElement>("Timer", TIMER_DEPTH_MINUTE_DISK);
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   cairo_set_source_rgb(cr, 0.09, 0.09, 0.09);
   disc(cr, c, kMinuteNumeralRadiusPx + 16);
@@ -539,14 +544,15 @@ void timer_minute_disk(Canvas& cv) {
   set_font(cr, Font::CondensedBold, 17);
   for (int m = 0; m <= 10; ++m) {
     // The host turns a sprite counter-clockwise by value x scale degrees.
-    const double turn_ccw = timer_disk_value(m) * disk->rotation_scale;
+    const double turn_ccw = timer_minute_disk_deg(m) * disk->rotation_scale;
     const double at_deg = 90 + turn_ccw;
     text_turned(cr, number(m), polar(c, at_deg, kMinuteNumeralRadiusPx), at_deg - 90);
   }
 }
 
 void timer_seconds_hand(Canvas& cv) {
-  needle_art(cv, "Timer", 2, {.blade_px = 4, .tip_px = 2.5, .point_len_px = 10, .tail_px = 4, .hub_px = 9});
+  needle_art(cv, "Timer", TIMER_DEPTH_SECONDS_HAND,
+             {.blade_px = 4, .tip_px = 2.5, .point_len_px = 10, .tail_px = 4, .hub_px = 9});
 }
 
 }  // namespace painter

@@ -4,6 +4,11 @@
 #include <string>
 
 #include "frame/tokens.h"
+#include "gauges/engine.h"
+#include "gauges/fuel_electrical_trim.h"
+#include "gauges/gear_indicator.h"
+#include "gauges/start_switches.h"
+#include "gauges/throttle.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -31,7 +36,7 @@ void scale(cairo_t* cr, const Dial& d, double from, double to, double step, int 
 Dial small_dial(Canvas& cv, const char* gauge_name, layout::ScaleBand band, double from, double to, double step,
                 int major) {
   cairo_t* cr = cv.cr();
-  const Dial d = dial(gauge_name, 1);
+  const Dial d = dial(gauge_name, kEngineDialNeedleDepth);
   round_face(cr, cv.width(), cv.height(), {cv.width() / 2.0, cv.height() / 2.0}, cv.width() / 2.0 - 0.5,
              cv.width() / 2.0 - 4.5, false);
   set_ink(cr, kMarkInk);
@@ -55,7 +60,7 @@ void recess(cairo_t* cr, Box floor, double rim_px, double corner_px, Ink floor_i
 // --- Tachometer: one 0..9 scale, 36 degrees a step of the long hand.
 void tachometer_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial rpm = dial("Tachometer", 2);  // the hundreds hand
+  const Dial rpm = dial("Tachometer", TACHOMETER_DEPTH_HUNDREDS_HAND);
   face_278(cv, rpm.pivot);
   const auto band = layout::kTachometerScale;
   set_ink(cr, kMarkInk);
@@ -73,14 +78,14 @@ void tachometer_face(Canvas& cv) {
   text_at(cr, "SHORT \u00d7 1000", {rpm.pivot.x, rpm.pivot.y + 47});
 }
 
-void tachometer_1000_needle(Canvas& cv) { needle_art(cv, "Tachometer", 1, kShortHand); }
+void tachometer_1000_needle(Canvas& cv) { needle_art(cv, "Tachometer", TACHOMETER_DEPTH_THOUSANDS_HAND, kShortHand); }
 
-void tachometer_100_needle(Canvas& cv) { needle_art(cv, "Tachometer", 2, kLongHand); }
+void tachometer_100_needle(Canvas& cv) { needle_art(cv, "Tachometer", TACHOMETER_DEPTH_HUNDREDS_HAND, kLongHand); }
 
 // --- Boost: -4 through 0 to 24 pounds per square inch, a stop at -5.
 void boost_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial b = dial("Boost", 1);
+  const Dial b = dial("Boost", kEngineDialNeedleDepth);
   face_278(cv, b.pivot);
   const auto band = layout::kBoostScale;
   set_ink(cr, kMarkInk);
@@ -98,7 +103,7 @@ void boost_face(Canvas& cv) {
   text_at(cr, "LBS. PER SQ. IN.", {b.pivot.x, b.pivot.y + 38});
 }
 
-void boost_needle(Canvas& cv) { needle_art(cv, "Boost", 1, kSlimPointer); }
+void boost_needle(Canvas& cv) { needle_art(cv, "Boost", kEngineDialNeedleDepth, kSlimPointer); }
 
 // --- Oil and radiator temperatures: one face and needle, an arc above a
 // low pivot with ticks every 10 degrees Celsius.
@@ -124,9 +129,9 @@ void oil_temperature_face(Canvas& cv) { temperature_face(cv, "Oil_Temperature", 
 
 void radiator_temperature_face(Canvas& cv) { temperature_face(cv, "Radiator_Temperature", "RAD.", 40, 140, 5, 50); }
 
-void temperature_needle(Canvas& cv) { needle_art(cv, "Oil_Temperature", 1, kTemperatureNeedle); }
+void temperature_needle(Canvas& cv) { needle_art(cv, "Oil_Temperature", kEngineDialNeedleDepth, kTemperatureNeedle); }
 
-void radiator_needle(Canvas& cv) { needle_art(cv, "Radiator_Temperature", 1, kTemperatureNeedle); }
+void radiator_needle(Canvas& cv) { needle_art(cv, "Radiator_Temperature", kEngineDialNeedleDepth, kTemperatureNeedle); }
 
 // --- Oil pressure: 0..120 pounds per square inch round the centre.
 void oil_pressure_face(Canvas& cv) {
@@ -142,7 +147,7 @@ void oil_pressure_face(Canvas& cv) {
 }
 
 void oil_pressure_needle(Canvas& cv) {
-  needle_art(cv, "Oil_Pressure", 1,
+  needle_art(cv, "Oil_Pressure", kEngineDialNeedleDepth,
              {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .tail_disc_px = 4, .hub_px = 4});
 }
 
@@ -150,7 +155,8 @@ void oil_pressure_needle(Canvas& cv) {
 // 0..50, the right one continues from the 50 mark to 80.
 void fuel_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial left = dial("Fuel_Quantity", 1, 0), right = dial("Fuel_Quantity", 1, 1);
+  const Dial left = dial("Fuel_Quantity", kDialNeedleDepth, FUEL_NEEDLE_LEFT),
+             right = dial("Fuel_Quantity", kDialNeedleDepth, FUEL_NEEDLE_RIGHT);
   flange(cr, cv.width(), cv.height(), 10, 4);
   recess(cr, {22, 8, cv.width() - 44.0, cv.height() - 16.0}, 4, 36, kFaceInk);
   const auto band = layout::kFuelScale;
@@ -175,14 +181,15 @@ void fuel_face(Canvas& cv) {
 }
 
 void fuel_needle(Canvas& cv) {
-  needle_art(cv, "Fuel_Quantity", 1, {.blade_px = 4, .tip_px = 2.5, .point_len_px = 9, .tail_px = 4, .hub_px = 8});
+  needle_art(cv, "Fuel_Quantity", kDialNeedleDepth,
+             {.blade_px = 4, .tip_px = 2.5, .point_len_px = 9, .tail_px = 4, .hub_px = 8});
 }
 
 // --- Press-to-read fuel contents: 0..37 gallons on the right, the press
 // button in the lower left corner under an arrow.
 void fuel_read_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial f = dial("Fuel_Quantity2", 1);
+  const Dial f = dial("Fuel_Quantity2", kDialNeedleDepth);
   const Box button = mouse_region_box("Fuel_Quantity2", 0);
   flange(cr, cv.width(), cv.height(), 12, 4);
   const double left = f.pivot.x - 118, right = cv.width() - 8.0;
@@ -212,7 +219,8 @@ void fuel_read_face(Canvas& cv) {
 }
 
 void fuel_read_needle(Canvas& cv) {
-  needle_art(cv, "Fuel_Quantity2", 1, {.blade_px = 4, .tip_px = 2.5, .point_len_px = 10, .tail_px = 4, .hub_px = 6});
+  needle_art(cv, "Fuel_Quantity2", kDialNeedleDepth,
+             {.blade_px = 4, .tip_px = 2.5, .point_len_px = 10, .tail_px = 4, .hub_px = 6});
 }
 
 // --- Ammeter: -50..130 amperes round the centre.
@@ -228,7 +236,8 @@ void ammeter_face(Canvas& cv) {
 }
 
 void ammeter_needle(Canvas& cv) {
-  needle_art(cv, "Ammeter", 1, {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 4.5});
+  needle_art(cv, "Ammeter", kDialNeedleDepth,
+             {.blade_px = 3, .tip_px = 2, .point_len_px = 7, .tail_px = 3, .hub_px = 4.5});
 }
 
 // --- Voltmeter: 0..40 volts above a low pivot.
@@ -242,14 +251,15 @@ void voltmeter_face(Canvas& cv) {
 }
 
 void voltmeter_needle(Canvas& cv) {
-  needle_art(cv, "Voltmeter", 1, {.blade_px = 4, .tip_px = 2.5, .point_len_px = 8, .tail_px = 4, .hub_px = 8});
+  needle_art(cv, "Voltmeter", kDialNeedleDepth,
+             {.blade_px = 4, .tip_px = 2.5, .point_len_px = 8, .tail_px = 4, .hub_px = 8});
 }
 
 // --- Elevator trim: an arc near the right edge, UP at its top end and NOSE
 // DOWN at its bottom end.
 void trim_face(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial t = dial("Trim_Indicator", 1);
+  const Dial t = dial("Trim_Indicator", kDialNeedleDepth);
   face_278(cv, {cv.width() / 2.0, cv.height() / 2.0});
   const auto band = layout::kTrimScale;
   set_ink(cr, kMarkInk);
@@ -268,7 +278,8 @@ void trim_face(Canvas& cv) {
 }
 
 void trim_needle(Canvas& cv) {
-  needle_art(cv, "Trim_Indicator", 1, {.blade_px = 5, .tip_px = 3, .point_len_px = 14, .tail_px = 5, .hub_px = 11});
+  needle_art(cv, "Trim_Indicator", kDialNeedleDepth,
+             {.blade_px = 5, .tip_px = 3, .point_len_px = 14, .tail_px = 5, .hub_px = 11});
 }
 
 // --- Warning lamps: a housing with the dark lens, and the lit lens that
@@ -329,7 +340,7 @@ void magneto_plate(Canvas& cv) {
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 11);
   text_at(cr, "MAGNETO", {cv.width() / 2.0, 15});
-  for (uint32_t depth : {1u, 2u}) {
+  for (uint32_t depth : {MAGNETO_DEPTH_SWITCH_2, MAGNETO_DEPTH_SWITCH_1}) {
     const auto* sw = element_as<IconElement>("Magneto_Switch", depth);
     const double x = sw->header.position.x + kSwitchWidthPx / 2.0;
     const bool first = sw->var.token == TOKEN_MAGNETO_1;
@@ -482,7 +493,7 @@ void lamp(Canvas& cv, bool up, bool dim) {
 
 void gear_housing(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Point lamps = position_of(element("Gear_Indicator", 2));
+  const Point lamps = position_of(element("Gear_Indicator", GEAR_DEPTH_DIM_UP));
   flange(cr, cv.width(), cv.height(), 0, 0);
   cairo_set_source_rgb(cr, 0.10, 0.10, 0.10);
   rounded_rect(cr, lamps.x - 3, lamps.y - 3, kGearLampW + 6, kGearLampH + 6, 5);
@@ -554,9 +565,11 @@ struct LeverLook {
 };
 
 // Levers by their depth in the quadrant's chain.
-constexpr LeverLook kThrottleLook{"THROTTLE", 1, 29, 48, 22, {0.10, 0.10, 0.10}, kThrottleLeverH};
-constexpr LeverLook kPropLook{"PROP", 2, 23.5, 37, 19, {0.20, 0.26, 0.40}, kPropLeverH};
-constexpr LeverLook kMixtureLook{"MIXTURE", 3, 24, 36, 19, {0.62, 0.10, 0.08}, kMixtureLeverH};
+constexpr LeverLook kThrottleLook{"THROTTLE",     THROTTLE_DEPTH_THROTTLE_LEVER, 29, 48, 22, {0.10, 0.10, 0.10},
+                                  kThrottleLeverH};
+constexpr LeverLook kPropLook{"PROP", THROTTLE_DEPTH_PROP_LEVER, 23.5, 37, 19, {0.20, 0.26, 0.40}, kPropLeverH};
+constexpr LeverLook kMixtureLook{"MIXTURE",     THROTTLE_DEPTH_MIXTURE_LEVER, 24, 36, 19, {0.62, 0.10, 0.08},
+                                 kMixtureLeverH};
 constexpr LeverLook kLevers[] = {kMixtureLook, kPropLook, kThrottleLook};
 
 void lever(Canvas& cv, const LeverLook& look) {

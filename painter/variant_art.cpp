@@ -4,6 +4,7 @@
 
 #include "painter/art.h"
 #include "painter/layout.h"
+#include "variant/wep_gauges.h"
 
 namespace painter {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // right-hand edge at the needle's calibration points.
 void pitch_trim_dial(Canvas& cv) {
   cairo_t* cr = cv.cr();
-  const Dial t = dial("Pitch_Trim", 1);
+  const Dial t = dial("Pitch_Trim", kVariantChildDepth);
   const Point c{cv.width() / 2.0, cv.height() / 2.0};
   round_face(cr, cv.width(), cv.height(), c, cv.width() / 2.0 - 0.5, cv.width() / 2.0 - 6.5);
   const auto band = layout::kPitchTrimScale;
@@ -32,11 +33,12 @@ void pitch_trim_dial(Canvas& cv) {
 }
 
 void pitch_trim_needle(Canvas& cv) {
-  needle_art(cv, "Pitch_Trim", 1, {.blade_px = 5, .tip_px = 3, .point_len_px = 14, .tail_px = 5, .hub_px = 9});
+  needle_art(cv, "Pitch_Trim", kVariantChildDepth,
+             {.blade_px = 5, .tip_px = 3, .point_len_px = 14, .tail_px = 5, .hub_px = 9});
 }
 
 void fuel_level_needle(Canvas& cv) {
-  needle_art(cv, "Fuel_Level", 1,
+  needle_art(cv, "Fuel_Level", kVariantChildDepth,
              {.blade_px = 4, .tip_px = 2.5, .point_len_px = 10, .tail_px = 4, .tail_disc_px = 6, .hub_px = 5.5});
 }
 

@@ -7,6 +7,10 @@
 
 #include "frame/records.h"
 
+// Depths below each root.
+enum WepDepth : uint32_t { WEP_DEPTH_FIRST_INDICATOR = 1, WEP_DEPTH_SECOND_INDICATOR = 2 };
+inline constexpr uint32_t kVariantChildDepth = 1;  // the lamp or needle of the other three gauges
+
 // Every element of this module carries the base bit; elements below a root
 // add the child bit, and needles the variant's needle bit.
 inline constexpr uint32_t IMG_FLAGS_VARIANT_ROOT = IMG_BASE;                                     // 0x1

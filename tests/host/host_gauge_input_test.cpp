@@ -17,14 +17,14 @@ std::vector<TraceEntry> sent(host::PanelHost& panel) {
 }
 
 // A press at a design point of the placed gauge, then the button let go.
-void click(host::PanelHost& panel, const host::Placement& p, int x, int y) {
+void click(host::PanelHost& panel, const host::PlacedGauge& p, int x, int y) {
   panel.mouse_down(p.x + (x + 0.5) * p.width / p.design_w, p.y + (y + 0.5) * p.height / p.design_h);
   panel.mouse_up();
 }
 
 TEST(GaugeInput, MagnetoHalvesMeetAtX45) {
   auto panel = host_test::make_panel("gauge00=Valdane!Magneto_Switch, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Magneto_Switch");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Magneto_Switch");
   click(*panel, *p, 44, 60);
   EXPECT_EQ(panel->vars().get(TOKEN_MAGNETO_1), 1.0);
   EXPECT_EQ(panel->vars().get(TOKEN_MAGNETO_2), 0.0);
@@ -39,8 +39,8 @@ TEST(GaugeInput, MagnetoHalvesMeetAtX45) {
 
 TEST(GaugeInput, StarterStartsTheEngineOnlyWithTheCoverUpAndAMagnetoOn) {
   auto panel = host_test::make_panel("gauge00=Valdane!Starter_Switch, 0, 0\ngauge01=Valdane!Magneto_Switch, 100, 0\n");
-  host::Placement* starter = REQUIRE_PLACED(*panel, "Valdane!Starter_Switch");
-  host::Placement* magneto = REQUIRE_PLACED(*panel, "Valdane!Magneto_Switch");
+  const host::PlacedGauge* starter = REQUIRE_PLACED(*panel, "Valdane!Starter_Switch");
+  const host::PlacedGauge* magneto = REQUIRE_PLACED(*panel, "Valdane!Magneto_Switch");
   panel->tracing = true;
   panel->update_gauges();
   click(*panel, *starter, 37, 60);  // cover closed: nothing
@@ -77,7 +77,7 @@ TEST_P(ThrottleDrag, SendsTheLeverValueUnderThePointer) {
   const DragCase& c = GetParam();
   auto panel = host_test::make_panel("gauge00=Valdane!Throttle, 10, 20" +
                                      (c.width ? ", " + std::to_string(c.width) : std::string()) + "\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Throttle");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Throttle");
   const double sx = p->width / p->design_w, sy = p->height / p->design_h;
   // Press low in the strip, then drag to the height wanted.
   panel->mouse_down(p->x + c.area_x * sx, p->y + 200 * sy);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ThrottleDrag,
 
 TEST(GaugeInput, ThrottleLeverFollowsTheHost) {
   auto panel = host_test::make_panel("gauge00=Valdane!Throttle, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Throttle");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Throttle");
   panel->vars().set(TOKEN_THROTTLE_LEVER, 16384);
   panel->update_gauges();
   const host::ElementSlot& lever = host_test::chain_slot(*p, 1);
@@ -111,7 +111,7 @@ TEST(GaugeInput, ThrottleLeverFollowsTheHost) {
 
 TEST(GaugeInput, HeldRepeatAreasFireEveryTenthOfASecond) {
   auto panel = host_test::make_panel("gauge00=Valdane!Altimeter, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
   panel->update_gauges();
   const double start = panel->vars().get(TOKEN_KOHLSMAN);
   panel->mouse_down(p->x + 125.5 * p->width / p->design_w, p->y + 290.5 * p->height / p->design_h);
@@ -123,7 +123,7 @@ TEST(GaugeInput, HeldRepeatAreasFireEveryTenthOfASecond) {
 
 TEST(GaugeInput, ClockKnobStepsTheClock) {
   auto panel = host_test::make_panel("gauge00=Valdane!Clock, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Clock");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Clock");
   panel->advance(0.0);
   const double minute = panel->vars().get(TOKEN_CLOCK_MINUTE);
   click(*panel, *p, 50, 260);
@@ -137,7 +137,7 @@ TEST(GaugeInput, ClockKnobStepsTheClock) {
 
 TEST(GaugeInput, PointerInfoGivesCursorAndHelp) {
   auto panel = host_test::make_panel("gauge00=Valdane!Altimeter, 0, 0\ngauge01=Valdane!Airspeed, 300, 0\n");
-  host::Placement* alt = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
+  const host::PlacedGauge* alt = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
   const host::PointerInfo knob = panel->pointer_info(alt->x + 150, alt->y + 300);
   EXPECT_EQ(knob.cursor, CURSOR_UP);
   EXPECT_EQ(knob.help_id, HELP_ALTIMETER_KNOB);

@@ -1,5 +1,5 @@
-// Needle calibration, the turn limit, and slider, moving-image, sprite and
-// icon placement.
+// Needle calibration (read with the records), the turn limit, and slider,
+// moving-image, sprite and icon placement.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +10,6 @@
 
 namespace {
 
-using host::calibrated_angle_deg;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Table {
@@ -19,10 +17,10 @@ struct Table {
   Point32 pivot;
 };
 
-Table make_table(Point32 pivot, std::vector<NonlinearityPoint> points) {
-  Table t{std::move(points), pivot};
-  host::unwrap_calibration(t.points.data(), static_cast<uint32_t>(t.points.size()), pivot);
-  return t;
+Table make_table(Point32 pivot, std::vector<NonlinearityPoint> points) { return Table{std::move(points), pivot}; }
+
+double angle_deg(const Table& t, double value) {
+  return calibrated_angle_deg(t.points.data(), static_cast<uint32_t>(t.points.size()), t.pivot, value);
 }
 
 // The accelerometer's table: clockwise through 337.5 degrees from -5 to 10 g.
@@ -49,9 +47,7 @@ class Calibration : public ::testing::TestWithParam<CalibrationCase> {};
 TEST_P(Calibration, GivesTheAngleSeenFromThePivot) {
   const CalibrationCase& c = GetParam();
   Table t = c.table();
-  EXPECT_NEAR(calibrated_angle_deg(t.points.data(), static_cast<uint32_t>(t.points.size()), c.value), c.expected_deg,
-              0.05)
-      << c.what << " at " << c.value;
+  EXPECT_NEAR(angle_deg(t, c.value), c.expected_deg, 0.05) << c.what << " at " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Calibration,
@@ -65,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Calibration,
                              CalibrationCase{"accel between points", accelerometer, 7.5, 326.24},
                              CalibrationCase{"accel below the table holds its start", accelerometer, -9, 45.0},
                              CalibrationCase{"accel above the table holds its end", accelerometer, 12, 382.5},
-                             CalibrationCase{"accel not a number holds the start", accelerometer, kNaN, 45.0},
+                             CalibrationCase{"accel not a number shows its lowest value", accelerometer, kNaN, 45.0},
                              // Falling table: 4 lower right, 0 straight down, -4 lower left.
                              CalibrationCase{"turn on a point", turn, 4, 46.15},
                              CalibrationCase{"turn centre", turn, 0, 90.0},
@@ -73,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Calibration,
                              CalibrationCase{"turn between", turn, 2, 68.08},
                              CalibrationCase{"turn beyond the falling end", turn, -6, 133.85},
                              CalibrationCase{"turn beyond the falling start", turn, 6, 46.15},
+                             CalibrationCase{"turn not a number shows its lowest value", turn, kNaN, 133.85},
                              // A shared pixel holds the needle still over its stretch of values.
                              CalibrationCase{"fuel stop", fuel_level, 0, 126.42},
                              CalibrationCase{"fuel on the stop", fuel_level, 0.05, 126.42},
@@ -83,19 +80,21 @@ INSTANTIATE_TEST_SUITE_P(Table, Calibration,
                              CalibrationCase{"fuel above full", fuel_level, 130, 413.43}));
 
 TEST(Calibration, UnwrapsEachPointTheShorterWayFromTheOneBefore) {
+  const Table t = accelerometer();
+  const double expected[] = {45.0, 157.5, 270.0, 382.5};
+  for (size_t i = 0; i < t.points.size(); ++i) EXPECT_NEAR(angle_deg(t, t.points[i].value), expected[i], 0.05) << i;
+}
+
+TEST(Calibration, ReadsTheTableNotTheHostsAngleField) {
   Table t = accelerometer();
-  std::vector<double> angles;
-  for (const auto& p : t.points) angles.push_back(p.angle);
-  EXPECT_NEAR(angles[0], 45.0, 1e-9);
-  EXPECT_NEAR(angles[1], 157.5, 0.05);
-  EXPECT_NEAR(angles[2], 270.0, 1e-9);
-  EXPECT_NEAR(angles[3], 382.5, 0.05);
+  for (auto& p : t.points) p.angle = 999.0;
+  EXPECT_NEAR(angle_deg(t, 5), 270.0, 1e-9);
 }
 
 TEST(Calibration, EmptyAndSinglePointTables) {
-  EXPECT_EQ(calibrated_angle_deg(nullptr, 0, 3.0), 0.0);
-  Table one = make_table({0, 0}, {{0, 10, 7, 0}});
-  EXPECT_NEAR(calibrated_angle_deg(one.points.data(), 1, -100.0), 90.0, 1e-9);
+  EXPECT_EQ(calibrated_angle_deg(nullptr, 0, {0, 0}, 3.0), 0.0);
+  const Table one = make_table({0, 0}, {{0, 10, 7, 0}});
+  for (double v : {-100.0, 7.0, 100.0, kNaN}) EXPECT_NEAR(angle_deg(one, v), 90.0, 1e-9) << v;
 }
 
 struct TurnCase {

@@ -85,7 +85,7 @@ class GaugeAreas : public ::testing::TestWithParam<GaugeHitCase> {};
 TEST_P(GaugeAreas, MeetWithoutOverlapAndLeaveTheirGaps) {
   const GaugeHitCase& c = GetParam();
   auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
   const host::MouseHit hit = host::hit_test(p->gauge->mouse, p->design_w, p->design_h, c.x, c.y);
   int index = -1;
   int n = 0;

@@ -46,7 +46,7 @@ TEST(Protocol, SetUpIsService2ThenTheElementStepsThenService4) {
 
 TEST(Protocol, ElementStepsComeBackWithTheFirstGaugesRootAndActOnTheGaugeCalled) {
   auto panel = traced_panel("gauge00=Valdane!Airspeed, 0, 0\n");
-  host::Placement* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
+  const host::PlacedGauge* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
   GaugeHeader* first = airspeed->module->first_gauge();
   ASSERT_STREQ(first->name, "Accelerometer");
   panel->trace().clear();
@@ -99,7 +99,7 @@ TEST(Protocol, EachCallbackIsCalledOncePerUpdate) {
 
 TEST(Protocol, CallbacksSeeTheValueOfThisFrame) {
   auto panel = host_test::make_panel("gauge00=Valdane!Airspeed, 0, 0\n");
-  host::Placement* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
+  const host::PlacedGauge* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
   for (double kts : {0.0, 50.0, 100.0, 450.0, 600.0}) {
     panel->vars().set(TOKEN_AIRSPEED, kts);
     panel->update_gauges();
@@ -113,7 +113,7 @@ TEST(Protocol, CallbacksSeeTheValueOfThisFrame) {
 
 TEST(Protocol, NeedlesTurnAtMostTheirDegreesPerTick) {
   auto panel = host_test::make_panel("gauge00=Valdane!Accelerometer, 0, 0\n");
-  host::Placement* g = REQUIRE_PLACED(*panel, "Valdane!Accelerometer");
+  const host::PlacedGauge* g = REQUIRE_PLACED(*panel, "Valdane!Accelerometer");
   panel->vars().set(TOKEN_G_FORCE, 617.0);  // 1 g
   panel->update_gauges();
   const double one_g = host_test::chain_slot(*g, 1).angle_deg;
@@ -168,7 +168,7 @@ TEST(Protocol, ClockBindsItsVariablesAtService2) {
 
 TEST(Protocol, AltimeterSettingReachesToken75OnTheSameFrame) {
   auto panel = host_test::make_panel("gauge00=Valdane!Altimeter, 0, 0\n");
-  host::Placement* alt = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
+  const host::PlacedGauge* alt = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
   panel->vars().set(TOKEN_KOHLSMAN, 990.0);
   panel->update_gauges();
   const double setting = panel->vars().get(TOKEN_KOHLSMAN);

@@ -79,9 +79,9 @@ class NeedleTips : public ::testing::TestWithParam<NeedleProbe> {};
 TEST_P(NeedleTips, LieAlongTheReadingsDirection) {
   const NeedleProbe& c = GetParam();
   auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
   REQUIRE_PAINTED(p);
-  host::ElementSlot& needle = host_test::chain_slot(*p, c.needle_depth);
+  const host::ElementSlot& needle = host_test::chain_slot(*p, c.needle_depth);
   const Point32 pivot = needle.element->position;
   panel->vars().set(c.token, c.value);
   for (int i = 0; i < 80; ++i) panel->update_gauges();  // past any turn limit
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NeedleTips,
 // The drum windows show the strip's cell of each digit of the setting.
 TEST(Drums, ShowTheSettingDigitByDigit) {
   auto panel = host_test::make_panel("gauge00=Valdane!Altimeter, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
   REQUIRE_PAINTED(p);
   panel->update_gauges();
   const int setting = static_cast<int>(std::lround(panel->vars().get(TOKEN_KOHLSMAN)));
@@ -146,7 +146,7 @@ class Lamps : public ::testing::TestWithParam<LampProbe> {};
 TEST_P(Lamps, LensShowsLitOrDark) {
   const LampProbe& c = GetParam();
   auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
   REQUIRE_PAINTED(p);
   panel->vars().set(TOKEN_ENGINE_RUNNING, c.engine);
   panel->vars().set(TOKEN_FUEL_PRESSURE, c.fuel_pressure);
@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Lamps,
 
 TEST(Failures, FreezeAndDeadInput) {
   auto panel = host_test::make_panel("gauge00=Valdane!Airspeed, 0, 0\ngauge01=Valdane!Attitude, 300, 0\n");
-  host::Placement* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
-  host::Placement* attitude = REQUIRE_PLACED(*panel, "Valdane!Attitude");
+  const host::PlacedGauge* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
+  const host::PlacedGauge* attitude = REQUIRE_PLACED(*panel, "Valdane!Attitude");
   panel->vars().set(TOKEN_AIRSPEED, 250);
   panel->vars().set(TOKEN_BANK, 20);
   panel->update_gauges();
@@ -200,8 +200,8 @@ TEST(Failures, FreezeAndDeadInput) {
 
 TEST(Failures, BlankElementsLeaveTheirChildrenAndDeadLampsGoDark) {
   auto panel = host_test::make_panel("gauge00=Valdane!Compass, 0, 0\ngauge01=Valdane!Start_Isolate, 300, 0\n");
-  host::Placement* compass = REQUIRE_PLACED(*panel, "Valdane!Compass");
-  host::Placement* lamp = REQUIRE_PLACED(*panel, "Valdane!Start_Isolate");
+  const host::PlacedGauge* compass = REQUIRE_PLACED(*panel, "Valdane!Compass");
+  const host::PlacedGauge* lamp = REQUIRE_PLACED(*panel, "Valdane!Start_Isolate");
   REQUIRE_PAINTED(compass);
   REQUIRE_PAINTED(lamp);
   panel->update_gauges();

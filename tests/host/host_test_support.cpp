@@ -16,9 +16,11 @@ std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool s
   return panel;
 }
 
-host::Placement* placed(host::PanelHost& panel, const std::string& label) { return panel.find_placement(label); }
+const host::PlacedGauge* placed(host::PanelHost& panel, const std::string& label) {
+  return panel.find_placement(label);
+}
 
-host::ElementSlot& chain_slot(host::Placement& p, int depth) {
+const host::ElementSlot& chain_slot(const host::PlacedGauge& p, int depth) {
   int i = 0;
   for (int d = 0; d < depth; ++d) i = p.elements[i].first_child;
   return p.elements[i];

@@ -19,14 +19,14 @@ const char* module_dir();
 std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool scenario = false);
 
 // The placed gauge, or nullptr when the module lacks it (the test skips).
-host::Placement* placed(host::PanelHost& panel, const std::string& label);
+const host::PlacedGauge* placed(host::PanelHost& panel, const std::string& label);
 
 // Element `depth` steps down the first-child chain of a placed gauge.
-host::ElementSlot& chain_slot(host::Placement& p, int depth);
+const host::ElementSlot& chain_slot(const host::PlacedGauge& p, int depth);
 
 #define REQUIRE_PLACED(panel, label)                                                \
   ({                                                                                \
-    host::Placement* found_ = host_test::placed(panel, label);                      \
+    const host::PlacedGauge* found_ = host_test::placed(panel, label);              \
     if (found_ == nullptr) GTEST_SKIP() << label << " is not in the built modules"; \
     found_;                                                                         \
   })

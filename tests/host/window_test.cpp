@@ -57,7 +57,7 @@ class WindowTest : public ::testing::Test {
     XFlush(display_);
   }
   // A point of a placed gauge at its design size, in panel pixels.
-  std::pair<double, double> at(const host::Placement& p, int x, int y) {
+  std::pair<double, double> at(const host::PlacedGauge& p, int x, int y) {
     return {p.x + (x + 0.5) * p.width / p.design_w, p.y + (y + 0.5) * p.height / p.design_h};
   }
   void screenshot(const char* name) {
@@ -72,7 +72,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
-  host::Placement* alt = panel_->find_placement("Valdane!Altimeter");
+  const host::PlacedGauge* alt = panel_->find_placement("Valdane!Altimeter");
   if (alt == nullptr) {
     screenshot("window_panel.png");
     GTEST_SKIP() << "the Altimeter is not in the built module";
@@ -106,7 +106,7 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
 }
 
 TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
-  host::Placement* t = panel_->find_placement("Valdane!Throttle");
+  const host::PlacedGauge* t = panel_->find_placement("Valdane!Throttle");
   if (t == nullptr) GTEST_SKIP() << "the Throttle is not in the built module";
   const auto [x0, y0] = at(*t, 120, 180);
   pointer_to(x0, y0);

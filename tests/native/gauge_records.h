@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/record_walk.h"
 #include "tests/native/gauge_expect.h"
 #include "tests/native/recording_host.h"
 
 // One element as its table gives it. `children` is the number of entries in
-// its child list (0: no list). `token` is the needle's or icon's variable, the
-// y variable of a slider, 0 for a static image.
+// its child list (0: no list). `token` is the one variable bound to a token
+// (the needle's or icon's, a slider's y), 0 for a static image.
 struct ElementRow {
   ElementKind kind;
   uint32_t bitmap;
@@ -28,15 +29,9 @@ struct ElementRow {
 
 // The gauge's elements in the order the host draws them: each element, then
 // its child list in stored order.
-inline void collect_elements(ElementHeader* e, std::vector<ElementHeader*>& out) {
-  out.push_back(e);
-  if (e->children == nullptr) return;
-  for (ElementHeader* const* c = e->children; *c != nullptr; ++c) collect_elements(*c, out);
-}
-
 inline std::vector<ElementHeader*> elements_in_draw_order(GaugeHeader* gauge) {
   std::vector<ElementHeader*> out;
-  collect_elements(gauge_root(gauge), out);
+  for_each_element(gauge_root(gauge), [&](ElementHeader* e) { out.push_back(e); });
   return out;
 }
 
@@ -48,17 +43,12 @@ inline uint32_t child_count(const ElementHeader* e) {
   return n;
 }
 
-inline uint32_t element_token(const ElementHeader* e) {
-  switch (e->kind) {
-    case ELEMENT_NEEDLE:
-      return reinterpret_cast<const NeedleElement*>(e)->var.token;
-    case ELEMENT_ICON:
-      return reinterpret_cast<const IconElement*>(e)->var.token;
-    case ELEMENT_SLIDER:
-      return reinterpret_cast<const SliderElement*>(e)->y_var.token;
-    default:
-      return 0;
-  }
+inline uint32_t element_token(ElementHeader* e) {
+  uint32_t token = TOKEN_NONE;
+  for_each_var(e, [&](const HostVar& v) {
+    if (v.token != TOKEN_NONE) token = v.token;
+  });
+  return token;
 }
 
 inline void expect_elements(GaugeHeader* gauge, const std::vector<ElementRow>& rows) {
@@ -67,7 +57,7 @@ inline void expect_elements(GaugeHeader* gauge, const std::vector<ElementRow>& r
   ASSERT_EQ(elements.size(), rows.size());
   for (size_t i = 0; i < elements.size(); ++i) {
     SCOPED_TRACE("element " + std::to_string(i));
-    const ElementHeader* e = elements[i];
+    ElementHeader* e = elements[i];
     const ElementRow& row = rows[i];
     EXPECT_EQ(e->kind, row.kind);
     EXPECT_EQ(e->bitmap_id, row.bitmap);
@@ -107,6 +97,5 @@ inline int32_t press(GaugeHeader* gauge, size_t index, int32_t x = 0, int32_t y 
 // The needle at `depth` below the root of `gauge`, entry `sibling` of its
 // parent's child list.
 inline NeedleElement* needle_at(GaugeHeader* gauge, uint32_t depth, uint32_t sibling = 0) {
-  ElementHeader* parent = chain_element(gauge, depth - 1);
-  return reinterpret_cast<NeedleElement*>(parent->children[sibling]);
+  return reinterpret_cast<NeedleElement*>(chain_child(gauge_root(gauge), depth, sibling));
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/record_walk.h"
+
 RecordingHost* RecordingHost::current = nullptr;
 
 namespace {
@@ -69,8 +71,4 @@ GaugeHeader* find_gauge(const char* name) {
   return nullptr;
 }
 
-ElementHeader* chain_element(GaugeHeader* gauge, uint32_t depth) {
-  ElementHeader* e = gauge_root(gauge);
-  for (uint32_t i = 0; i < depth && e != nullptr; ++i) e = e->children ? e->children[0] : nullptr;
-  return e;
-}
+ElementHeader* chain_element(GaugeHeader* gauge, uint32_t depth) { return chain_child(gauge_root(gauge), depth); }

@@ -1,0 +1,175 @@
+// Drawing of a placed gauge's elements with Cairo, one function per element
+// kind. Every element bitmap has its pure black transparent; a moving image
+// or sprite shows only through the pure-black window of its mask, and the
+// rest of the mask is drawn over it. A bitmap the module does not carry is
+// drawn as a placeholder (host/placeholders.h) that still moves with the
+// element's value.
+#include <algorithm>
+#include <cmath>
+
+#include "host/geometry.h"
+#include "host/placed_gauge.h"
+#include "host/placeholders.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kDegToRad = M_PI / 180.0;
+
+void set_surface(cairo_t* cr, const Bitmap* b, double x, double y, cairo_filter_t filter) {
+  cairo_set_source_surface(cr, b->surface(), x, y);
+  cairo_pattern_set_filter(cairo_get_source(cr), filter);
+}
+
+void paint_bitmap(cairo_t* cr, const Bitmap* b, double x, double y, cairo_filter_t filter) {
+  set_surface(cr, b, x, y, filter);
+  cairo_rectangle(cr, x, y, b->width(), b->height());
+  cairo_fill(cr);
+}
+
+// What every draw function is given: the gauge, the element's slot and
+// index, and the filters for still and moving pictures at the drawn scale.
+struct DrawContext {
+  cairo_t* cr;
+  const PlacedGauge& gauge;
+  const ElementSlot& slot;
+  int index;
+  cairo_filter_t still;
+  cairo_filter_t moving;
+};
+
+void draw_static_image(const DrawContext& d) {
+  const Point32 pos = d.slot.element->position;
+  if (d.slot.bitmap) {
+    paint_bitmap(d.cr, d.slot.bitmap, pos.x, pos.y, d.still);
+    return;
+  }
+  const bool face = d.index == 0;
+  draw_missing_face(d.cr, pos.x, pos.y, face ? d.gauge.design_w : 40, face ? d.gauge.design_h : 40, d.gauge.where.gauge,
+                    d.slot.element->bitmap_id);
+}
+
+void draw_needle(const DrawContext& d) {
+  const ElementHeader* e = d.slot.element;
+  cairo_save(d.cr);
+  cairo_translate(d.cr, e->position.x, e->position.y);
+  cairo_rotate(d.cr, std::fmod(d.slot.angle_deg, 360.0) * kDegToRad);
+  if (d.slot.bitmap) {
+    // Painted, not filled through a rotated rectangle: the pattern ends at the
+    // bitmap's edge anyway, and a rotated path makes Cairo composite the
+    // needle span by span, four times slower.
+    set_surface(d.cr, d.slot.bitmap, -e->offset.x, -e->offset.y, CAIRO_FILTER_BILINEAR);
+    cairo_paint(d.cr);
+  } else {
+    draw_missing_needle(d.cr, std::min(d.gauge.design_w, d.gauge.design_h));
+  }
+  cairo_restore(d.cr);
+}
+
+void draw_slider(const DrawContext& d) {
+  const auto* sl = reinterpret_cast<const SliderElement*>(d.slot.element);
+  const Offset at = slider_top_left(sl->header.position, d.slot.x, sl->x_scale, d.slot.y, sl->y_scale);
+  if (d.slot.bitmap) {
+    paint_bitmap(d.cr, d.slot.bitmap, at.x, at.y, d.moving);
+  } else {
+    draw_missing_bitmap(d.cr, at.x, at.y, 40, 40, sl->header.bitmap_id);
+  }
+}
+
+void draw_icon(const DrawContext& d) {
+  const ElementHeader* e = d.slot.element;
+  const Point32 pos = e->position;
+  if (const Bitmap* image = d.slot.images[d.slot.image]) {
+    paint_bitmap(d.cr, image, pos.x, pos.y, d.still);
+    return;
+  }
+  // Lamps without bitmaps at the same place are set side by side.
+  const double r = std::max(6.0, std::min(d.gauge.design_w, d.gauge.design_h) * 0.12);
+  const double cx = pos.x + r + 4 + (pos.x == 0 && d.index > 1 ? r * 2.6 * (d.index - 1) : 0);
+  draw_missing_lamp(d.cr, cx, pos.y + r + 4, r, d.slot.image != 0);
+}
+
+// The window's frame of a moving image or sprite, over what shows through it.
+void draw_mask_over(const DrawContext& d) {
+  const Point32 pos = d.slot.element->position;
+  cairo_mask_surface(d.cr, d.slot.mask->window(), pos.x, pos.y);
+  paint_bitmap(d.cr, d.slot.mask, pos.x, pos.y, d.still);
+}
+
+void draw_missing_masked(const DrawContext& d, double size) {
+  const Point32 pos = d.slot.element->position;
+  const double w = d.slot.mask ? d.slot.mask->width() : size, h = d.slot.mask ? d.slot.mask->height() : size;
+  draw_missing_bitmap(d.cr, pos.x, pos.y, w, h, d.slot.element->bitmap_id);
+}
+
+void draw_moving_image(const DrawContext& d) {
+  if (!d.slot.bitmap || !d.slot.mask) return draw_missing_masked(d, 20);
+  const auto* mi = reinterpret_cast<const MovingImageElement*>(d.slot.element);
+  const Bitmap* b = d.slot.bitmap;
+  const double dx = moving_image_shift_px(d.slot.x, mi->x_min, mi->x_max, b->width(), d.slot.mask->width());
+  const double dy = moving_image_shift_px(d.slot.y, mi->y_min, mi->y_max, b->height(), d.slot.mask->height());
+  set_surface(d.cr, b, mi->header.position.x - dx, mi->header.position.y - dy, d.moving);
+  draw_mask_over(d);
+}
+
+void draw_sprite(const DrawContext& d) {
+  if (!d.slot.bitmap || !d.slot.mask) return draw_missing_masked(d, 40);
+  const auto* sp = reinterpret_cast<const SpriteElement*>(d.slot.element);
+  const Bitmap* b = d.slot.bitmap;
+  const SpritePlacement at =
+      sprite_placement(sp->header.offset, d.slot.x, sp->x_scale, d.slot.y, sp->y_scale, d.slot.rotation,
+                       sp->rotation_scale, sp->texture_scale_x, sp->texture_scale_y);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, at.centre_x, at.centre_y);
+  cairo_matrix_rotate(&m, at.turn_cw_deg * kDegToRad);
+  cairo_matrix_scale(&m, at.scale_x, at.scale_y);
+  cairo_matrix_translate(&m, -b->width() / 2.0, -b->height() / 2.0);
+  cairo_matrix_invert(&m);
+  cairo_set_source_surface(d.cr, b->surface(), 0, 0);
+  cairo_pattern_t* source = cairo_get_source(d.cr);
+  cairo_pattern_set_matrix(source, &m);
+  cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
+  draw_mask_over(d);
+}
+
+using DrawFunction = void (*)(const DrawContext&);
+
+// Indexed by element kind; no kind of element has the number 2.
+constexpr DrawFunction kDrawByKind[] = {draw_static_image, draw_needle,       nullptr,    draw_slider,
+                                        draw_icon,         draw_moving_image, draw_sprite};
+static_assert(kDrawByKind[ELEMENT_STATIC_IMAGE] == draw_static_image && kDrawByKind[ELEMENT_NEEDLE] == draw_needle &&
+              kDrawByKind[ELEMENT_SLIDER] == draw_slider && kDrawByKind[ELEMENT_ICON] == draw_icon &&
+              kDrawByKind[ELEMENT_MOVING_IMAGE] == draw_moving_image && kDrawByKind[ELEMENT_SPRITE] == draw_sprite);
+
+DrawFunction draw_function(ElementKind kind) { return kind < std::size(kDrawByKind) ? kDrawByKind[kind] : nullptr; }
+
+bool visible(const ElementSlot& s) {
+  const ElementHeader* e = s.element;
+  if ((e->image_flags & IMG_HIDDEN) || s.failure == FailureEffect::Blank) return false;
+  if (e->kind == ELEMENT_ICON && s.failure == FailureEffect::Unpowered) {
+    // A lamp with no variable and no callback loses its power.
+    const auto* icon = reinterpret_cast<const IconElement*>(e);
+    if (icon->var.token == TOKEN_NONE && icon->callback == nullptr && icon->image_count <= 1) return false;
+  }
+  return true;
+}
+
+void draw_tree(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving) {
+  const ElementSlot& s = g.elements[index];
+  if (visible(s)) {
+    if (DrawFunction draw = draw_function(s.element->kind)) draw({cr, g, s, index, still, moving});
+  }
+  for (int c = s.first_child; c >= 0; c = g.elements[c].next_sibling) draw_tree(cr, g, c, still, moving);
+}
+
+}  // namespace
+
+void PlacedGauge::draw(cairo_t* cr) const {
+  if (elements.empty()) return;
+  const bool scaled = drawn_scaled();
+  draw_tree(cr, *this, 0, scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST,
+            scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+}
+
+}  // namespace host

@@ -1,0 +1,92 @@
+// One gauge placed on the panel: the host's slot for each of its elements,
+// the elements' update (variables, callbacks, failures, the needle's turn
+// limit) and their drawing. The panel (host/panel_host.h) decides when each
+// of these runs; a placed gauge only knows its own elements.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+#include "host/failure.h"
+#include "host/module.h"
+#include "host/panel_config.h"
+#include "host/sim_vars.h"
+
+namespace host {
+
+inline constexpr uint32_t kMaxIconImages = 4;
+
+// Host-side state of one element of one placed gauge.
+struct ElementSlot {
+  ElementHeader* element = nullptr;
+  int first_child = -1;
+  int next_sibling = -1;
+  const Bitmap* bitmap = nullptr;  // the element's own bitmap id
+  const Bitmap* mask = nullptr;    // moving images and sprites: bitmap id + 1
+  std::array<const Bitmap*, kMaxIconImages> images{};
+  // Shown values: needle angle; slider, moving image and sprite x and y;
+  // sprite rotation; icon image index.
+  double angle_deg = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double rotation = 0.0;
+  uint32_t image = 0;
+  bool shown_once = false;
+  FailureEffect failure = FailureEffect::None;  // in force at the last update
+};
+
+// What the host did, in order, for tests of the protocol.
+struct TraceEntry {
+  enum Kind { Service, Routine, Step, Refresh, Callback, InitVar, ReadVar, SendEvent } kind;
+  int placement;               // -1 outside any gauge
+  uint32_t code;               // service code, ModuleHostCalls::Step, token or event
+  const void* what = nullptr;  // element, root, or variable
+  uint32_t value = 0;
+};
+
+// Where an update records what it did: null when the host is not tracing.
+struct UpdateTrace {
+  std::vector<TraceEntry>* entries = nullptr;
+  int placement = -1;
+  void add(TraceEntry::Kind kind, const ElementHeader* e) const {
+    if (entries) entries->push_back({kind, placement, e->kind, e});
+  }
+};
+
+struct PlacedGauge {
+  GaugePlacement where;
+  std::string label;  // Module!Gauge
+  Module* module = nullptr;
+  GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder
+  double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
+  int design_w = 0, design_h = 0;                      // root bitmap size
+  DrawnImage drawn_image{};
+  std::vector<ElementSlot> elements;  // depth first, root at 0
+  bool set_up = false;
+
+  // The element slots, depth first with children in stored order; a tree
+  // beyond the host's limits is cut.
+  void build_elements();
+  // Finds every element's bitmaps in the module and sizes the gauge: by its
+  // root bitmap, or without one by its elements and mouse areas.
+  void install_bitmaps(Module& module);
+  // Sizes a gauge that could not be placed, for its placeholder.
+  void size_missing();
+  void initialize_elements();
+  // Hands the gauge its drawn height through the root's image record.
+  void attach_drawn_image();
+  // Refreshes each element's variables from `vars`, calls each of its
+  // callbacks once and keeps what it is to show.
+  void update(const SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace);
+  // Draws the element tree; the context is in the gauge's design pixels.
+  void draw(cairo_t* cr) const;
+  bool drawn_scaled() const { return width != design_w || height != design_h; }
+};
+
+}  // namespace host
