@@ -3,8 +3,12 @@
 
 The encoding mirrors module_fuzzer.cpp: one operation byte, then its fields,
 little-endian. Usage: make_seeds.py OUT_DIR (writes OUT_DIR/valdane and
-OUT_DIR/pr_valdane_wep).
+OUT_DIR/pr_valdane_wep), run from the source tree, which also gives the
+panel host's fuzzers their seeds: the sample panel.cfg in the forms Windows
+editors save it in (OUT_DIR/panel_config) and every committed bitmap as a
+module's table holds it (OUT_DIR/bitmap).
 """
+import glob
 import os
 import struct
 import sys
@@ -96,6 +100,25 @@ def variant_seeds():
     return seeds
 
 
+def panel_config_seeds():
+    with open("previewer/panel.cfg", "rb") as f:
+        sample = f.read()
+    crlf = sample.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+    return {"sample": sample, "bom_crlf": b"\xef\xbb\xbf" + crlf,
+            "limits": b"[Window00]\nsize_mm=16384,16384\ngauge00=Valdane!Clock, -16384, 16384, 16384, 1\n"
+                      b"gauge01=Valdane!VSI, 2147483600, 0\nsize_mm=0,-1\n[Window01\nvisible=0\n"}
+
+
+def bitmap_seeds():
+    seeds = {}
+    for path in sorted(glob.glob("resources/*/*.bmp")):
+        with open(path, "rb") as f:
+            data = f.read()
+        # Without the 14-byte file header, as the module's bitmap table holds it.
+        seeds[path.replace("/", "_")] = data[14:]
+    return seeds
+
+
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
@@ -107,3 +130,5 @@ if __name__ == "__main__":
     out = sys.argv[1]
     write(os.path.join(out, "valdane"), valdane_seeds())
     write(os.path.join(out, "pr_valdane_wep"), variant_seeds())
+    write(os.path.join(out, "panel_config"), panel_config_seeds())
+    write(os.path.join(out, "bitmap"), bitmap_seeds())

@@ -1,9 +1,13 @@
 #include "host/panel_config.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace host {
 
@@ -30,17 +34,25 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return parts;
 }
 
-bool parse_int(const std::string& s, int* out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, *out);
-  return ec == std::errc() && ptr == end;
-}
-
 bool is_gauge_key(const std::string& key) {
   if (key.size() <= 5 || key.compare(0, 5, "gauge") != 0) return false;
   for (size_t i = 5; i < key.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(key[i]))) return false;
+  return true;
+}
+
+// A whole number within [low, high]; one out of range says so in `why` as
+// "NAME VALUE is outside LOW..HIGH".
+bool parse_bounded(const std::string& s, int low, int high, const char* name, int* out, std::string* why) {
+  long long value = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, value);
+  if (s.empty() || ec != std::errc() || ptr != end) return false;
+  if (value < low || value > high) {
+    *why = std::string(name) + " " + s + " is outside " + std::to_string(low) + ".." + std::to_string(high);
+    return false;
+  }
+  *out = static_cast<int>(value);
   return true;
 }
 
@@ -53,8 +65,16 @@ bool is_window_section(const std::string& section) {
 
 PanelConfig parse_panel_config(const std::string& text, const std::string& file_name) {
   PanelConfig config;
+  // Panel files saved on Windows often start with a UTF-8 byte order mark.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const std::string_view body =
+      std::string_view(text).substr(std::string_view(text).substr(0, kBom.size()) == kBom ? kBom.size() : 0);
+  if (body.find('\0') != std::string_view::npos) {
+    config.errors.push_back(file_name + ":0: not a panel layout: the file holds binary data (NUL bytes)");
+    return config;
+  }
   PanelWindow* window = nullptr;
-  std::istringstream in(text);
+  std::istringstream in{std::string(body)};
   std::string raw;
   int line_no = 0;
   auto error = [&](const std::string& message) {
@@ -89,12 +109,14 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
     const std::string key = lower(trim(line.substr(0, eq)));
     const std::string value = trim(line.substr(eq + 1));
     if (window == nullptr) continue;  // other sections: not the host's concern
+    std::string why;
     if (key == "size_mm") {
       auto parts = split(value, ',');
       int w = 0, h = 0;
-      if (parts.empty() || parts.size() > 2 || !parse_int(parts[0], &w) || w <= 0 ||
-          (parts.size() == 2 && (!parse_int(parts[1], &h) || h <= 0))) {
-        error("size_mm wants a width and an optional height in pixels, got \"" + value + "\"");
+      if (parts.empty() || parts.size() > 2 || !parse_bounded(parts[0], 1, kMaxPanelPx, "width", &w, &why) ||
+          (parts.size() == 2 && !parse_bounded(parts[1], 1, kMaxPanelPx, "height", &h, &why))) {
+        error(why.empty() ? "size_mm wants a width and an optional height in pixels, got \"" + value + "\""
+                          : "size_mm: " + why + " pixels");
         continue;
       }
       window->width = w;
@@ -116,29 +138,40 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
                        .gauge = trim(parts[0].substr(bang + 1)),
                        .file = file_name,
                        .line = line_no};
-      bool ok = parse_int(parts[1], &g.x) && parse_int(parts[2], &g.y);
-      if (ok && parts.size() >= 4) ok = parse_int(parts[3], &g.width) && g.width > 0;
-      if (ok && parts.size() == 5) ok = parse_int(parts[4], &g.height) && g.height > 0;
+      bool ok = parse_bounded(parts[1], -kMaxPanelPx, kMaxPanelPx, "x", &g.x, &why) &&
+                parse_bounded(parts[2], -kMaxPanelPx, kMaxPanelPx, "y", &g.y, &why);
+      if (ok && parts.size() >= 4) ok = parse_bounded(parts[3], 1, kMaxPanelPx, "width", &g.width, &why);
+      if (ok && parts.size() == 5) ok = parse_bounded(parts[4], 1, kMaxPanelPx, "height", &g.height, &why);
       if (!ok) {
-        error("gauge position and size must be whole numbers (sizes above 0), got \"" + value + "\"");
+        error(why.empty() ? "gauge position and size must be whole numbers (sizes above 0), got \"" + value + "\""
+                          : "gauge " + why + " pixels");
         continue;
       }
       window->gauges.push_back(g);
     }
     // position, ident, file, background_color and the like are accepted as is.
   }
+  if (config.windows.empty()) {
+    config.errors.push_back(file_name + ":0: no [WindowNN] section: the file lays out no panel window");
+  }
   return config;
 }
 
 PanelConfig load_panel_config(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    PanelConfig config;
-    config.errors.push_back(path + ":0: cannot read the panel layout");
+  PanelConfig config;
+  auto fail = [&](const std::string& why) {
+    config.errors.push_back(path + ":0: cannot read the panel layout: " + why);
     return config;
-  }
+  };
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec) return fail(ec.message());
+  if (std::filesystem::is_directory(status)) return fail("it is a folder, not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(std::strerror(errno));
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) return fail(std::strerror(errno));
   return parse_panel_config(text.str(), path);
 }
 

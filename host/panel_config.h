@@ -9,13 +9,19 @@
 // A gauge line names Module!Gauge and its top-left corner, then optionally
 // its drawn width and height (height alone follows the gauge's proportions).
 // Other keys and sections are accepted and ignored; a malformed gauge line
-// is reported with its file and line and left out.
+// is reported with its file and line and left out. A UTF-8 byte order mark
+// and CR LF line ends are read as written on Windows. A file that is binary
+// or lays out no [WindowNN] section is reported as a whole (line 0).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace host {
+
+// The largest window, gauge or gauge offset a panel file may give, in
+// pixels: a panel drawn at this size is already far larger than any screen.
+inline constexpr int kMaxPanelPx = 16384;
 
 struct GaugePlacement {
   std::string module;  // "Valdane"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every gauge module fuzzer from its seed inputs.
+# Runs every fuzzer from its seed inputs: one per gauge module, and the panel
+# host's panel.cfg parser and bitmap decoder.
 #   run-fuzzers.sh runs N      a fixed number of runs each (make test)
 #   run-fuzzers.sh seconds N   for N seconds each (make fuzz)
 set -euo pipefail
@@ -10,7 +11,7 @@ amount=${2:-20000}
 corpus=build/fuzz/corpus
 python3 fuzz/make_seeds.py "$corpus/seeds"
 
-for module in valdane pr_valdane_wep; do
+for module in valdane pr_valdane_wep panel_config bitmap; do
   target=build/fuzz/fuzz/fuzz_$module
   mkdir -p "$corpus/$module" build/fuzz/artifacts
   case "$mode" in

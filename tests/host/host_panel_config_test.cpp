@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(PanelConfig, ReadsWindowsAndGaugeLines) {
   const host::PanelConfig c = host::parse_panel_config(
       "// comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile=panel.bmp\nsize_mm=1100,620\nposition=7\n"
@@ -72,16 +74,85 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
                                            BadLine{"gauge01=Valdane!Airspeed, 1, 2, 3, 4, 5", "Module!Gauge"},
                                            BadLine{"gauge01=Valdane!Airspeed, ten, 0", "whole numbers"},
                                            BadLine{"gauge01=Valdane!Airspeed, 1.5, 0", "whole numbers"},
-                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 0", "whole numbers"},
-                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 100, -1", "whole numbers"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 0", "width 0 is outside 1..16384"},
+                                           BadLine{"gauge01=Valdane!Airspeed, 0, 0, 100, -1",
+                                                   "height -1 is outside 1..16384"},
                                            BadLine{"gauge01=Valdane!Airspeed, 0, 0, , 5", "whole numbers"},
                                            BadLine{"size_mm=wide", "size_mm"}, BadLine{"size_mm=0,100", "size_mm"},
                                            BadLine{"just some words", "key=value"}, BadLine{"[Window01", "']'"}));
 
-TEST(PanelConfig, AnUnreadableFileIsOneError) {
-  const host::PanelConfig c = host::load_panel_config("/nonexistent/panel.cfg");
-  ASSERT_EQ(c.errors.size(), 1u);
-  EXPECT_EQ(c.errors[0].rfind("/nonexistent/panel.cfg:0: ", 0), 0u);
+TEST(PanelConfig, WindowsLineEndsAndByteOrderMarkReadAsWritten) {
+  const host::PanelConfig c = host::parse_panel_config(
+      "\xEF\xBB\xBF[Window00]\r\nsize_mm=640,480\r\ngauge00=Valdane!Clock, 5, 6, 70\r\n", "bom_crlf.cfg");
+  EXPECT_TRUE(c.errors.empty()) << c.errors[0];
+  ASSERT_EQ(c.windows.size(), 1u);
+  EXPECT_EQ(c.windows[0].name, "Window00");
+  EXPECT_EQ(c.windows[0].height, 480);
+  ASSERT_EQ(c.windows[0].gauges.size(), 1u);
+  EXPECT_EQ(c.windows[0].gauges[0].gauge, "Clock");
+  EXPECT_EQ(c.windows[0].gauges[0].width, 70);
+}
+
+// Files that lay out nothing at all: one error for the whole file.
+struct BadFile {
+  std::string text;
+  const char* says;
+};
+
+class FilesWithNoPanel : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(FilesWithNoPanel, AreOneErrorForTheWholeFile) {
+  const host::PanelConfig c = host::parse_panel_config(GetParam().text, "odd.cfg");
+  ASSERT_FALSE(c.errors.empty());
+  EXPECT_EQ(c.errors.back().rfind("odd.cfg:0: ", 0), 0u) << c.errors.back();
+  EXPECT_NE(c.errors.back().find(GetParam().says), std::string::npos) << c.errors.back();
+  EXPECT_TRUE(c.windows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FilesWithNoPanel,
+                         ::testing::Values(BadFile{"", "no [WindowNN]"}, BadFile{"\xEF\xBB\xBF", "no [WindowNN]"},
+                                           BadFile{"[Window Titles]\nWindow00=Main\n[Views]\nVIEW_FORWARD_DIR=0\n",
+                                                   "no [WindowNN]"},
+                                           BadFile{"BM\x36\0\0\0\0\0[Window00]\n"s, "binary data"},
+                                           BadFile{"[Window00]\ngauge00=Valdane!VSI, 0, 0\0\n"s, "binary data"}));
+
+TEST(PanelConfig, SizesBeyondTheLimitSayWhatAndTheLimit) {
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"size_mm=100000,100000", "size_mm: width 100000 is outside 1..16384 pixels"},
+      {"size_mm=800,20000", "size_mm: height 20000 is outside 1..16384 pixels"},
+      {"gauge01=Valdane!Clock, 2147483600, 0", "gauge x 2147483600 is outside -16384..16384 pixels"},
+      {"gauge01=Valdane!Clock, 0, -20000", "gauge y -20000 is outside -16384..16384 pixels"},
+      {"gauge01=Valdane!Clock, 0, 0, 16385", "gauge width 16385 is outside 1..16384 pixels"},
+      {"gauge01=Valdane!Clock, 0, 0, 70, 99999", "gauge height 99999 is outside 1..16384 pixels"},
+      {"gauge01=Valdane!Clock, 99999999999, 0", "gauge x 99999999999 is outside -16384..16384 pixels"},
+  };
+  for (const auto& c : cases) {
+    const host::PanelConfig config = host::parse_panel_config(std::string("[Window00]\n") + c.line + "\n", "big.cfg");
+    ASSERT_EQ(config.errors.size(), 1u) << c.line;
+    EXPECT_EQ(config.errors[0], std::string("big.cfg:2: ") + c.says) << c.line;
+  }
+  const host::PanelConfig edge = host::parse_panel_config(
+      "[Window00]\nsize_mm=16384,16384\ngauge00=Valdane!Clock, -16384, 16384, 16384, 1\n", "edge.cfg");
+  EXPECT_TRUE(edge.errors.empty()) << edge.errors[0];
+}
+
+TEST(PanelConfig, AnUnreadablePathIsOneErrorThatSaysWhy) {
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {"/nonexistent/panel.cfg", "No such file or directory"},
+      {::testing::TempDir(), "it is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const host::PanelConfig config = host::load_panel_config(c.path);
+    ASSERT_EQ(config.errors.size(), 1u) << c.path;
+    EXPECT_EQ(config.errors[0].rfind(c.path + ":0: cannot read the panel layout: ", 0), 0u) << config.errors[0];
+    EXPECT_NE(config.errors[0].find(c.says), std::string::npos) << config.errors[0];
+  }
 }
 
 TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
