@@ -115,4 +115,27 @@ Box mouse_region_box(const char* gauge_name, int n) {
   missing("mouse region in", gauge_name);
 }
 
+Box mouse_area_box(const char* gauge_name, int n, int m) {
+  const Box region = mouse_region_box(gauge_name, n);
+  // Find the region's entry again, then count the areas at its own level.
+  const MouseRect* r = gauge(gauge_name)->mouse;
+  int depth = 0, seen = -1;
+  for (; r->kind != MR_END_OF_LIST; ++r) {
+    if (r->kind == MR_REGION) {
+      if (depth >= 1 && ++seen == n) break;
+      ++depth;
+    } else if (r->kind == MR_END_REGION && depth > 0) {
+      --depth;
+    }
+  }
+  int level = 0, count = -1;
+  for (++r; r->kind != MR_END_OF_LIST && level >= 0; ++r) {
+    if (r->kind == MR_REGION) ++level;
+    if (r->kind == MR_END_REGION) --level;
+    if (r->kind == MR_AREA && level == 0 && ++count == m)
+      return Box{region.x + r->x, region.y + r->y, double(r->width), double(r->height)};
+  }
+  missing("mouse area in", gauge_name);
+}
+
 }  // namespace painter

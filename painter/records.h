@@ -60,5 +60,7 @@ struct Box {
 // The n-th region (0 first) nested in the gauge's outer mouse region, in
 // gauge pixels: where a knob or button of the face must be drawn.
 Box mouse_region_box(const char* gauge_name, int n);
+// The m-th area (0 first) directly inside that region, in gauge pixels.
+Box mouse_area_box(const char* gauge_name, int n, int m);
 
 }  // namespace painter
