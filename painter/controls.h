@@ -1,9 +1,12 @@
-// The signs printed on the faces as controls, each with the mouse area that
-// acts on it (the n-th region nested in the gauge's outer region, then the
-// area within it). The painter prints each sign at its area's centre and the
-// tests check the painted sign against the mouse list, so a sign cannot be
-// printed where a click does something else or nothing.
+// The signs printed as controls, each with the mouse area that acts on it
+// (the n-th region nested in the gauge's outer region, then the area within
+// it) and the bitmap that carries it. The painter prints each sign at its
+// place in its area's box and the tests check the painted sign against the
+// mouse list, so a sign cannot be printed where a click does something else
+// or nothing.
 #pragma once
+
+#include <cstdint>
 
 namespace painter::controls {
 
@@ -11,12 +14,17 @@ struct PrintedSign {
   const char* gauge;
   int region;
   int area;
+  uint32_t bitmap;  // drawn at the gauge's origin
   const char* text;
+  double fx = 0.5, fy = 0.5;  // the sign's centre, as fractions of the area's box
 };
 
 inline constexpr PrintedSign kPrintedSigns[] = {
-    {"Altimeter", 0, 0, "\u2212"},  // setting down
-    {"Altimeter", 0, 1, "+"},       // setting up
+    {"Altimeter", 0, 0, 100, "\u2212"},  // setting down
+    {"Altimeter", 0, 1, 100, "+"},       // setting up
+    // The cover's strip above the button; its lower edge leaves the hinge line.
+    {"Starter_Switch", 0, 0, 370, "LIFT COVER", 0.5, 0.88},
+    {"Starter_Switch", 0, 1, 365, "PRESS", 0.5, 0.92},
 };
 
 }  // namespace painter::controls

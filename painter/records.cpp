@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
+#include "painter/controls.h"
 
 namespace painter {
 namespace {
@@ -136,6 +138,14 @@ Box mouse_area_box(const char* gauge_name, int n, int m) {
       return Box{region.x + r->x, region.y + r->y, double(r->width), double(r->height)};
   }
   missing("mouse area in", gauge_name);
+}
+
+void print_signs(cairo_t* cr, const char* gauge_name, uint32_t bitmap_id) {
+  for (const controls::PrintedSign& sign : controls::kPrintedSigns) {
+    if (std::string(sign.gauge) != gauge_name || sign.bitmap != bitmap_id) continue;
+    const Box a = mouse_area_box(gauge_name, sign.region, sign.area);
+    text_at(cr, sign.text, {a.x + sign.fx * a.w, a.y + sign.fy * a.h});
+  }
 }
 
 }  // namespace painter

@@ -63,4 +63,8 @@ Box mouse_region_box(const char* gauge_name, int n);
 // The m-th area (0 first) directly inside that region, in gauge pixels.
 Box mouse_area_box(const char* gauge_name, int n, int m);
 
+// Prints, in the current ink and font, the signs of the controls table that
+// this gauge's bitmap carries, each at its place in its mouse area.
+void print_signs(cairo_t* cr, const char* gauge_name, uint32_t bitmap_id);
+
 }  // namespace painter

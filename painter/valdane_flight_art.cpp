@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "painter/controls.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -172,10 +171,7 @@ void altimeter_face(Canvas& cv) {
   knob(cr, k.centre(), k.w / 2 - 1);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 14);
-  for (const auto& sign : controls::kPrintedSigns) {
-    if (std::string(sign.gauge) == "Altimeter")
-      text_at(cr, sign.text, mouse_area_box("Altimeter", sign.region, sign.area).centre());
-  }
+  print_signs(cr, "Altimeter", 100);
 }
 
 // Eleven cells of the counter drum, 0..9 then 0, each where the drum's y

@@ -412,7 +412,7 @@ void starter_button(Canvas& cv) {
   disc(cr, kStarterButton, 13);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
-  text_at(cr, "PRESS", {kStarterButton.x, 86});
+  print_signs(cr, "Starter_Switch", 365);
   text_at(cr, "STARTER", {kStarterButton.x, 37});
 }
 
@@ -424,14 +424,15 @@ void starter_cover_closed(Canvas& cv) {
   rounded_rect(cr, 10, 22, 55, 66, 9);
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-  rounded_rect(cr, 14, 26, 47, 4, 2);
+  rounded_rect(cr, 14, 33, 47, 4, 2);
   cairo_fill(cr);
   hinge(cr, 17);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "STARTER", {37.5, 55});
-  set_font(cr, Font::Condensed, 7);
-  text_at(cr, "LIFT COVER", {37.5, 67});
+  // Where a click lifts the cover: the strip above the button's area.
+  set_font(cr, Font::CondensedBold, 7);
+  print_signs(cr, "Starter_Switch", 370);
 }
 
 void starter_cover_open(Canvas& cv) {
