@@ -58,7 +58,7 @@ std::vector<Area> areas_of(const MouseRect* m) {
 // marks a row or more above or below), within `reach` of it.
 std::vector<std::pair<int, int>> sign_pixels(const painter::IndexedImage& image, int cx, int cy, int reach) {
   std::vector<std::pair<int, int>> seeds, out;
-  for (int r = 0; r <= 4 && seeds.empty(); ++r)
+  for (int r = 0; r <= 2 && seeds.empty(); ++r)
     for (int y = cy - r; y <= cy + r; ++y)
       for (int x = cx - r; x <= cx + r; ++x)
         if (marking(image, x, y)) seeds.emplace_back(x, y);
