@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCell = 140, kLabelW = 150, kTitleH = 28, kColumns = 5;
+constexpr int kCell = 140, kLabelW = 172, kTitleH = 28, kColumns = 5;
 constexpr int kBlockW = kLabelW + kColumns * kCell;
 
 // Each token's span in host units: the values that bring the gauges that
