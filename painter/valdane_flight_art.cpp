@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "painter/controls.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -168,7 +169,7 @@ void altimeter_face(Canvas& cv) {
   // The setting knob below the dial, lowering on its left half and raising
   // on its right: each sign printed on the half that acts on it.
   const Box k = mouse_region_box("Altimeter", 0);
-  knob(cr, k.centre(), k.w / 2 - 1);
+  knob(cr, k.centre(), controls::knob_radius("Altimeter", 0));
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 14);
   print_signs(cr, "Altimeter", 100);
@@ -430,7 +431,7 @@ void clock_face(Canvas& cv) {
   }
   set_font(cr, Font::CondensedBold, 28);
   for (int h = 1; h <= 12; ++h) dial_label(cr, hour, h, number(h), 98);
-  knob(cr, k.centre(), 22);
+  knob(cr, k.centre(), controls::knob_radius("Clock", 0));
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "SET", {k.centre().x, k.y + 4});
@@ -490,8 +491,8 @@ void timer_dial(Canvas& cv) {
   screw(cr, {16, cv.height() - 16.0}, 6, 40);
   screw(cr, {cv.width() - 16.0, cv.height() - 16.0}, 6, 120);
   screw(cr, {16, 16}, 6, 75);
-  push_button(cr, start.centre(), 15, c);
-  push_button(cr, reset.centre(), 15, c);
+  push_button(cr, start.centre(), controls::knob_radius("Timer", 0), c);
+  push_button(cr, reset.centre(), controls::knob_radius("Timer", 1), c);
   bezel(cr, c, 112, 104);
   const auto band = layout::kTimerSecondScale;
   set_ink(cr, kMarkInk);

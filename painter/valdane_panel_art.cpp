@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/tokens.h"
+#include "painter/controls.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -201,7 +202,7 @@ void fuel_read_face(Canvas& cv) {
   text_at(cr, "GALLONS", {f.pivot.x, f.pivot.y + 68});
   // The press button and its arrow.
   const Point b = button.centre();
-  knob(cr, b, 22);
+  knob(cr, b, controls::knob_radius("Fuel_Quantity2", 0));
   set_ink(cr, kMarkInk);
   cairo_rectangle(cr, b.x - 3, button.y - 58, 6, 30);
   cairo_fill(cr);

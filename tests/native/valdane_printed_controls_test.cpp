@@ -1,10 +1,12 @@
-// Signs printed as controls against the mouse lists: each painted sign lies
+// Controls on the faces against the mouse lists: each painted sign lies
 // wholly inside the area that acts on it, and no area listed before it (which
-// the host finds first) takes any of its pixels. The areas come from walking
+// the host finds first) takes any of its pixels; every point of a drawn knob
+// or button falls in an area of its own region. The areas come from walking
 // the gauges' own mouse lists here; the signs from the painted bitmaps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <vector>
 
@@ -15,10 +17,12 @@
 
 namespace painter::controls {
 void PrintTo(const PrintedSign& s, std::ostream* os) { *os << s.gauge << " \"" << s.text << "\""; }
+void PrintTo(const DrawnKnob& k, std::ostream* os) { *os << k.gauge << " region " << k.region; }
 }  // namespace painter::controls
 
 namespace {
 
+using painter::controls::DrawnKnob;
 using painter::controls::PrintedSign;
 
 struct Rect {
@@ -48,6 +52,22 @@ std::vector<Area> areas_of(const MouseRect* m) {
       --depth;
     } else if (m->kind == MR_AREA) {
       out.push_back({{ox[depth] + m->x, oy[depth] + m->y, m->width, m->height}, region_at[depth], count_at[depth]++});
+    }
+  }
+  return out;
+}
+
+// The nested regions' boxes in list order, in gauge pixels.
+std::vector<Rect> regions_of(const MouseRect* m) {
+  std::vector<Rect> out;
+  int ox[8] = {}, oy[8] = {}, depth = 0;
+  for (; m->kind != MR_END_OF_LIST; ++m) {
+    if (m->kind == MR_REGION && depth + 1 < 8) {
+      ox[depth + 1] = ox[depth] + m->x;
+      oy[depth + 1] = oy[depth] + m->y;
+      if (++depth >= 2) out.push_back({ox[depth], oy[depth], m->width, m->height});
+    } else if (m->kind == MR_END_REGION && depth > 0) {
+      --depth;
     }
   }
   return out;
@@ -107,5 +127,34 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintedSigns, ::testing::ValuesIn(painter::contr
                            return std::string(info.param.gauge) + "_" + std::to_string(info.param.region) + "_" +
                                   std::to_string(info.param.area);
                          });
+
+class DrawnKnobs : public ::testing::TestWithParam<DrawnKnob> {};
+
+TEST_P(DrawnKnobs, FallWhollyInTheirOwnRegionsAreas) {
+  const DrawnKnob& knob = GetParam();
+  GaugeHeader* gauge = find_gauge(knob.gauge);
+  ASSERT_NE(gauge, nullptr) << knob.gauge;
+  const std::vector<Rect> regions = regions_of(gauge->mouse);
+  ASSERT_LT(knob.region, static_cast<int>(regions.size()));
+  const Rect& r = regions[knob.region];
+  const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+  const std::vector<Area> areas = areas_of(gauge->mouse);
+  int points = 0;
+  for (int y = static_cast<int>(cy - knob.radius_px); y <= cy + knob.radius_px; ++y) {
+    for (int x = static_cast<int>(cx - knob.radius_px); x <= cx + knob.radius_px; ++x) {
+      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > knob.radius_px) continue;
+      ++points;
+      // The host acts with the first area in list order that holds the point.
+      const auto hit = std::find_if(areas.begin(), areas.end(), [&](const Area& a) { return a.box.holds(x, y); });
+      ASSERT_NE(hit, areas.end()) << "(" << x << ", " << y << ") of the knob is in no area";
+      ASSERT_EQ(hit->region, knob.region) << "(" << x << ", " << y << ") acts on another region";
+    }
+  }
+  EXPECT_GT(points, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DrawnKnobs, ::testing::ValuesIn(painter::controls::kDrawnKnobs), [](const auto& info) {
+  return std::string(info.param.gauge) + "_" + std::to_string(info.param.region);
+});
 
 }  // namespace
