@@ -31,6 +31,7 @@ dist: win32 native-release
 	cp previewer/panel.cfg $(DIST)/
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
+	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
 
 # The panel in a window: click, hold and drag the controls; H lists the keys.
 preview: native-release

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "frame/frame.h"
 #include "frame/record_walk.h"
+#include "painter/controls.h"
 
 namespace painter {
 namespace {
@@ -64,6 +66,35 @@ Box mouse_region_box(const char* gauge_name, int n) {
   });
   if (!found) missing("mouse region in", gauge_name);
   return box;
+}
+
+Box mouse_area_box(const char* gauge_name, int n, int m) {
+  // The m-th area directly inside the n-th region below the outer one.
+  int seen_region = -1, seen_area = -1;
+  bool inside = false, found = false;
+  uint32_t region_depth = 0;
+  Box box{};
+  for_each_mouse_rect(gauge(gauge_name)->mouse, [&](const PlacedMouseRect& r) {
+    if (found) return;
+    if (inside && r.depth <= region_depth) inside = false;  // past the region's end
+    if (r.rect->kind == MR_REGION && r.depth >= 1 && ++seen_region == n) {
+      inside = true;
+      region_depth = r.depth;
+    } else if (inside && r.rect->kind == MR_AREA && r.depth == region_depth + 1 && ++seen_area == m) {
+      box = Box{double(r.x), double(r.y), double(r.rect->width), double(r.rect->height)};
+      found = true;
+    }
+  });
+  if (!found) missing("mouse area in", gauge_name);
+  return box;
+}
+
+void print_signs(cairo_t* cr, const char* gauge_name, uint32_t bitmap_id) {
+  for (const controls::PrintedSign& sign : controls::kPrintedSigns) {
+    if (std::string(sign.gauge) != gauge_name || sign.bitmap != bitmap_id) continue;
+    const Box a = mouse_area_box(gauge_name, sign.region, sign.area);
+    text_at(cr, sign.text, {a.x + sign.fx * a.w, a.y + sign.fy * a.h});
+  }
 }
 
 }  // namespace painter

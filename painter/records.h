@@ -52,5 +52,11 @@ struct Box {
 // The n-th region (0 first) nested in the gauge's outer mouse region, in
 // gauge pixels: where a knob or button of the face must be drawn.
 Box mouse_region_box(const char* gauge_name, int n);
+// The m-th area (0 first) directly inside that region, in gauge pixels.
+Box mouse_area_box(const char* gauge_name, int n, int m);
+
+// Prints, in the current ink and font, the signs of the controls table that
+// this gauge's bitmap carries, each at its place in its mouse area.
+void print_signs(cairo_t* cr, const char* gauge_name, uint32_t bitmap_id);
 
 }  // namespace painter

@@ -9,6 +9,7 @@
 #include "gauges/attitude_turn_compass.h"
 #include "gauges/clock_timer.h"
 #include "gauges/flight_basic.h"
+#include "painter/controls.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -167,13 +168,13 @@ void altimeter_face(Canvas& cv) {
   set_font(cr, Font::Bold, 9);
   text_at(cr, "MILLIBARS", {w.centre().x, w.y - 11});
 
-  // The setting knob below the dial, lowering on its left half and raising on its right.
+  // The setting knob below the dial, lowering on its left half and raising
+  // on its right: each sign printed on the half that acts on it.
   const Box k = mouse_region_box("Altimeter", 0);
-  knob(cr, k.centre(), k.w / 2 - 1);
+  knob(cr, k.centre(), controls::knob_radius("Altimeter", 0));
   set_ink(cr, kMarkInk);
-  set_font(cr, Font::Bold, 16);
-  text_at(cr, kMinus, {k.x - 12, k.centre().y});
-  text_at(cr, "+", {k.x + k.w + 12, k.centre().y});
+  set_font(cr, Font::Bold, 14);
+  print_signs(cr, "Altimeter", 100);
 }
 
 // Eleven cells of the counter drum, 0..9 then 0, each where the drum's y
@@ -220,8 +221,7 @@ void altimeter_1k_needle(Canvas& cv) { needle_art(cv, "Altimeter", ALTIMETER_DEP
 // and the mask with the window and the aircraft symbol.
 namespace {
 
-constexpr Ink kSkyInk{38 / 255.0, 54 / 255.0, 78 / 255.0};
-constexpr Ink kGroundInk{62 / 255.0, 46 / 255.0, 30 / 255.0};
+constexpr Ink kWindowInk{30 / 255.0, 40 / 255.0, 54 / 255.0};
 constexpr Ink kSymbolInk{240 / 255.0, 182 / 255.0, 60 / 255.0};
 constexpr double kHorizonWindowPx = 92;
 
@@ -231,16 +231,9 @@ void attitude_case(Canvas& cv, bool window_filled) {
   const Point c = bank.pivot;
   round_face(cr, cv.width(), cv.height(), c, 126.5, 118);
   if (window_filled) {
-    cairo_save(cr);
-    cairo_arc(cr, c.x, c.y, kHorizonWindowPx, 0, 2 * 3.14159265358979);
-    cairo_clip(cr);
-    set_ink(cr, kSkyInk);
-    cairo_rectangle(cr, c.x - kHorizonWindowPx, c.y - kHorizonWindowPx, 2 * kHorizonWindowPx, kHorizonWindowPx);
-    cairo_fill(cr);
-    set_ink(cr, kGroundInk);
-    cairo_rectangle(cr, c.x - kHorizonWindowPx, c.y, 2 * kHorizonWindowPx, kHorizonWindowPx);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    // One even tint: the only horizon in the window is the moving bar.
+    set_ink(cr, kWindowInk);
+    disc(cr, c, kHorizonWindowPx);
   }
   // The bank scale, read by the pointer that turns with the horizon.
   set_ink(cr, kMarkInk);
@@ -255,14 +248,16 @@ void attitude_case(Canvas& cv, bool window_filled) {
   for (int deg : {-60, -30, 30, 60}) dial_label(cr, bank, deg, number(std::abs(deg)), kHorizonWindowPx + 20);
 }
 
+// Wings shorter than the bar, so that the bar's ends show beside them when
+// the aircraft flies level.
 void aircraft_symbol(cairo_t* cr, Point c) {
   set_ink(cr, kSymbolInk);
-  cairo_set_line_width(cr, 4);
+  cairo_set_line_width(cr, 3);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, c.x - 58, c.y);
+  cairo_move_to(cr, c.x - 46, c.y);
   cairo_line_to(cr, c.x - 16, c.y);
   cairo_line_to(cr, c.x - 8, c.y + 8);
-  cairo_move_to(cr, c.x + 58, c.y);
+  cairo_move_to(cr, c.x + 46, c.y);
   cairo_line_to(cr, c.x + 16, c.y);
   cairo_line_to(cr, c.x + 8, c.y + 8);
   cairo_stroke(cr);
@@ -287,25 +282,27 @@ void attitude_mask(Canvas& cv) {
   aircraft_symbol(cv.cr(), c);
 }
 
-// Sky above, ground below, the white horizon bar between them and pitch lines
-// every 10 degrees at the sprite's pixels per degree.
+// The horizon bar across the sprite's full width and short pitch lines every
+// 10 degrees, on pure black so that the window shows round them. The host
+// draws the sprite at its texture scales and shifts it by pitch x scale in
+// gauge pixels, so both are converted to the sprite's own pixels here.
 void attitude_horizon(Canvas& cv) {
   cairo_t* cr = cv.cr();
   const auto* sprite = element_as<SpriteElement>("Attitude", ATTITUDE_DEPTH_HORIZON);
-  const Point c = offset_of(&sprite->header);
-  set_ink(cr, kSkyInk);
-  cairo_rectangle(cr, 0, 0, cv.width(), c.y);
-  cairo_fill(cr);
-  set_ink(cr, kGroundInk);
-  cairo_rectangle(cr, 0, c.y, cv.width(), cv.height() - c.y);
-  cairo_fill(cr);
+  const double sx = sprite->texture_scale_x > 0 ? sprite->texture_scale_x : 1.0;
+  const double sy = sprite->texture_scale_y > 0 ? sprite->texture_scale_y : 1.0;
+  const Point c{cv.width() / 2.0, cv.height() / 2.0};
   set_ink(cr, kMarkInk);
-  cairo_rectangle(cr, 0, c.y - 2.5, cv.width(), 5);
+  const double bar_px = 6 / sy;  // thicker than the wings, which it passes behind
+  cairo_rectangle(cr, 0, c.y - bar_px / 2, cv.width(), bar_px);
   cairo_fill(cr);
-  const double px_per_deg = std::fabs(sprite->y_scale);
+  // A line for pitch p sits where the bar's shift for p brings it level with
+  // the aircraft symbol: p x scale gauge pixels against the shift.
+  const double sprite_px_per_deg = sprite->y_scale / sy;
+  const double line_px = 2 / sy;
   for (int deg : {-20, -10, 10, 20}) {
-    const double half = deg % 20 == 0 ? 30 : 18;
-    cairo_rectangle(cr, c.x - half, c.y + deg * px_per_deg - 1, 2 * half, 2);
+    const double half = (deg % 20 == 0 ? 14 : 8) / sx;
+    cairo_rectangle(cr, c.x - half, c.y - deg * sprite_px_per_deg - line_px / 2, 2 * half, line_px);
     cairo_fill(cr);
   }
 }
@@ -438,7 +435,7 @@ void clock_face(Canvas& cv) {
   }
   set_font(cr, Font::CondensedBold, 28);
   for (int h = 1; h <= 12; ++h) dial_label(cr, hour, h, number(h), 98);
-  knob(cr, k.centre(), 22);
+  knob(cr, k.centre(), controls::knob_radius("Clock", 0));
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "SET", {k.centre().x, k.y + 4});
@@ -498,8 +495,8 @@ void timer_dial(Canvas& cv) {
   screw(cr, {16, cv.height() - 16.0}, 6, 40);
   screw(cr, {cv.width() - 16.0, cv.height() - 16.0}, 6, 120);
   screw(cr, {16, 16}, 6, 75);
-  push_button(cr, start.centre(), 15, c);
-  push_button(cr, reset.centre(), 15, c);
+  push_button(cr, start.centre(), controls::knob_radius("Timer", 0), c);
+  push_button(cr, reset.centre(), controls::knob_radius("Timer", 1), c);
   bezel(cr, c, 112, 104);
   const auto band = layout::kTimerSecondScale;
   set_ink(cr, kMarkInk);

@@ -9,6 +9,7 @@
 #include "gauges/gear_indicator.h"
 #include "gauges/start_switches.h"
 #include "gauges/throttle.h"
+#include "painter/controls.h"
 #include "painter/layout.h"
 #include "painter/valdane_art.h"
 
@@ -208,7 +209,7 @@ void fuel_read_face(Canvas& cv) {
   text_at(cr, "GALLONS", {f.pivot.x, f.pivot.y + 68});
   // The press button and its arrow.
   const Point b = button.centre();
-  knob(cr, b, 22);
+  knob(cr, b, controls::knob_radius("Fuel_Quantity2", 0));
   set_ink(cr, kMarkInk);
   cairo_rectangle(cr, b.x - 3, button.y - 58, 6, 30);
   cairo_fill(cr);
@@ -423,7 +424,7 @@ void starter_button(Canvas& cv) {
   disc(cr, kStarterButton, 13);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 8);
-  text_at(cr, "PRESS", {kStarterButton.x, 86});
+  print_signs(cr, "Starter_Switch", 365);
   text_at(cr, "STARTER", {kStarterButton.x, 37});
 }
 
@@ -435,14 +436,15 @@ void starter_cover_closed(Canvas& cv) {
   rounded_rect(cr, 10, 22, 55, 66, 9);
   cairo_fill(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-  rounded_rect(cr, 14, 26, 47, 4, 2);
+  rounded_rect(cr, 14, 33, 47, 4, 2);
   cairo_fill(cr);
   hinge(cr, 17);
   set_ink(cr, kMarkInk);
   set_font(cr, Font::Bold, 9);
   text_at(cr, "STARTER", {37.5, 55});
-  set_font(cr, Font::Condensed, 7);
-  text_at(cr, "LIFT COVER", {37.5, 67});
+  // Where a click lifts the cover: the strip above the button's area.
+  set_font(cr, Font::CondensedBold, 7);
+  print_signs(cr, "Starter_Switch", 370);
 }
 
 void starter_cover_open(Canvas& cv) {

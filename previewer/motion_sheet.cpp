@@ -1,0 +1,253 @@
+// valdane-motion-sheet: every gauge of the sample panel drawn by the panel
+// host at five readings across its range (lower end, quarter, middle, three
+// quarters, upper end), and the artificial horizon at banks and pitches both
+// ways, as one PNG. Art that looks right at rest can still leave its scale,
+// show past its end or let the wrong thing through its mask once it moves.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/tokens.h"
+#include "host/panel_host.h"
+#include "previewer/preview.h"
+
+namespace {
+
+constexpr int kCell = 140, kLabelW = 172, kTitleH = 28, kColumns = 5;
+constexpr int kBlockW = kLabelW + kColumns * kCell;
+
+// Each token's span in host units: the values that bring the gauges that
+// read it from one end of their scale to the other.
+struct Span {
+  uint32_t token;
+  double lower, upper;
+};
+constexpr Span kSpans[] = {
+    {TOKEN_CLOCK_HOUR, 0, 12},
+    {TOKEN_CLOCK_MINUTE, 0, 60},
+    {TOKEN_CLOCK_SECOND, 0, 60},
+    {TOKEN_AIRSPEED, 0, 500},
+    {TOKEN_VERTICAL_SPEED, -4000 / 0.797194, 4000 / 0.797194},
+    {TOKEN_SIDE_SLIP, -20 / 0.1575, 20 / 0.1575},
+    {TOKEN_TURN_RATE, -4 / 0.003663, 4 / 0.003663},
+    {TOKEN_ALTITUDE, 0, 10000},
+    {TOKEN_KOHLSMAN, 948, 1084},
+    {TOKEN_PITCH, -89, 89},
+    {TOKEN_BANK, -180, 180},
+    {TOKEN_HEADING, 0, 360},
+    {TOKEN_THROTTLE_LEVER, 0, 16384},
+    {TOKEN_PROP_LEVER, 0, 16384},
+    {TOKEN_MIXTURE_LEVER, 0, 16384},
+    {TOKEN_FUEL_TANK_1, 0, 115.3},
+    {TOKEN_ELEVATOR_TRIM, -16384, 16384},
+    {TOKEN_TAIL_GEAR, 0, 16383},
+    {TOKEN_GEAR_LEG_333, 0, 16383},
+    {TOKEN_GEAR_LEG_334, 0, 16383},
+    {TOKEN_G_FORCE, -4 * 617.0, 10 * 617.0},
+    {TOKEN_ELECTRICAL, -50 * 935.0, 130 * 935.0},
+    {TOKEN_FUEL_TANK_2, 0, 37 / 0.8327},
+    {TOKEN_ENGINE_RPM, 0, 4000},
+    {TOKEN_MANIFOLD_PRESSURE, 2073 - 5 * 144.0, 2073 + 24 * 144.0},
+    {TOKEN_MAGNETO_1, 0, 1},
+    {TOKEN_MAGNETO_2, 0, 1},
+    {TOKEN_GENERATOR_WARNING, 0, 1},
+    {TOKEN_ENGINE_RUNNING, 0, 1},
+    {TOKEN_WEP_STATE, 0, 1},
+    {TOKEN_WEP_VALUE, 0, 300},
+    {TOKEN_OIL_TEMPERATURE, 492, 492 + 120 / 0.555556},
+    {TOKEN_RADIATOR_TEMPERATURE, 492 + 40 / 0.555556, 492 + 140 / 0.555556},
+    {TOKEN_OIL_PRESSURE, 0, 120 * 144.0},
+    {TOKEN_FUEL_PRESSURE, 0, 2000},
+    {TOKEN_PITCH_TRIM, -0.35, 0.35},
+};
+// Spans of one gauge: where two gauges read one token on different scales,
+// and the tokens that a gauge reads through records of its own rather than
+// through its elements' variables.
+struct GaugeSpan {
+  const char* gauge;
+  Span span;
+};
+constexpr GaugeSpan kGaugeSpans[] = {
+    {"Voltmeter", {TOKEN_ELECTRICAL, -24 * 8188.0, 16 * 8188.0}},
+    {"Fuel_Quantity", {TOKEN_FUEL_TANK_1, 0, 50 / 0.8327}},
+    {"Gear_Indicator", {TOKEN_GEAR_LEG_333, 0, 16383}},
+    {"Gear_Indicator", {TOKEN_GEAR_LEG_334, 0, 16383}},
+    {"Start_Isolate", {TOKEN_ENGINE_RUNNING, 0, 1}},
+    {"Starter_Switch", {TOKEN_ENGINE_RUNNING, 0, 1}},
+    {"Fuel_Pressure_Warning", {TOKEN_ENGINE_RUNNING, 0, 1}},
+    {"Fuel_Pressure_Warning", {TOKEN_FUEL_PRESSURE, 0, 2000}},
+    {"Generator_Warning", {TOKEN_ELECTRICAL, -50 * 935.0, 130 * 935.0}},
+    {"Generator_Warning", {TOKEN_GENERATOR_WARNING, 0, 1}},
+};
+
+// The attitude indicator at banks and pitches both ways: (bank, pitch).
+struct AttitudeRow {
+  const char* label;
+  std::pair<double, double> at[kColumns];
+};
+constexpr AttitudeRow kAttitudeRows[] = {
+    {"bank", {{-60, 0}, {-30, 0}, {0, 0}, {30, 0}, {60, 0}}},
+    {"pitch", {{0, -20}, {0, -10}, {0, 0}, {0, 10}, {0, 20}}},
+    {"bank and pitch", {{-30, -10}, {-30, 10}, {45, 15}, {30, -10}, {30, 10}}},
+};
+
+std::vector<uint32_t> tokens_of(const host::Placement& p, const std::string& gauge) {
+  std::set<uint32_t> tokens;
+  for (const GaugeSpan& g : kGaugeSpans)
+    if (gauge == g.gauge) tokens.insert(g.span.token);
+  for (const host::ElementSlot& s : p.elements) {
+    const ElementHeader* e = s.element;
+    auto add = [&](const HostVar& v) {
+      if (v.token != 0) tokens.insert(v.token);
+    };
+    switch (e->kind) {
+      case ELEMENT_NEEDLE:
+        add(reinterpret_cast<const NeedleElement*>(e)->var);
+        break;
+      case ELEMENT_ICON:
+        add(reinterpret_cast<const IconElement*>(e)->var);
+        break;
+      case ELEMENT_SLIDER:
+        add(reinterpret_cast<const SliderElement*>(e)->x_var);
+        add(reinterpret_cast<const SliderElement*>(e)->y_var);
+        break;
+      case ELEMENT_MOVING_IMAGE:
+        add(reinterpret_cast<const MovingImageElement*>(e)->x_var);
+        add(reinterpret_cast<const MovingImageElement*>(e)->y_var);
+        break;
+      case ELEMENT_SPRITE:
+        add(reinterpret_cast<const SpriteElement*>(e)->x_var);
+        add(reinterpret_cast<const SpriteElement*>(e)->y_var);
+        add(reinterpret_cast<const SpriteElement*>(e)->rotation_var);
+        break;
+      default:
+        break;
+    }
+  }
+  return {tokens.begin(), tokens.end()};
+}
+
+Span span_of(const std::string& gauge, uint32_t token) {
+  for (const GaugeSpan& g : kGaugeSpans)
+    if (gauge == g.gauge && g.span.token == token) return g.span;
+  for (const Span& s : kSpans)
+    if (s.token == token) return s;
+  return {token, 0, 0};
+}
+
+void text(cairo_t* cr, double x, double y, double size, const std::string& s) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, s.c_str());
+}
+
+// One gauge alone in its own host, the scenario off.
+std::unique_ptr<host::PanelHost> host_for(const host::GaugePlacement& g, const std::string& module_dir) {
+  const std::string cfg = "[Window00]\ngauge00=" + g.module + "!" + g.gauge + ", 0, 0\n";
+  auto panel = std::make_unique<host::PanelHost>(host::PanelHost::Options{{module_dir}, false});
+  panel->load(host::parse_panel_config(cfg, "<motion sheet>"));
+  panel->set_up();
+  panel->scenario_enabled = false;
+  for (const std::string& m : panel->messages()) std::fprintf(stderr, "valdane-motion-sheet: %s\n", m.c_str());
+  return panel;
+}
+
+// Sets the tokens, lets every needle reach its place, draws the gauge fitted
+// into the cell at (x, y).
+void draw_cell(cairo_t* cr, host::PanelHost& panel, const std::vector<std::pair<uint32_t, double>>& values, double x,
+               double y) {
+  for (int i = 0; i < 400; ++i) {
+    for (const auto& [token, value] : values) panel.vars().set(token, value);
+    panel.update_gauges();
+  }
+  const host::Placement& p = panel.placements().front();
+  const double w = std::max(1.0, p.width), h = std::max(1.0, p.height);
+  const double k = (kCell - 10) / std::max(w, h);
+  cairo_save(cr);
+  cairo_translate(cr, x + (kCell - w * k) / 2, y + (kCell - h * k) / 2);
+  cairo_scale(cr, k, k);
+  panel.draw(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, module_dir = VALDANE_MODULE_DIR;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--out") {
+      out = argv[i + 1];
+    } else if (a == "--modules") {
+      module_dir = argv[i + 1];
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: valdane-motion-sheet --out FILE.png [--modules DIR]\n");
+    return 2;
+  }
+  const host::PanelConfig sample = host::parse_panel_config(preview::embedded_panel_config(), "<built-in panel.cfg>");
+  std::vector<host::GaugePlacement> gauges;
+  for (const host::PanelWindow& w : sample.windows) gauges.insert(gauges.end(), w.gauges.begin(), w.gauges.end());
+  const int rows = static_cast<int>(gauges.size() + std::size(kAttitudeRows));
+  const int per_block = (rows + 1) / 2;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kBlockW, kTitleH + per_block * kCell);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
+  cairo_paint(cr);
+  const char* titles[kColumns] = {"lower end", "quarter", "middle", "three quarters", "upper end"};
+  for (int b = 0; b < 2; ++b)
+    for (int c = 0; c < kColumns; ++c) text(cr, b * kBlockW + kLabelW + c * kCell + 8, 19, 12, titles[c]);
+
+  int row = 0;
+  auto cell_origin = [&](int r, int c) {
+    return std::pair<double, double>{(r / per_block) * kBlockW + kLabelW + c * kCell,
+                                     kTitleH + (r % per_block) * kCell};
+  };
+  for (const host::GaugePlacement& g : gauges) {
+    auto panel = host_for(g, module_dir);
+    if (panel->placements().empty()) continue;
+    const std::vector<uint32_t> tokens = tokens_of(panel->placements().front(), g.gauge);
+    const auto [lx, ly] = cell_origin(row, 0);
+    text(cr, lx - kLabelW + 8, ly + kCell / 2.0, 12, g.gauge);
+    for (int c = 0; c < kColumns; ++c) {
+      std::vector<std::pair<uint32_t, double>> values;
+      for (uint32_t t : tokens) {
+        const Span s = span_of(g.gauge, t);
+        values.emplace_back(t, s.lower + (s.upper - s.lower) * c / (kColumns - 1));
+      }
+      const auto [x, y] = cell_origin(row, c);
+      draw_cell(cr, *panel, values, x, y);
+    }
+    ++row;
+    if (g.gauge != "Attitude") continue;
+    for (const AttitudeRow& a : kAttitudeRows) {
+      const auto [ax, ay] = cell_origin(row, 0);
+      text(cr, ax - kLabelW + 8, ay + kCell / 2.0, 12, "Attitude,");
+      text(cr, ax - kLabelW + 8, ay + kCell / 2.0 + 16, 12, a.label);
+      for (int c = 0; c < kColumns; ++c) {
+        const auto [bank, pitch] = a.at[c];
+        const auto [x, y] = cell_origin(row, c);
+        draw_cell(cr, *panel, {{TOKEN_BANK, bank}, {TOKEN_PITCH, pitch}}, x, y);
+        text(cr, x + 6, y + kCell - 4, 9,
+             "bank " + std::to_string(int(bank)) + ", pitch " + std::to_string(int(pitch)));
+      }
+      ++row;
+    }
+  }
+  cairo_destroy(cr);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "valdane-motion-sheet: cannot write %s: %s\n", out.c_str(), cairo_status_to_string(status));
+    return 1;
+  }
+  return 0;
+}
