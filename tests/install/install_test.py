@@ -311,6 +311,7 @@ def main():
     check(len(gauge_lines) == 30, "the readme's windows place the 30 gauges (place %d)" % len(gauge_lines))
     with open(panel_cfg, "rb") as f:
         own = f.read().decode("ascii")
+    check(all("[%s]" % window in own for window in blocks), "the aircraft has each window the readme fills")
     with open(panel_cfg, "wb") as f:
         f.write(edit_panel(own, blocks).encode("ascii"))
     with open(panel_cfg, "rb") as f:
