@@ -219,7 +219,7 @@ def edit_panel(text, blocks):
 
 def panel_modules(text):
     """The modules named by the gauge lines of the visible windows."""
-    modules, visible = set(), True
+    modules = set()
     for block in re.split(r"^\[", text, flags=re.M)[1:]:
         visible = not re.search(r"^visible\s*=\s*0", block, re.M | re.I)
         if visible and block.lower().startswith("window") and not block.lower().startswith("window titles"):
