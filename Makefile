@@ -1,7 +1,7 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
 .PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 \
-        test-binaries test-module-host test-canopy test-fuzz fuzz clean
+        test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
@@ -32,6 +32,7 @@ dist: win32 native-release
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
+	scripts/make-release.sh build/win32 build/native-release $(DIST)
 
 # The panel in a window: click, hold and drag the controls; H lists the keys.
 preview: native-release
@@ -79,6 +80,12 @@ test-module-host: test-binaries
 test-canopy: win32
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
+
+# The release archive installed into a made-up simulator folder as its
+# readme says, the panel drawn from there, the canopy tool run there under Wine.
+test-install: dist
+	VALDANE_WINE_TIMEOUT=3000 python3 tests/install/install_test.py --dist $(DIST) --native build/native-release \
+	    --canopy-driver build/win32/tests/win32-canopy/canopy_driver.exe
 
 clean:
 	rm -rf build $(DIST)

@@ -4,7 +4,7 @@
 # compiles the frame into its own copy, so two loaded modules share no state.
 #   Windows: NAME.gau, a DLL that links no C runtime, imports only system DLLs
 #            and exports Linkage and ImportTable; its RESOURCES scripts embed
-#            the .bmp files of BITMAPS (and are rebuilt when one changes).
+#            the .bmp files of BITMAPS (and are rebuilt when one or the version changes).
 #   Native:  NAME.so exporting the same two symbols and the same bitmaps as a
 #            table (frame/native_resources.h) instead of RESOURCES, plus NAME_objects, an object
 #            library that the tests and the painter link directly.
@@ -37,8 +37,8 @@ function(add_gauge_module NAME)
     target_link_options(${NAME} PRIVATE -nostdlib -nostartfiles -Wl,-e,_DllMain@12 -Wl,--enable-stdcall-fixup
                         -Wl,--subsystem,windows -static-libgcc -s)
     target_link_libraries(${NAME} PRIVATE user32 kernel32 gcc)
-    if(ARG_RESOURCES AND bitmaps)
-      set_source_files_properties(${ARG_RESOURCES} PROPERTIES OBJECT_DEPENDS "${bitmaps}")
+    if(ARG_RESOURCES)
+      set_source_files_properties(${ARG_RESOURCES} PROPERTIES OBJECT_DEPENDS "${bitmaps};${VALDANE_VERSION_RC_DEPENDS}")
     endif()
   else()
     set(native_bitmaps "")

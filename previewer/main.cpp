@@ -25,6 +25,7 @@ void usage(FILE* to) {
                "  --scale F           drawing scale (default 1 for files, 1 for the window)\n"
                "  --fail KEY[,KEY]    failure keys in force from the start (3 6 7 8 10 11 18 19 20)\n"
                "  --free              no scripted scenario: the aircraft stays cold and dark\n"
+               "  --strict            any problem with the layout or its modules fails the run (exit 1)\n"
                "  --screenshots DIR   where the window's S key saves screenshots (default .)\n",
                host::kCruiseTimeS, VALDANE_MODULE_DIR);
 }
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   preview::Setup setup;
   double at_s = host::kCruiseTimeS, fps = 6.0, scale = 1.0;
   int frames = 0;
-  bool window = false;
+  bool window = false, strict = false;
   std::string out, screenshots = ".";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
       std::string keys = value("failure keys");
       for (char* k = std::strtok(keys.data(), ","); k; k = std::strtok(nullptr, ","))
         setup.failures.push_back(static_cast<uint32_t>(std::strtoul(k, nullptr, 10)));
+    } else if (a == "--strict") {
+      strict = true;
     } else if (a == "--free") {
       setup.scenario = false;
     } else if (a == "--screenshots") {
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
   if (setup.module_dirs.empty()) setup.module_dirs.push_back(VALDANE_MODULE_DIR);
 
   auto panel = preview::make_host(setup);
+  // An installation check: a placeholder where a gauge should be is a failure.
+  if (strict && !panel->messages().empty()) return 1;
   if (window) return preview::run_window(*panel, scale, screenshots);
 
   std::fprintf(stderr, "valdane-preview: flying the scenario to %.1f s\n", at_s);

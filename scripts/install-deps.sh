@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libsdl2-dev fonts-dejavu-core fonts-dejavu-extra libxtst-dev xvfb xauth
   clang libclang-rt-14-dev python3
   valgrind
+  zip
 )
 
 sudo_cmd=()

@@ -9,7 +9,9 @@
 // touches no file, and saves a screenshot of the window.
 //
 // Usage: canopy_driver <valdanecanopy.exe> <screenshot.png>
-// Last line: "N passed, N failed".
+//        canopy_driver --in-place <installed valdanecanopy.exe>
+// The second form runs an installed tool once where it lies, against the
+// aircraft's own canopy_t.bmp beside it. Last line: "N passed, N failed".
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "png_writer.h"
@@ -731,6 +734,53 @@ void check_binary(const std::wstring& exe) {
   }
 }
 
+// --- An installed tool
+
+std::vector<std::wstring> folder_names(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(long_form(folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+// Started from its own folder, as a double click in the texture folder does:
+// reflections off, back on, exit. The aircraft's bitmap ends as it began,
+// under its own name, and the folder holds nothing new.
+void run_in_place(const std::wstring& exe) {
+  note(L"-- installed at " + exe);
+  const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+  const std::wstring bitmap = folder + L"\\" + kBitmapName;
+  const std::wstring disabled = folder + L"\\" + kDisabledName;
+  const std::optional<std::string> original = read_file(bitmap);
+  const std::vector<std::wstring> names_before = folder_names(folder);
+  check(original.has_value(), L"canopy_t.bmp beside the installed tool");
+  check(!read_file(disabled), L"no canopy_t.bmpp beside the installed tool");
+  if (!original) return;
+
+  std::optional<Tool> tool = start_tool(exe, folder, L"installed tool");
+  if (!tool) return;
+  expect_shown(*tool, kOn, L"installed tool, at start");
+  const std::pair<HWND, Shown> presses[] = {{tool->disable, kOff}, {tool->enable, kOn}};
+  for (const auto& [button, shown] : presses) {
+    press(button);
+    const std::wstring when = L"installed tool, after \"" + window_text(button) + L"\"";
+    expect_shown(*tool, shown, when);
+    const bool on = shown == kOn;
+    check(read_file(on ? bitmap : disabled) == original,
+          when + L": the aircraft's bitmap lies as " + (on ? kBitmapName : kDisabledName));
+    check(!read_file(on ? disabled : bitmap), when + L": no " + (on ? kDisabledName : kBitmapName));
+  }
+  press(tool->exit);
+  check(wait_for_end(*tool), L"installed tool: Exit ends the tool with code 0");
+  check(folder_names(folder) == names_before, L"installed tool: the texture folder holds the same files as before");
+}
+
 // Under Wine with no window manager nobody draws the tool's caption and
 // frame: have Wine draw them itself for this one program, so the screenshot
 // shows the whole window.
@@ -750,14 +800,23 @@ void draw_frames_under_wine() {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::wprintf(L"usage: canopy_driver <valdanecanopy.exe> <screenshot.png>\n");
+    std::wprintf(
+        L"usage: canopy_driver <valdanecanopy.exe> <screenshot.png>\n"
+        L"       canopy_driver --in-place <installed valdanecanopy.exe>\n");
     return 2;
   }
-  const std::wstring exe = full_path(argv[1]);
-  const std::wstring screenshot = argv[2];
+  const bool in_place = std::wstring(argv[1]) == L"--in-place";
+  const std::wstring exe = full_path(argv[in_place ? 2 : 1]);
   check(read_file(exe).has_value(), L"the tool exists at " + exe);
 
   check_binary(exe);
+  if (in_place) {
+    run_in_place(exe);
+    std::wprintf(L"%d passed, %d failed\n", passed, failed);
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+  }
+  const std::wstring screenshot = argv[2];
   draw_frames_under_wine();
 
   wchar_t temp[MAX_PATH + 1] = {};

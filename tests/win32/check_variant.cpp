@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "tests/win32/win32_host.h"
+#include "valdane_version.h"
 
 namespace {
 
@@ -367,13 +368,17 @@ void check_version(HMODULE module, const std::string& name, const char* descript
   VS_FIXEDFILEINFO fixed{};
   check(version_string(module, "FileDescription", &fixed) == description,
         name + " FileDescription \"" + description + "\"");
-  check(version_string(module, "FileVersion", nullptr) == "1.0.0", name + " FileVersion \"1.0.0\"");
-  check(version_string(module, "ProductVersion", nullptr) == "1.0.0", name + " ProductVersion \"1.0.0\"");
+  // The project's version, as the build hands it to every resource script.
+  const std::string version = VALDANE_VERSION_STRING;
+  const uint32_t major_minor = VALDANE_VERSION_MAJOR << 16 | VALDANE_VERSION_MINOR;
+  const uint32_t patch_build = VALDANE_VERSION_PATCH << 16;
+  check(version_string(module, "FileVersion", nullptr) == version, name + " FileVersion \"" + version + "\"");
+  check(version_string(module, "ProductVersion", nullptr) == version, name + " ProductVersion \"" + version + "\"");
   check_eq(fixed.dwSignature, 0xFEEF04BD, name + " fixed version info");
-  check_eq(fixed.dwFileVersionMS, 0x00010000, name + " file version 1.0");
-  check_eq(fixed.dwFileVersionLS, 0, name + " file version .0.0");
-  check_eq(fixed.dwProductVersionMS, 0x00010000, name + " product version 1.0");
-  check_eq(fixed.dwProductVersionLS, 0, name + " product version .0.0");
+  check_eq(fixed.dwFileVersionMS, major_minor, name + " file version major.minor");
+  check_eq(fixed.dwFileVersionLS, patch_build, name + " file version patch.0");
+  check_eq(fixed.dwProductVersionMS, major_minor, name + " product version major.minor");
+  check_eq(fixed.dwProductVersionLS, patch_build, name + " product version patch.0");
 }
 
 BOOL CALLBACK collect_id(HMODULE, LPCSTR, LPSTR name, LONG_PTR out) {

@@ -1,0 +1,374 @@
+#!/usr/bin/env python3
+"""The release archive, installed as a simmer would install it.
+
+Checks the archive (its files, fixed times, the readme's plain ASCII and CR LF
+line ends) and that every place the version shows agrees with the project's:
+the archive's name, the readme, and the version resources of both modules and
+the canopy tool. Then lays out a made-up simulator folder, follows the
+readme's install steps as a script would (reading from the readme itself
+which file goes where, the backup's name and the lines to put into
+panel.cfg), draws the panel from that folder with the panel host, runs the
+installed canopy tool under Wine from the aircraft's texture folder, follows
+the uninstall steps and expects the folder exactly as it was.
+
+The panel host is native and loads Module.so where the simulator loads
+Module.gau: for each module that the installed panel.cfg names, the test
+requires the archive's Module.gau in the simulator's Gauges folder and puts
+the native build of the same sources beside it, so that the host loads the
+gauges from the folder that the install filled. The drawing must equal the
+archive's preview.png, which was drawn from the sample panel: the readme's
+lines reproduce the sample layout exactly, with every gauge found.
+
+usage: install_test.py --dist DIR --native BUILD --canopy-driver EXE [--no-wine]
+Last line: "install: N passed, N failed".
+"""
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import traceback
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MODULES = ("Valdane", "PR_Valdane_WEP")
+ARCHIVE_FILES = {
+    "Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe",
+    "Valdane_sample_panel.cfg", "preview.png", "readme.txt",
+}
+BINARIES = ("Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe")
+
+# The aircraft before the install: its own main panel with stock gauges, a
+# hidden gunsight window, and the canopy texture with a neighbour.
+AIRCRAFT_PANEL = (
+    "// Test Fighter\r\n"
+    "[Window Titles]\r\n"
+    "Window00=Main Panel\r\n"
+    "Window01=Gunsight\r\n"
+    "\r\n"
+    "[Window00]\r\n"
+    "file=panel.bmp\r\n"
+    "size_mm=640,480\r\n"
+    "position=7\r\n"
+    "visible=1\r\n"
+    "ident=MAIN_PANEL\r\n"
+    "gauge00=Stock_Gauges!Airspeed, 10, 10\r\n"
+    "gauge01=Stock_Gauges!Altimeter, 150, 10\r\n"
+    "\r\n"
+    "[Window01]\r\n"
+    "file=gunsight.bmp\r\n"
+    "size_mm=128,128\r\n"
+    "visible=0\r\n"
+    "ident=GUNSIGHT\r\n"
+    "gauge00=Stock_Gauges!Gunsight, 0, 0\r\n"
+)
+FAKE_SIMULATOR = {
+    "Gauges/Stock_Gauges.gau": b"MZ stock gauges",
+    "Aircraft/Test_Fighter/panel/panel.cfg": AIRCRAFT_PANEL.encode("ascii"),
+    "Aircraft/Test_Fighter/texture/canopy_t.bmp": b"BM" + bytes(range(256)) * 3,
+    "Aircraft/Test_Fighter/texture/fuselage_t.bmp": b"BM fuselage",
+}
+AIRCRAFT = "Aircraft/Test_Fighter"
+
+passed = 0
+failed = 0
+
+
+def check(ok, what):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print("FAIL: " + what, flush=True)
+    return ok
+
+
+# --- Version resources of PE files
+
+def version_resource(image):
+    """The fixed file and product versions and the strings of a PE file's
+    version resource: ((file_ms, file_ls, product_ms, product_ls), {key: value})."""
+    u16 = lambda at: struct.unpack_from("<H", image, at)[0]
+    u32 = lambda at: struct.unpack_from("<I", image, at)[0]
+    pe = u32(0x3C)
+    optional = pe + 24
+    directories = optional + (96 if u16(optional) == 0x10B else 112)
+    sections = [struct.unpack_from("<IIII", image, pe + 24 + u16(pe + 20) + 40 * i + 8)
+                for i in range(u16(pe + 6))]
+
+    def offset(rva):
+        for size, address, raw_size, raw_at in sections:
+            if address <= rva < address + max(size, raw_size):
+                return raw_at + rva - address
+        raise ValueError("address %#x in no section" % rva)
+
+    base = offset(u32(directories + 2 * 8))
+
+    def entries(directory):
+        count = u16(directory + 12) + u16(directory + 14)
+        return [struct.unpack_from("<II", image, directory + 16 + 8 * i) for i in range(count)]
+
+    versions = [at for key, at in entries(base) if key == 16]  # RT_VERSION
+    if not versions:
+        return None
+    node = base + (versions[0] & 0x7FFFFFFF)
+    while True:  # the first name, then its first language
+        at = entries(node)[0][1]
+        if not at & 0x80000000:
+            break
+        node = base + (at & 0x7FFFFFFF)
+    rva, size = struct.unpack_from("<II", image, base + at)
+    blob = image[offset(rva):offset(rva) + size]
+    fixed_at = blob.find(struct.pack("<I", 0xFEEF04BD))
+    fixed = struct.unpack_from("<IIII", blob, fixed_at + 8)
+    strings = {}
+    for key in ("FileVersion", "ProductVersion"):
+        at = blob.find((key + "\0").encode("utf-16-le"))
+        if at < 0:
+            continue
+        at = (at + 2 * len(key) + 2 + 3) & ~3
+        end = at
+        while blob[end:end + 2] != b"\0\0":
+            end += 2
+        strings[key] = blob[at:end].decode("utf-16-le")
+    return fixed, strings
+
+
+# --- The readme, as a script reads it
+
+def readme_places(readme):
+    """(archive file, "simulator" or "aircraft", folder below it) for each
+    file the readme installs."""
+    return [(m.group(1).replace("\\", "/"), m.group(2), m.group(3).replace("\\", "/").strip("/"))
+            for m in re.finditer(r"^  (\S+)\s+->\s+<(simulator|aircraft)>\\(\S*)$", readme, re.M)]
+
+
+def readme_window_blocks(readme):
+    """{"Window00": [lines]}: the size_mm= and gaugeNN= lines the install
+    step puts into each window."""
+    blocks = {}
+    install = readme[readme.index("Installing the gauges\n-"):]
+    current = None
+    for line in install.splitlines():
+        m = re.match(r"^\s+\[(Window\d\d)\]\s*$", line)
+        if m:
+            current = blocks.setdefault(m.group(1), [])
+        elif current is not None and re.match(r"^\s+\w+=", line):
+            current.append(line.strip())
+        elif current is not None and blocks:
+            current = None
+    return blocks
+
+
+def section(readme, title):
+    return readme[readme.index(title + "\n-"):].split("\n\n\n")[0]
+
+
+# --- The install
+
+def read_tree(folder):
+    tree = {}
+    for dirpath, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(dirpath, name)
+            with open(path, "rb") as f:
+                tree[os.path.relpath(path, folder).replace(os.sep, "/")] = f.read()
+    return tree
+
+
+def write_tree(folder, tree):
+    for name, data in tree.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def edit_panel(text, blocks):
+    """panel.cfg with each named window's size_mm= and gaugeNN= lines
+    replaced by the readme's, every other line kept."""
+    out = []
+    window = None
+    pending = []
+
+    def close_window():
+        nonlocal pending
+        # The new lines go at the end of the window, before its blank lines.
+        trailing = []
+        while out and out[-1] == "":
+            trailing.append(out.pop())
+        out.extend(pending)
+        out.extend(trailing)
+        pending = []
+
+    for line in text.split("\r\n"):
+        header = re.match(r"^\[(.*)\]$", line.strip())
+        if header:
+            close_window()
+            window = header.group(1)
+            pending = list(blocks.get(window, []))
+        elif window in blocks and re.match(r"^(size_mm|gauge\d+)\s*=", line.strip(), re.I):
+            continue
+        out.append(line)
+    close_window()
+    return "\r\n".join(out)
+
+
+def panel_modules(text):
+    """The modules named by the gauge lines of the visible windows."""
+    modules = set()
+    for block in re.split(r"^\[", text, flags=re.M)[1:]:
+        visible = not re.search(r"^visible\s*=\s*0", block, re.M | re.I)
+        if visible and block.lower().startswith("window") and not block.lower().startswith("window titles"):
+            modules |= set(re.findall(r"^gauge\d+\s*=\s*([^!\s]+)!", block, re.M | re.I))
+    return modules
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dist", required=True)
+    parser.add_argument("--native", required=True)
+    parser.add_argument("--canopy-driver", required=True)
+    parser.add_argument("--no-wine", action="store_true", help="leave out the canopy tool's run under Wine")
+    args = parser.parse_args()
+
+    with open(os.path.join(args.native, "generated", "valdane_version.h")) as f:
+        version = re.search(r'VALDANE_VERSION_STRING "([^"]+)"', f.read()).group(1)
+    print("-- Valdane %s" % version, flush=True)
+
+    # The archive
+    archives = sorted(n for n in os.listdir(args.dist) if n.startswith("Valdane-") and n.endswith(".zip"))
+    check(archives == ["Valdane-%s.zip" % version],
+          "dist holds one archive, named for the project version %s (holds %s)" % (version, archives))
+    archive = os.path.join(args.dist, "Valdane-%s.zip" % version)
+    if not os.path.exists(archive):
+        return
+    with zipfile.ZipFile(archive) as z:
+        infos = z.infolist()
+        files = {i.filename: z.read(i) for i in infos}
+    check(set(files) == ARCHIVE_FILES, "the archive holds %s (holds %s)" % (sorted(ARCHIVE_FILES), sorted(files)))
+    check(len({i.date_time for i in infos}) == 1, "every file in the archive has the same time")
+    check(all((i.external_attr >> 16) == 0o100644 for i in infos), "every file in the archive is a plain 644 file")
+    check([i.filename for i in infos] == sorted(i.filename for i in infos), "the archive's files in sorted order")
+    check(all(not i.extra for i in infos), "no extra fields (owners, times) in the archive")
+
+    for name in ("readme.txt", "Valdane_sample_panel.cfg"):
+        data = files.get(name, b"")
+        check(data and all(b < 0x80 for b in data), name + ": plain ASCII")
+        check(data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") == data.count(b"\r"),
+              name + ": every line ends with CR LF")
+    readme = files.get("readme.txt", b"").decode("ascii", "replace").replace("\r\n", "\n")
+    long_lines = [l for l in readme.splitlines() if len(l) > 78]
+    check(not long_lines, "readme.txt: lines fit 78 columns (%s)" % long_lines[:2])
+
+    # One version everywhere
+    check(readme.startswith("VALDANE %s - " % version), "readme.txt: its title names version " + version)
+    check("This is Valdane %s." % version in readme, "readme.txt: its version section names " + version)
+    changes = re.search(r"^Changes, newest first:\n\n  (\S+)", readme, re.M)
+    check(changes and changes.group(1) == version, "readme.txt: the newest change is version " + version)
+    major, minor, patch = (int(p) for p in version.split("."))
+    for name in BINARIES:
+        found = version_resource(files.get(name, b""))
+        if not check(found is not None, name + ": a version resource"):
+            continue
+        fixed, strings = found
+        check(fixed == (major << 16 | minor, patch << 16, major << 16 | minor, patch << 16),
+              "%s: file and product version %s.0 (is %08x %08x %08x %08x)" % ((name, version) + fixed))
+        for key in ("FileVersion", "ProductVersion"):
+            check(strings.get(key) == version, "%s: %s \"%s\" (is %r)" % (name, key, version, strings.get(key)))
+
+    # A simulator folder, then the install steps as the readme gives them
+    work = os.path.join(ROOT, "build", "install-test")
+    shutil.rmtree(work, ignore_errors=True)
+    simulator = os.path.join(work, "simulator")
+    write_tree(simulator, FAKE_SIMULATOR)
+    before = read_tree(simulator)
+    roots = {"simulator": simulator, "aircraft": os.path.join(simulator, AIRCRAFT)}
+
+    places = readme_places(readme)
+    check(sorted(p[0] for p in places) == sorted(BINARIES),
+          "the readme places each program file of the archive (places %s)" % places)
+    for name, base, folder in places:
+        check(name in files, "the readme places %s, which the archive holds" % name)
+        write_tree(os.path.join(roots[base], folder), {os.path.basename(name): files.get(name, b"")})
+
+    panel_cfg = os.path.join(roots["aircraft"], "panel", "panel.cfg")
+    backup = re.search(r"copy\s+<aircraft>\\panel\\panel\.cfg\s+to\s+<aircraft>\\panel\\(\S+)", readme)
+    if not check(backup is not None, "the readme backs up panel.cfg"):
+        return
+    backup_cfg = os.path.join(os.path.dirname(panel_cfg), backup.group(1))
+    check(backup.group(1) != "panel.cfg" and not os.path.exists(backup_cfg), "the backup takes a name of its own")
+    shutil.copyfile(panel_cfg, backup_cfg)
+
+    blocks = readme_window_blocks(readme)
+    sample = files.get("Valdane_sample_panel.cfg", b"").decode("ascii", "replace")
+    check(list(blocks) == re.findall(r"^\[(Window\d\d)\]", sample, re.M),
+          "the readme gives lines for each window of the sample panel (gives %s)" % list(blocks))
+    gauge_lines = [l for b in blocks.values() for l in b if l.lower().startswith("gauge")]
+    check(len(gauge_lines) == 30, "the readme's windows place the 30 gauges (place %d)" % len(gauge_lines))
+    with open(panel_cfg, "rb") as f:
+        own = f.read().decode("ascii")
+    check(all("[%s]" % window in own for window in blocks), "the aircraft has each window the readme fills")
+    with open(panel_cfg, "wb") as f:
+        f.write(edit_panel(own, blocks).encode("ascii"))
+    with open(panel_cfg, "rb") as f:
+        installed = f.read().decode("ascii")
+    gunsight = lambda text: text[text.index("[Window01]"):]
+    check(gunsight(installed) == gunsight(own), "the install leaves the aircraft's other windows as they were")
+    for kept in ("file=panel.bmp", "ident=MAIN_PANEL", "Window01=Gunsight"):
+        check(kept + "\r\n" in installed, "the install keeps the aircraft's " + kept)
+
+    # The panel drawn from the simulator's folder
+    gauges = os.path.join(simulator, "Gauges")
+    named = panel_modules(installed)
+    check(named == set(MODULES), "the installed panel names the modules %s (names %s)" % (MODULES, sorted(named)))
+    for module in sorted(named):
+        gau = os.path.join(gauges, module + ".gau")
+        if check(os.path.exists(gau), "%s.gau installed in the simulator's Gauges folder" % module):
+            with open(gau, "rb") as f:
+                check(f.read() == files.get("Gauges/%s.gau" % module), module + ".gau is the archive's")
+        shutil.copyfile(os.path.join(args.native, module + ".so"), os.path.join(gauges, module + ".so"))
+    drawn = os.path.join(work, "installed-panel.png")
+    run = subprocess.run([os.path.join(args.native, "previewer", "valdane-preview"), "--strict", "--panel",
+                          panel_cfg, "--modules", gauges, "--out", drawn], capture_output=True, text=True)
+    if not check(run.returncode == 0, "the panel host draws the installed panel, every gauge found:\n" + run.stderr):
+        return
+    with open(drawn, "rb") as f:
+        check(f.read() == files.get("preview.png"), "the installed panel draws exactly the archive's preview.png")
+    for module in named:
+        os.remove(os.path.join(gauges, module + ".so"))
+
+    # The canopy tool, where the readme put it, started there
+    tool = next((os.path.join(roots[base], folder, "valdanecanopy.exe")
+                 for name, base, folder in places if name == "valdanecanopy.exe"), "")
+    in_texture = check(os.path.exists(os.path.join(os.path.dirname(tool), "canopy_t.bmp")),
+                       "the readme puts the canopy tool beside the aircraft's canopy_t.bmp")
+    if in_texture and not args.no_wine:
+        run = subprocess.run([os.path.join(ROOT, "scripts", "wine-run.sh"), args.canopy_driver, "--in-place",
+                              os.path.relpath(tool)], capture_output=True, text=True)
+        print(run.stdout + run.stderr, end="", flush=True)
+        check(run.returncode == 0, "the installed canopy tool switches the reflections off and on under Wine")
+
+    # The uninstall steps: each installed file named, the backup put back
+    uninstall = section(readme, "Uninstalling")
+    for name, base, folder in places:
+        check(os.path.basename(name) in uninstall, "the uninstall steps remove " + os.path.basename(name))
+        os.remove(os.path.join(roots[base], folder, os.path.basename(name)))
+    check(re.search(r"rename\s+%s\s+to\s+panel\.cfg" % re.escape(backup.group(1)), uninstall) is not None,
+          "the uninstall steps put %s back as panel.cfg" % backup.group(1))
+    os.replace(backup_cfg, panel_cfg)
+    after = read_tree(simulator)
+    check(after == before, "after the uninstall the simulator's folder is as it was (differs in %s)" %
+          sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k)))
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception:  # a malformed archive or readme is a failure, not a crash
+        check(False, traceback.format_exc())
+    print("install: %d passed, %d failed" % (passed, failed))
+    sys.exit(0 if failed == 0 else 1)
