@@ -96,7 +96,7 @@ constexpr AttitudeRow kAttitudeRows[] = {
     {"bank and pitch", {{-30, -10}, {-30, 10}, {45, 15}, {30, -10}, {30, 10}}},
 };
 
-std::vector<uint32_t> tokens_of(const host::Placement& p, const std::string& gauge) {
+std::vector<uint32_t> tokens_of(const host::PlacedGauge& p, const std::string& gauge) {
   std::set<uint32_t> tokens;
   for (const GaugeSpan& g : kGaugeSpans)
     if (gauge == g.gauge) tokens.insert(g.span.token);
@@ -167,7 +167,7 @@ void draw_cell(cairo_t* cr, host::PanelHost& panel, const std::vector<std::pair<
     for (const auto& [token, value] : values) panel.vars().set(token, value);
     panel.update_gauges();
   }
-  const host::Placement& p = panel.placements().front();
+  const host::PlacedGauge& p = panel.placements().front();
   const double w = std::max(1.0, p.width), h = std::max(1.0, p.height);
   const double k = (kCell - 10) / std::max(w, h);
   cairo_save(cr);

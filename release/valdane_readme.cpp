@@ -126,14 +126,14 @@ struct ModuleRows {
 // Every gauge of every module the panel names, in gauge-table order, sized
 // from the placements: the host measures a placed gauge by its face bitmap.
 bool gauge_rows(host::PanelHost& panel, std::vector<ModuleRows>* rows, std::string* error) {
-  for (const host::Placement& p : panel.placements()) {
+  for (const host::PlacedGauge& p : panel.placements()) {
     bool known = false;
     for (const ModuleRows& m : *rows) known = known || m.module == p.module->name();
     if (known) continue;
     ModuleRows m{.module = p.module->name()};
     for (GaugeHeader* const* g = p.module->gauges(); *g; ++g) {
       GaugeRow row{.name = (*g)->name};
-      const host::Placement* placed = panel.find_placement(m.module + "!" + row.name);
+      const host::PlacedGauge* placed = panel.find_placement(m.module + "!" + row.name);
       if (!placed) {
         *error = "the sample panel leaves out " + m.module + "!" + row.name;
         return false;

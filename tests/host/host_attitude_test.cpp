@@ -66,9 +66,9 @@ class HorizonWindow : public ::testing::TestWithParam<Attitude> {};
 TEST_P(HorizonWindow, ShowsNoHorizonButTheBar) {
   const Attitude& a = GetParam();
   auto panel = host_test::make_panel("gauge00=Valdane!Attitude, 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, "Valdane!Attitude");
-  host::ElementSlot& bar = host_test::chain_slot(*p, 1);
-  host::ElementSlot& pointer = host_test::chain_slot(*p, 2);
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Attitude");
+  const host::ElementSlot& bar = host_test::chain_slot(*p, 1);
+  const host::ElementSlot& pointer = host_test::chain_slot(*p, 2);
   if (p->elements[0].bitmap == nullptr || bar.bitmap == nullptr) GTEST_SKIP() << "no painted bitmaps in this build";
   panel->vars().set(TOKEN_BANK, a.bank);
   panel->vars().set(TOKEN_PITCH, a.pitch);

@@ -46,8 +46,8 @@ TEST_P(ControlPictures, WorkTheirOwnControlWherePressed) {
   const Picture& c = GetParam();
   const std::string label = std::string("Valdane!") + c.gauge;
   auto panel = host_test::make_panel("gauge00=" + label + ", 0, 0\n");
-  host::Placement* p = REQUIRE_PLACED(*panel, label);
-  host::ElementSlot& picture = host_test::chain_slot(*p, c.depth);
+  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, label);
+  const host::ElementSlot& picture = host_test::chain_slot(*p, c.depth);
   if (picture.element->bitmap_id == 0 || (picture.bitmap == nullptr && picture.images[0] == nullptr))
     GTEST_SKIP() << "no painted bitmaps in this build";
   for (uint32_t t : {TOKEN_THROTTLE_LEVER, TOKEN_PROP_LEVER, TOKEN_MIXTURE_LEVER, TOKEN_MAGNETO_1, TOKEN_MAGNETO_2})
