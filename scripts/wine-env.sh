@@ -12,16 +12,11 @@ valdane_wine_prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdan
 
 # mono and gecko are not installable offline and their installers open
 # dialogs that wait for a click; winemenubuilder only writes desktop menus;
-# winedbg would start (and may hang) on any crash. The Plug and Play service
-# and the driver host serve hardware (disks, USB, game controllers) that
-# nothing of ours touches. Each is one more Wine process, and a process
-# start costs about a minute of CPU under qemu.
-valdane_wine_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe,plugplay.exe,winedevice.exe=d"
-
-# The prefix boot also goes without the desktop (it would only show the
-# boot's progress dialog: the tests start their own desktop), the Event Log
-# service and the browser's registration.
-valdane_wine_boot_overrides="$valdane_wine_overrides;explorer.exe,svchost.exe,iexplore.exe=d"
+# winedbg would start (and may hang) on any crash. (A disabled program is
+# still started and only then refused, so this list keeps work from being
+# done, not processes from starting: the services a session need not start
+# are switched off in the prefix's registry by wine-setup.sh.)
+valdane_wine_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 
 # True when i386 programs start through the qemu-i386 binfmt_misc handler
 # rather than on the kernel itself.

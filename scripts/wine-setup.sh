@@ -21,7 +21,7 @@ prefix=$valdane_wine_prefix
 stamp="$prefix/.valdane-ready"
 boot_timeout=${VALDANE_WINE_BOOT_TIMEOUT:-3600}
 boot_grace=${VALDANE_WINE_BOOT_GRACE:-120}
-boot_overrides=$valdane_wine_boot_overrides
+boot_overrides=$valdane_wine_overrides
 
 log() { printf 'wine-setup: %s\n' "$*" >&2; }
 die() { log "error: $*"; exit 1; }
@@ -99,17 +99,24 @@ ensure_i386() {
 stamp_text() {
     dpkg-query -W -f='wine ${Version}\n' wine32:i386
     echo "overrides $boot_overrides"
-    echo "eventlog off"
+    echo "services off: ${unused_services[*]}"
 }
 
-# The Event Log service (svchost.exe) starts with every Wine session: one
-# more process start, and it has been seen crashing under qemu. Nothing of
-# ours needs it. The wineserver is down, so the file can be edited.
-disable_eventlog() {
+# Services that start with every Wine session, each one more process start
+# (a minute of CPU under qemu), and that nothing of ours needs: the Event
+# Log (svchost.exe, also seen crashing under qemu), Plug and Play, and the
+# drivers that bring up the driver host winedevice.exe (the mount manager,
+# the network stack). The tests use files by path, a desktop and windows.
+# The wineserver is down, so the file can be edited.
+unused_services=(Eventlog PlugPlay MountMgr NDIS nsiproxy)
+
+disable_unused_services() {
     local reg="$1/system.reg"
-    awk '/^\[/ { ev = ($1 == "[System\\\\CurrentControlSet\\\\Services\\\\Eventlog]") }
-         ev && /^"Start"=dword:/ { $0 = "\"Start\"=dword:00000004" }
-         { print }' "$reg" >"$reg.new"
+    awk -v names="${unused_services[*]}" '
+        BEGIN { n = split(names, list, " "); for (i = 1; i <= n; i++) off["[System\\\\CurrentControlSet\\\\Services\\\\" list[i] "]"] = 1 }
+        /^\[/ { hit = ($1 in off) }
+        hit && /^"Start"=dword:/ { $0 = "\"Start\"=dword:00000004" }
+        { print }' "$reg" >"$reg.new"
     mv "$reg.new" "$reg"
 }
 
@@ -172,6 +179,17 @@ explain_boot_failure() {
     fi
 }
 
+# Ends a lingering session of wine-run.sh on a prefix about to be replaced:
+# its keeper, watchdog and Xvfb, and the Wine processes themselves.
+stop_session() {
+    local state="$1/.valdane-session" name pid _
+    for name in keeper watch; do
+        if read -r pid <"$state/$name" 2>/dev/null; then kill -- "-$pid" 2>/dev/null || true; fi
+    done
+    WINEPREFIX="$1" timeout 60 wineserver -k >/dev/null 2>&1 || true
+    if read -r _ pid <"$state/xvfb" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+}
+
 # A prefix is booted into a side folder and moved into place only when
 # complete, so an interrupted boot never leaves a half-made prefix behind.
 # Nothing in a prefix records its own path, so the move is safe.
@@ -203,9 +221,10 @@ boot_prefix() {
         rm -rf "$new"
         die "booting the Wine prefix failed after $(($(date +%s) - start)) s (log: $bootlog)"
     fi
-    disable_eventlog "$new"
+    disable_unused_services "$new"
     stamp_text >"$new/.valdane-ready"
     if [ -e "$prefix" ]; then
+        stop_session "$prefix"
         rm -rf "$prefix.old.$$"
         mv "$prefix" "$prefix.old.$$"
         rm -rf "$prefix.old.$$"
@@ -227,7 +246,7 @@ if ! prefix_ready; then
         # version of this script) is kept: booting anew costs minutes.
         if [ -d "$prefix" ] && [ ! -f "$stamp" ] && prefix_complete "$prefix"; then
             log "adopting the existing prefix $prefix"
-            disable_eventlog "$prefix"
+            disable_unused_services "$prefix"
             stamp_text >"$stamp"
         else
             boot_prefix
