@@ -46,9 +46,11 @@ monitor() {
         t=$(($(date +%s) - start))
         declare -A now=()
         while read -r pid cmd; do
+            # Only the Wine processes of this run's prefix.
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$out/prefix" || continue
             now[$pid]=1
             if [ -z "${first[$pid]:-}" ]; then first[$pid]=$t; args[$pid]=$cmd; fi
-        done < <(ps -eo pid=,args= | grep -E '\.exe|wineserver|wineboot' | grep -Ev 'grep|make|wine-run|canopy_driver.exe build/')
+        done < <(ps -eo pid=,args= | grep -Ei '\.exe|/wine/wine|wineserver' | grep -v grep)
         for pid in "${!first[@]}"; do
             if [ -z "${now[$pid]:-}" ]; then
                 printf '%5d %5d %5d  %s\n' "${first[$pid]}" "$t" $((t - first[$pid])) "${args[$pid]}"
