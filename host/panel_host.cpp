@@ -207,6 +207,7 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
 }
 
 void PanelHost::set_up() {
+  gauges_updated_ = false;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     PlacedGauge& p = placements_[i];
     if (p.gauge == nullptr || p.set_up) continue;
@@ -243,6 +244,7 @@ void PanelHost::draw(cairo_t* cr) {
 }
 
 void PanelHost::update_gauges() {
+  gauges_updated_ = true;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     if (!placements_[i].set_up) continue;
     service(i, SERVICE_PRE_UPDATE);
@@ -302,9 +304,14 @@ void PanelHost::advance(double dt) {
 
 void PanelHost::run_to(double time_s) {
   // Whole panel frames only, so that a moment is reached the same way
-  // however the run is split.
+  // however the run is split. The clock is a sum of frame steps, so a
+  // moment on a frame boundary is reached within a millionth of a frame
+  // rather than a fixed epsilon that the sum outgrows.
   const double dt = 1.0 / kFrameRateHz;
-  while (aircraft_.time_s() + dt <= time_s + 1e-9) advance(dt);
+  while (aircraft_.time_s() + dt <= time_s + dt * 1e-6) advance(dt);
+  // A panel is never drawn before its gauges' first update, even at the
+  // moment it was set up.
+  if (!gauges_updated_) update_gauges();
 }
 
 // --- Mouse

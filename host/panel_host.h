@@ -133,7 +133,8 @@ class PanelHost final : public ModuleHostCalls, private ScenarioHands {
   std::vector<TraceEntry> trace_;
   std::set<uint32_t> failures_;
   std::set<uint32_t> unknown_events_;
-  bool step_done_ = false;  // the gauge's routine reached the host
+  bool step_done_ = false;       // the gauge's routine reached the host
+  bool gauges_updated_ = false;  // since the last set-up
   int panel_w_ = 0, panel_h_ = 0;
   int current_ = -1;  // the placement whose routine or callback runs
   cairo_t* drawing_ = nullptr;

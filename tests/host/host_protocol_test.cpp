@@ -44,6 +44,25 @@ TEST(Protocol, SetUpIsService2ThenTheElementStepsThenService4) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(Protocol, RunningToAnyMomentUpdatesTheGaugesBeforeTheyAreDrawn) {
+  // At the moment of set-up too: a panel drawn at 0 s shows updated gauges.
+  for (double at_s : {0.0, 1.0 / 36, 1.0 / 18, 2.0}) {
+    auto panel = traced_panel("gauge00=Valdane!Airspeed, 0, 0\n");
+    panel->trace().clear();
+    panel->run_to(at_s);
+    EXPECT_FALSE(of_kind(panel->trace(), TraceEntry::Step).empty()) << "run_to(" << at_s << ")";
+  }
+}
+
+TEST(Protocol, RunningToAMomentReachesItsLastFrame) {
+  auto panel = traced_panel("gauge00=Valdane!VSI, 0, 0\n");
+  panel->tracing = false;
+  for (double at_s : {1.0, 100.0, 2000.0}) {
+    panel->run_to(at_s);
+    EXPECT_NEAR(panel->time_s(), at_s, 1e-6) << "a frame boundary is reached, not the frame before it";
+  }
+}
+
 TEST(Protocol, ElementStepsComeBackWithTheFirstGaugesRootAndActOnTheGaugeCalled) {
   auto panel = traced_panel("gauge00=Valdane!Airspeed, 0, 0\n");
   const host::PlacedGauge* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
