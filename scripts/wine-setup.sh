@@ -132,21 +132,33 @@ prefix_complete() {
         [ -f "$1/drive_c/windows/system32/kernel32.dll" ]
 }
 
+# True while the boot's own work goes on: wineboot, or the setupapi runs
+# it starts for wine.inf, still running in the prefix $1.
+boot_busy() {
+    local pid
+    for pid in $(pgrep -f 'wineboot\.exe|rundll32\.exe' || true); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+    done
+    return 1
+}
+
 # Waits for the boot's last Wine process. Under qemu a service process has
 # been seen to hang on its way out once the boot was done, holding the
-# session open until the time limit: once the prefix is complete, its
-# processes get boot_grace seconds more to end before they are stopped
-# (the wineserver writes the registry out as it stops).
+# session open until the time limit: once wineboot and its setup runs have
+# ended and the prefix is complete, the processes left get boot_grace
+# seconds more to end before they are stopped (the wineserver writes the
+# registry out as it stops). The update stamp alone is no sign of the end:
+# wineboot writes it as the update begins.
 wait_for_boot_end() {
-    local waiter end=$(($(date +%s) + boot_timeout)) complete_at=
+    local waiter end=$(($(date +%s) + boot_timeout)) done_at=
     timeout -k 30 "$boot_timeout" wineserver -w &
     waiter=$!
     while kill -0 "$waiter" 2>/dev/null; do
-        if [ -z "$complete_at" ] && prefix_complete "$1"; then
-            complete_at=$(date +%s)
+        if [ -z "$done_at" ] && prefix_complete "$1" && ! boot_busy "$1"; then
+            done_at=$(date +%s)
         fi
-        if [ -n "$complete_at" ] && [ $(($(date +%s) - complete_at)) -ge "$boot_grace" ]; then
-            echo "wine-setup: the prefix is complete; stopping the boot's remaining processes"
+        if [ -n "$done_at" ] && [ $(($(date +%s) - done_at)) -ge "$boot_grace" ]; then
+            echo "wine-setup: the boot is done; stopping the processes it left running"
             timeout 60 wineserver -k || true
             break
         fi
@@ -154,7 +166,7 @@ wait_for_boot_end() {
         sleep 2
     done
     # A wait cut short by the stop still ends a complete boot.
-    wait "$waiter" || [ -n "$complete_at" ]
+    wait "$waiter" || [ -n "$done_at" ]
 }
 
 # Prints what a failed boot's log says about the failure: Wine's and qemu's
