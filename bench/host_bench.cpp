@@ -8,15 +8,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/all_gauges.h"
-#include "host/panel_host.h"
+#include "host/cockpit.h"
 
 namespace {
 
 // All 30 gauges at design size on a grid, flown to cruise.
-struct Panel {
-  Panel() {
+struct BenchPanel {
+  BenchPanel() {
     std::string cfg = "[Window00]\n";
     int i = 0;
     for (const char* g : host::kAllGauges) {
@@ -26,14 +27,14 @@ struct Panel {
       ++i;
     }
     const char* dir = std::getenv("HOST_BENCH_MODULE_DIR");  // another build's modules
-    host = std::make_unique<host::PanelHost>(host::PanelHost::Options{{dir && *dir ? dir : VALDANE_MODULE_DIR}, true});
-    host->load(host::parse_panel_config(cfg, "bench.cfg"));
-    host->set_up();
-    host->run_to(host::kCruiseTimeS);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, host->panel_width(), host->panel_height());
+    cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{dir && *dir ? dir : VALDANE_MODULE_DIR});
+    cockpit->panel.load(host::parse_panel_config(cfg, "bench.cfg"));
+    cockpit->panel.set_up();
+    cockpit->sim.run_to(host::kCruiseTimeS);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit->panel.width(), cockpit->panel.height());
     cr = cairo_create(surface);
   }
-  ~Panel() {
+  ~BenchPanel() {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
   }
@@ -41,42 +42,42 @@ struct Panel {
     cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);
     cairo_paint(cr);
   }
-  std::unique_ptr<host::PanelHost> host;
+  std::unique_ptr<host::Cockpit> cockpit;
   cairo_surface_t* surface;
   cairo_t* cr;
 };
 
-Panel& panel() {
-  static Panel p;
+BenchPanel& panel() {
+  static BenchPanel p;
   return p;
 }
 
 void BM_ClearFrameBuffer(benchmark::State& state) {
-  Panel& p = panel();
+  BenchPanel& p = panel();
   for (auto _ : state) {
     p.clear();
     cairo_surface_flush(p.surface);
   }
-  state.counters["pixels"] = p.host->panel_width() * p.host->panel_height();
+  state.counters["pixels"] = p.cockpit->panel.width() * p.cockpit->panel.height();
 }
 BENCHMARK(BM_ClearFrameBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateAllGauges(benchmark::State& state) {
-  Panel& p = panel();
-  for (auto _ : state) p.host->update_gauges();
+  BenchPanel& p = panel();
+  for (auto _ : state) p.cockpit->panel.update_gauges();
 }
 BENCHMARK(BM_UpdateAllGauges)->Unit(benchmark::kMicrosecond);
 
 void BM_FullFrame(benchmark::State& state) {
-  Panel& p = panel();
+  BenchPanel& p = panel();
   for (auto _ : state) {
-    p.host->update_gauges();
+    p.cockpit->panel.update_gauges();
     p.clear();
-    p.host->draw(p.cr);
+    p.cockpit->panel.draw(p.cr);
     cairo_surface_flush(p.surface);
   }
   int placed = 0;
-  for (const host::PlacedGauge& pl : p.host->placements()) placed += pl.set_up ? 1 : 0;
+  for (const host::PlacedGauge& pl : p.cockpit->panel.placements()) placed += pl.set_up ? 1 : 0;
   state.counters["gauges"] = placed;
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);

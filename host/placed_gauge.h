@@ -1,6 +1,6 @@
 // One gauge placed on the panel: the host's slot for each of its elements,
 // the elements' update (variables, callbacks, failures, the needle's turn
-// limit) and their drawing. The panel (host/panel_host.h) decides when each
+// limit) and their drawing. The panel (host/panel.h) decides when each
 // of these runs; a placed gauge only knows its own elements.
 #pragma once
 

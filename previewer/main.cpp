@@ -107,15 +107,16 @@ int main(int argc, char** argv) {
   }
   if (setup.module_dirs.empty()) setup.module_dirs.push_back(VALDANE_MODULE_DIR);
 
-  auto panel = preview::make_host(setup);
+  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup);
+  host::Panel& panel = cockpit->panel;
   // An installation check: a placeholder where a gauge should be is a failure.
-  if (strict && !panel->messages().empty()) return 1;
-  if (window) return preview::run_window(*panel, scale, screenshots);
+  if (strict && !panel.messages().empty()) return 1;
+  if (window) return preview::run_window(*cockpit, scale, screenshots);
 
   std::fprintf(stderr, "valdane-preview: flying the scenario to %.1f s\n", at_s);
-  panel->run_to(at_s);
+  cockpit->sim.run_to(at_s);
   if (frames <= 1) {
-    cairo_surface_t* image = preview::render(*panel, scale);
+    cairo_surface_t* image = preview::render(panel, scale);
     const cairo_status_t status = cairo_surface_write_to_png(image, out.c_str());
     cairo_surface_destroy(image);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -123,11 +124,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    host::AnimatedPng anim(static_cast<int>(panel->panel_width() * scale + 0.5),
-                           static_cast<int>(panel->panel_height() * scale + 0.5), static_cast<int>(1000.0 / fps));
+    host::AnimatedPng anim(static_cast<int>(panel.width() * scale + 0.5),
+                           static_cast<int>(panel.height() * scale + 0.5), static_cast<int>(1000.0 / fps));
     for (int f = 0; f < frames; ++f) {
-      if (f > 0) panel->run_to(at_s + f / fps);
-      cairo_surface_t* image = preview::render(*panel, scale);
+      if (f > 0) cockpit->sim.run_to(at_s + f / fps);
+      cairo_surface_t* image = preview::render(panel, scale);
       anim.add_frame(image);
       cairo_surface_destroy(image);
     }
@@ -138,7 +139,6 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d)\n", out.c_str(),
-               static_cast<int>(panel->panel_width() * scale + 0.5),
-               static_cast<int>(panel->panel_height() * scale + 0.5));
+               static_cast<int>(panel.width() * scale + 0.5), static_cast<int>(panel.height() * scale + 0.5));
   return 0;
 }

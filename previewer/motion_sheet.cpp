@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frame/tokens.h"
-#include "host/panel_host.h"
+#include "host/panel.h"
 #include "previewer/preview.h"
 
 namespace {
@@ -148,23 +148,28 @@ void text(cairo_t* cr, double x, double y, double size, const std::string& s) {
   cairo_show_text(cr, s.c_str());
 }
 
-// One gauge alone in its own host, the scenario off.
-std::unique_ptr<host::PanelHost> host_for(const host::GaugePlacement& g, const std::string& module_dir) {
+// One gauge alone on its own panel, reading variables the sheet sets.
+struct OneGauge {
+  explicit OneGauge(const std::string& module_dir) : panel({module_dir}, vars) {}
+  host::SimVars vars;
+  host::Panel panel;
+};
+
+std::unique_ptr<OneGauge> host_for(const host::GaugePlacement& g, const std::string& module_dir) {
   const std::string cfg = "[Window00]\ngauge00=" + g.module + "!" + g.gauge + ", 0, 0\n";
-  auto panel = std::make_unique<host::PanelHost>(host::PanelHost::Options{{module_dir}, false});
-  panel->load(host::parse_panel_config(cfg, "<motion sheet>"));
-  panel->set_up();
-  panel->scenario_enabled = false;
-  for (const std::string& m : panel->messages()) std::fprintf(stderr, "valdane-motion-sheet: %s\n", m.c_str());
-  return panel;
+  auto one = std::make_unique<OneGauge>(module_dir);
+  one->panel.load(host::parse_panel_config(cfg, "<motion sheet>"));
+  one->panel.set_up();
+  for (const std::string& m : one->panel.messages()) std::fprintf(stderr, "valdane-motion-sheet: %s\n", m.c_str());
+  return one;
 }
 
 // Sets the tokens, lets every needle reach its place, draws the gauge fitted
 // into the cell at (x, y).
-void draw_cell(cairo_t* cr, host::PanelHost& panel, const std::vector<std::pair<uint32_t, double>>& values, double x,
-               double y) {
+void draw_cell(cairo_t* cr, OneGauge& one, const std::vector<std::pair<uint32_t, double>>& values, double x, double y) {
+  host::Panel& panel = one.panel;
   for (int i = 0; i < 400; ++i) {
-    for (const auto& [token, value] : values) panel.vars().set(token, value);
+    for (const auto& [token, value] : values) one.vars.set(token, value);
     panel.update_gauges();
   }
   const host::PlacedGauge& p = panel.placements().front();
@@ -212,9 +217,9 @@ int main(int argc, char** argv) {
                                      kTitleH + (r % per_block) * kCell};
   };
   for (const host::GaugePlacement& g : gauges) {
-    auto panel = host_for(g, module_dir);
-    if (panel->placements().empty()) continue;
-    const std::vector<uint32_t> tokens = tokens_of(panel->placements().front(), g.gauge);
+    auto one = host_for(g, module_dir);
+    if (one->panel.placements().empty()) continue;
+    const std::vector<uint32_t> tokens = tokens_of(one->panel.placements().front(), g.gauge);
     const auto [lx, ly] = cell_origin(row, 0);
     text(cr, lx - kLabelW + 8, ly + kCell / 2.0, 12, g.gauge);
     for (int c = 0; c < kColumns; ++c) {
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
         values.emplace_back(t, s.lower + (s.upper - s.lower) * c / (kColumns - 1));
       }
       const auto [x, y] = cell_origin(row, c);
-      draw_cell(cr, *panel, values, x, y);
+      draw_cell(cr, *one, values, x, y);
     }
     ++row;
     if (g.gauge != "Attitude") continue;
@@ -235,7 +240,7 @@ int main(int argc, char** argv) {
       for (int c = 0; c < kColumns; ++c) {
         const auto [bank, pitch] = a.at[c];
         const auto [x, y] = cell_origin(row, c);
-        draw_cell(cr, *panel, {{TOKEN_BANK, bank}, {TOKEN_PITCH, pitch}}, x, y);
+        draw_cell(cr, *one, {{TOKEN_BANK, bank}, {TOKEN_PITCH, pitch}}, x, y);
         text(cr, x + 6, y + kCell - 4, 9,
              "bank " + std::to_string(int(bank)) + ", pitch " + std::to_string(int(pitch)));
       }

@@ -1,4 +1,4 @@
-// Shared pieces of the previewer program: building a panel host from the
+// Shared pieces of the previewer program: building the cockpit from the
 // command line's choices, rendering frames, and the interactive window.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel_host.h"
+#include "host/cockpit.h"
 
 namespace preview {
 
@@ -24,13 +24,13 @@ struct Setup {
 
 // Loads the layout and the modules and sets the gauges up. Messages (with
 // file and line) are printed to stderr as they come.
-std::unique_ptr<host::PanelHost> make_host(const Setup& setup);
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
 
 // Draws the panel into a new image surface at `scale`.
-cairo_surface_t* render(host::PanelHost& panel, double scale);
+cairo_surface_t* render(host::Panel& panel, double scale);
 
 // The interactive window; returns the process exit code.
-int run_window(host::PanelHost& panel, double scale, const std::string& screenshot_dir);
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir);
 
 class Window;
 

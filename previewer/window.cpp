@@ -52,8 +52,8 @@ SDL_Cursor* arrow_cursor(bool up) {
 
 }  // namespace
 
-Window::Window(host::PanelHost& panel, double scale, std::string screenshot_dir)
-    : panel_(panel), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
+Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir)
+    : cockpit_(cockpit), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
 
 Window::~Window() {
   for (SDL_Cursor* c : cursors_)
@@ -70,8 +70,8 @@ bool Window::open(std::string* error) {
     *error = std::string("cannot start the video subsystem: ") + SDL_GetError();
     return false;
   }
-  width_ = static_cast<int>(std::lround(panel_.panel_width() * scale_));
-  height_ = static_cast<int>(std::lround(panel_.panel_height() * scale_)) + kStatusBarPx;
+  width_ = static_cast<int>(std::lround(cockpit_.panel.width() * scale_));
+  height_ = static_cast<int>(std::lround(cockpit_.panel.height() * scale_)) + kStatusBarPx;
   window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
   if (window_ == nullptr) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
@@ -105,16 +105,16 @@ void Window::set_cursor(int id) {
 }
 
 void Window::handle_key(SDL_Keycode key) {
-  host::PilotTargets& pilot = panel_.model().pilot;
-  host::SimVars& vars = panel_.vars();
+  host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
+  const host::SimVars& vars = cockpit_.aircraft.vars;
   auto lever = [&](uint32_t token, uint32_t event, double step) {
     const double v = std::fmin(16383.0, std::fmax(0.0, vars.get(token) + step));
-    panel_.send_event(-1, event, static_cast<uint32_t>(v));
+    cockpit_.panel.send_event(event, static_cast<uint32_t>(v));
   };
   for (const KeyFailure& f : kFailureKeys) {
     if (f.key == key) {
-      const bool on = !panel_.failure(f.failure);
-      panel_.set_failure(f.failure, on);
+      const bool on = !cockpit_.panel.failure(f.failure);
+      cockpit_.panel.set_failure(f.failure, on);
       status_ = std::string(f.name) + (on ? " failed" : " restored");
       return;
     }
@@ -163,8 +163,8 @@ void Window::handle_key(SDL_Keycode key) {
       pilot.wep = !pilot.wep;
       break;
     case SDLK_p:
-      panel_.scenario_enabled = !panel_.scenario_enabled;
-      status_ = panel_.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
+      cockpit_.sim.scenario_enabled = !cockpit_.sim.scenario_enabled;
+      status_ = cockpit_.sim.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
       break;
     case SDLK_h:
       show_keys_ = !show_keys_;
@@ -191,17 +191,17 @@ bool Window::handle_events() {
         handle_key(ev.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) panel_.mouse_down(ev.button.x / scale_, ev.button.y / scale_);
+        if (ev.button.button == SDL_BUTTON_LEFT) cockpit_.input.mouse_down(ev.button.x / scale_, ev.button.y / scale_);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) panel_.mouse_up();
+        if (ev.button.button == SDL_BUTTON_LEFT) cockpit_.input.mouse_up();
         break;
       case SDL_MOUSEMOTION:
         pointer_x_ = ev.motion.x / scale_;
         pointer_y_ = ev.motion.y / scale_;
         still_s_ = 0.0;
-        panel_.mouse_move(pointer_x_, pointer_y_);
-        set_cursor(panel_.pointer_info(pointer_x_, pointer_y_).cursor);
+        cockpit_.input.mouse_move(pointer_x_, pointer_y_);
+        set_cursor(cockpit_.input.pointer_info(pointer_x_, pointer_y_).cursor);
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer_x_ = pointer_y_ = -1.0;
@@ -220,10 +220,10 @@ void Window::step(double real_dt) {
   pending_s_ += paused_ ? 0.0 : real_dt * speed_;
   const double frame_s = 1.0 / host::kFrameRateHz;
   if (paused_) {
-    panel_.advance(0.0);
+    cockpit_.sim.advance(0.0);
   } else {
     while (pending_s_ >= frame_s) {
-      panel_.advance(frame_s);
+      cockpit_.sim.advance(frame_s);
       pending_s_ -= frame_s;
     }
   }
@@ -232,7 +232,7 @@ void Window::step(double real_dt) {
   cairo_paint(cr);
   cairo_save(cr);
   cairo_scale(cr, scale_, scale_);
-  panel_.draw(cr);
+  cockpit_.panel.draw(cr);
   cairo_restore(cr);
   draw_overlay(cr);
   cairo_destroy(cr);
@@ -252,16 +252,16 @@ void Window::draw_overlay(cairo_t* cr) {
   cairo_fill(cr);
   char line[256];
   std::string failed;
-  for (uint32_t f : panel_.failures()) failed += (failed.empty() ? " " : ",") + std::to_string(f);
-  std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   (H: keys)", panel_.time_s(), speed_,
-                paused_ ? " paused" : "", panel_.scenario_enabled ? "scripted pilot" : "free flight",
+  for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? " " : ",") + std::to_string(f);
+  std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   (H: keys)", cockpit_.sim.time_s(),
+                speed_, paused_ ? " paused" : "", cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
                 failed.empty() ? " none" : failed.c_str(), status_.c_str());
   cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
   cairo_move_to(cr, 6, height_ - 7);
   cairo_show_text(cr, line);
   // Tooltip of the help id under a resting pointer.
   if (pointer_x_ >= 0 && still_s_ >= kTooltipDelayS) {
-    const host::PointerInfo info = panel_.pointer_info(pointer_x_, pointer_y_);
+    const host::PointerInfo info = cockpit_.input.pointer_info(pointer_x_, pointer_y_);
     if (!info.help.empty()) {
       cairo_text_extents_t ext;
       cairo_text_extents(cr, info.help.c_str(), &ext);
@@ -315,8 +315,8 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
   return true;
 }
 
-int run_window(host::PanelHost& panel, double scale, const std::string& screenshot_dir) {
-  Window window(panel, scale, screenshot_dir);
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir) {
+  Window window(cockpit, scale, screenshot_dir);
   std::string error;
   if (!window.open(&error)) {
     std::fprintf(stderr, "valdane-preview: %s\n", error.c_str());

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "host/panel_host.h"
+#include "host/cockpit.h"
 
 namespace preview {
 
 class Window {
  public:
-  Window(host::PanelHost& panel, double scale, std::string screenshot_dir);
+  Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -36,7 +36,7 @@ class Window {
   void draw_overlay(cairo_t* cr);
   void set_cursor(int cursor_id);
 
-  host::PanelHost& panel_;
+  host::Cockpit& cockpit_;
   double scale_;
   std::string screenshot_dir_;
   SDL_Window* window_ = nullptr;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel_host.h"
+#include "host/panel.h"
 #include "valdane_version.h"
 
 namespace {
@@ -125,7 +125,7 @@ struct ModuleRows {
 
 // Every gauge of every module the panel names, in gauge-table order, sized
 // from the placements: the host measures a placed gauge by its face bitmap.
-bool gauge_rows(host::PanelHost& panel, std::vector<ModuleRows>* rows, std::string* error) {
+bool gauge_rows(const host::Panel& panel, std::vector<ModuleRows>* rows, std::string* error) {
   for (const host::PlacedGauge& p : panel.placements()) {
     bool known = false;
     for (const ModuleRows& m : *rows) known = known || m.module == p.module->name();
@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
   if (!read_text(options["panel"], &panel_text)) return fail("cannot read " + options["panel"]);
 
   // The sample panel must load as it ships: every module and gauge found.
-  host::PanelHost panel(host::PanelHost::Options{{options["modules"]}, false});
+  host::SimVars vars;
+  host::Panel panel({options["modules"]}, vars);
   panel.load(host::parse_panel_config(panel_text, options["panel"]));
   panel.set_up();
   if (!panel.messages().empty()) return fail(panel.messages().front());

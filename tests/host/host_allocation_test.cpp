@@ -31,11 +31,11 @@ TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
     cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n * 10) + ", 0\n";
     ++n;
   }
-  auto panel = host_test::make_panel(cfg);
-  for (int i = 0; i < 10; ++i) panel->update_gauges();  // first frames may size the host's buffers
+  auto cockpit = host_test::make_cockpit(cfg);
+  for (int i = 0; i < 10; ++i) cockpit->panel.update_gauges();  // first frames may size the host's buffers
 
   counting = true;
-  for (int frame = 0; frame < 2000; ++frame) panel->update_gauges();
+  for (int frame = 0; frame < 2000; ++frame) cockpit->panel.update_gauges();
   counting = false;
   EXPECT_EQ(allocations, 0) << "heap allocations in 2000 frames of 30 gauges";
 }

@@ -24,10 +24,10 @@ void PrintTo(const Attitude& a, std::ostream* os) { *os << "bank " << a.bank << 
 
 class Drawn {
  public:
-  explicit Drawn(host::PanelHost& panel) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.panel_width(), panel.panel_height());
+  explicit Drawn(host::Cockpit& cockpit) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit.panel.width(), cockpit.panel.height());
     cairo_t* cr = cairo_create(surface_);
-    panel.draw(cr);
+    cockpit.panel.draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
   }
@@ -65,15 +65,15 @@ class HorizonWindow : public ::testing::TestWithParam<Attitude> {};
 
 TEST_P(HorizonWindow, ShowsNoHorizonButTheBar) {
   const Attitude& a = GetParam();
-  auto panel = host_test::make_panel("gauge00=Valdane!Attitude, 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Attitude");
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Attitude, 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, "Valdane!Attitude");
   const host::ElementSlot& bar = host_test::chain_slot(*p, 1);
   const host::ElementSlot& pointer = host_test::chain_slot(*p, 2);
   if (p->elements[0].bitmap == nullptr || bar.bitmap == nullptr) GTEST_SKIP() << "no painted bitmaps in this build";
-  panel->vars().set(TOKEN_BANK, a.bank);
-  panel->vars().set(TOKEN_PITCH, a.pitch);
-  for (int i = 0; i < 10; ++i) panel->update_gauges();
-  const Drawn drawn(*panel);
+  cockpit->aircraft.vars.set(TOKEN_BANK, a.bank);
+  cockpit->aircraft.vars.set(TOKEN_PITCH, a.pitch);
+  for (int i = 0; i < 10; ++i) cockpit->panel.update_gauges();
+  const Drawn drawn(*cockpit);
 
   // The bar's sprite as the host places it, from the records.
   const auto* sprite = reinterpret_cast<const SpriteElement*>(bar.element);

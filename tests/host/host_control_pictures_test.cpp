@@ -28,13 +28,13 @@ struct Picture {
 
 void PrintTo(const Picture& p, std::ostream* os) { *os << p.gauge << " element " << p.depth << " at " << p.value; }
 
-std::vector<uint32_t> draw(host::PanelHost& panel) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(panel.panel_width()) * panel.panel_height());
+std::vector<uint32_t> draw(host::Cockpit& cockpit) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(cockpit.panel.width()) * cockpit.panel.height());
   cairo_surface_t* s =
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32,
-                                          panel.panel_width(), panel.panel_height(), panel.panel_width() * 4);
+                                          cockpit.panel.width(), cockpit.panel.height(), cockpit.panel.width() * 4);
   cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
+  cockpit.panel.draw(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(s);
   return pixels;
@@ -45,25 +45,25 @@ class ControlPictures : public ::testing::TestWithParam<Picture> {};
 TEST_P(ControlPictures, WorkTheirOwnControlWherePressed) {
   const Picture& c = GetParam();
   const std::string label = std::string("Valdane!") + c.gauge;
-  auto panel = host_test::make_panel("gauge00=" + label + ", 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, label);
+  auto cockpit = host_test::make_cockpit("gauge00=" + label + ", 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, label);
   const host::ElementSlot& picture = host_test::chain_slot(*p, c.depth);
   if (picture.element->bitmap_id == 0 || (picture.bitmap == nullptr && picture.images[0] == nullptr))
     GTEST_SKIP() << "no painted bitmaps in this build";
   for (uint32_t t : {TOKEN_THROTTLE_LEVER, TOKEN_PROP_LEVER, TOKEN_MIXTURE_LEVER, TOKEN_MAGNETO_1, TOKEN_MAGNETO_2})
-    panel->vars().set(t, 0);
-  panel->vars().set(c.token, c.value);
-  for (int i = 0; i < 4; ++i) panel->update_gauges();
+    cockpit->aircraft.vars.set(t, 0);
+  cockpit->aircraft.vars.set(c.token, c.value);
+  for (int i = 0; i < 4; ++i) cockpit->panel.update_gauges();
 
-  const std::vector<uint32_t> with = draw(*panel);
+  const std::vector<uint32_t> with = draw(*cockpit);
   picture.element->image_flags |= IMG_HIDDEN;
-  const std::vector<uint32_t> without = draw(*panel);
+  const std::vector<uint32_t> without = draw(*cockpit);
   picture.element->image_flags &= ~IMG_HIDDEN;
   // Where the picture differs from the gauge without it; for a lever, its
   // knob: the top rows of it.
   int top = -1;
   double sx = 0, sy = 0, n = 0;
-  const int w = panel->panel_width();
+  const int w = cockpit->panel.width();
   for (int y = 0; y < p->design_h; ++y) {
     for (int x = 0; x < p->design_w; ++x) {
       if (with[y * w + x] == without[y * w + x]) continue;
@@ -77,16 +77,17 @@ TEST_P(ControlPictures, WorkTheirOwnControlWherePressed) {
   ASSERT_GT(n, 20) << "the picture is not drawn";
   const double cx = sx / n, cy = sy / n;
 
-  const std::vector<double> before = {panel->vars().get(TOKEN_THROTTLE_LEVER), panel->vars().get(TOKEN_PROP_LEVER),
-                                      panel->vars().get(TOKEN_MIXTURE_LEVER), panel->vars().get(TOKEN_MAGNETO_1),
-                                      panel->vars().get(TOKEN_MAGNETO_2)};
-  panel->mouse_down(cx, cy);
-  if (c.drag) panel->mouse_move(cx, cy + 20);
-  panel->mouse_up();
+  const std::vector<double> before = {
+      cockpit->aircraft.vars.get(TOKEN_THROTTLE_LEVER), cockpit->aircraft.vars.get(TOKEN_PROP_LEVER),
+      cockpit->aircraft.vars.get(TOKEN_MIXTURE_LEVER), cockpit->aircraft.vars.get(TOKEN_MAGNETO_1),
+      cockpit->aircraft.vars.get(TOKEN_MAGNETO_2)};
+  cockpit->input.mouse_down(cx, cy);
+  if (c.drag) cockpit->input.mouse_move(cx, cy + 20);
+  cockpit->input.mouse_up();
   const uint32_t tokens[] = {TOKEN_THROTTLE_LEVER, TOKEN_PROP_LEVER, TOKEN_MIXTURE_LEVER, TOKEN_MAGNETO_1,
                              TOKEN_MAGNETO_2};
   for (size_t i = 0; i < std::size(tokens); ++i) {
-    const double now = panel->vars().get(tokens[i]);
+    const double now = cockpit->aircraft.vars.get(tokens[i]);
     if (tokens[i] == c.token) {
       EXPECT_NE(now, before[i]) << "pressing the picture at (" << cx << ", " << cy << ") left its control alone";
     } else {

@@ -21,12 +21,12 @@ class Scenario : public ::testing::TestWithParam<Phase> {};
 
 TEST_P(Scenario, EveryPhaseShowsInTheTokens) {
   const Phase& c = GetParam();
-  host::PanelHost panel({{host_test::module_dir()}, true});
-  panel.run_to(c.at_s);
-  const host::SimVars& v = panel.vars();
+  host::Cockpit cockpit({host_test::module_dir()});
+  cockpit.sim.run_to(c.at_s);
+  const host::SimVars& v = cockpit.aircraft.vars;
   SCOPED_TRACE(c.name);
   EXPECT_EQ(v.get(TOKEN_ENGINE_RUNNING), c.running ? 1.0 : 0.0);
-  EXPECT_EQ(panel.model().state.airborne, c.airborne);
+  EXPECT_EQ(cockpit.aircraft.model.state.airborne, c.airborne);
   EXPECT_EQ(v.get(TOKEN_GEAR_LEG_333) > 16372 && v.get(TOKEN_GEAR_LEG_334) > 16372, c.gear_down);
   EXPECT_GE(v.get(TOKEN_AIRSPEED), c.min_ias);
   EXPECT_LE(v.get(TOKEN_AIRSPEED), c.max_ias);
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Phase{host::kCruiseTimeS, "cruise", true, true, false, 230, 300, 7800, 8200, 2400, 2700}));
 
 TEST(Scenario, CruiseIsSettled) {
-  host::PanelHost panel({{host_test::module_dir()}, true});
-  panel.run_to(host::kCruiseTimeS);
-  const host::SimVars& v = panel.vars();
+  host::Cockpit cockpit({host_test::module_dir()});
+  cockpit.sim.run_to(host::kCruiseTimeS);
+  const host::SimVars& v = cockpit.aircraft.vars;
   EXPECT_LT(std::fabs(v.get(TOKEN_VERTICAL_SPEED) * 0.797194), 100.0);
   EXPECT_LT(std::fabs(v.get(TOKEN_BANK)), 0.5);
   EXPECT_NEAR(v.get(TOKEN_G_FORCE) / 617.0, 1.0, 0.01);
@@ -75,21 +75,21 @@ TEST(Scenario, CruiseIsSettled) {
 }
 
 TEST(Scenario, TheSameMomentGivesTheSameValues) {
-  host::PanelHost a({{host_test::module_dir()}, true});
-  host::PanelHost b({{host_test::module_dir()}, true});
-  a.run_to(333.3);
-  b.run_to(100.0);
-  b.run_to(333.3);
+  host::Cockpit a({host_test::module_dir()});
+  host::Cockpit b({host_test::module_dir()});
+  a.sim.run_to(333.3);
+  b.sim.run_to(100.0);
+  b.sim.run_to(333.3);
   for (uint32_t token = 0; token < host::kTokenSlots; ++token)
-    EXPECT_EQ(a.vars().get(token), b.vars().get(token)) << "token " << token;
+    EXPECT_EQ(a.aircraft.vars.get(token), b.aircraft.vars.get(token)) << "token " << token;
 }
 
 TEST(Scenario, GeneratorWarningWhileTheBatteryDischarges) {
-  host::PanelHost panel({{host_test::module_dir()}, true});
-  panel.run_to(7.0);  // magnetos on, engine not yet started
-  EXPECT_LT(panel.vars().get(TOKEN_ELECTRICAL), 0.0);
-  panel.run_to(100.0);
-  EXPECT_GT(panel.vars().get(TOKEN_ELECTRICAL), 0.0);
+  host::Cockpit cockpit({host_test::module_dir()});
+  cockpit.sim.run_to(7.0);  // magnetos on, engine not yet started
+  EXPECT_LT(cockpit.aircraft.vars.get(TOKEN_ELECTRICAL), 0.0);
+  cockpit.sim.run_to(100.0);
+  EXPECT_GT(cockpit.aircraft.vars.get(TOKEN_ELECTRICAL), 0.0);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ class GaugeAreas : public ::testing::TestWithParam<GaugeHitCase> {};
 
 TEST_P(GaugeAreas, MeetWithoutOverlapAndLeaveTheirGaps) {
   const GaugeHitCase& c = GetParam();
-  auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  auto cockpit = host_test::make_cockpit(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, std::string("Valdane!") + c.gauge);
   const host::MouseHit hit = host::hit_test(p->gauge->mouse, p->design_w, p->design_h, c.x, c.y);
   int index = -1;
   int n = 0;

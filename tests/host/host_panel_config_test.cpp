@@ -156,25 +156,28 @@ TEST(PanelConfig, AnUnreadablePathIsOneErrorThatSaysWhy) {
 }
 
 TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
-  host::PanelHost panel({{host_test::module_dir()}, false});
-  panel.load(host::parse_panel_config(
+  host::Cockpit cockpit({host_test::module_dir()});
+  cockpit.sim.scenario_enabled = false;
+  cockpit.panel.load(host::parse_panel_config(
       "[Window00]\ngauge00=Nowhere!Airspeed, 0, 0, 80, 80\ngauge01=Valdane!No_Such_Gauge, 100, 0\n"
       "gauge02=Valdane!Airspeed, 200, 0\ngauge03=Nowhere!VSI, 0, 100\n",
       "my.cfg"));
-  panel.set_up();
-  ASSERT_EQ(panel.messages().size(), 3u);
-  EXPECT_EQ(panel.messages()[0].rfind("my.cfg:2: module Nowhere not found", 0), 0u) << panel.messages()[0];
-  EXPECT_EQ(panel.messages()[1], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
-  EXPECT_EQ(panel.messages()[2].rfind("my.cfg:5: module Nowhere not found", 0), 0u) << panel.messages()[2];
+  cockpit.panel.set_up();
+  ASSERT_EQ(cockpit.panel.messages().size(), 3u);
+  EXPECT_EQ(cockpit.panel.messages()[0].rfind("my.cfg:2: module Nowhere not found", 0), 0u)
+      << cockpit.panel.messages()[0];
+  EXPECT_EQ(cockpit.panel.messages()[1], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
+  EXPECT_EQ(cockpit.panel.messages()[2].rfind("my.cfg:5: module Nowhere not found", 0), 0u)
+      << cockpit.panel.messages()[2];
   // The rest of the panel still runs and draws.
-  panel.run_to(1.0);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.panel_width(), panel.panel_height());
+  cockpit.sim.run_to(1.0);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit.panel.width(), cockpit.panel.height());
   cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
+  cockpit.panel.draw(cr);
   cairo_destroy(cr);
   EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(s);
-  EXPECT_GE(panel.panel_width(), 280);
+  EXPECT_GE(cockpit.panel.width(), 280);
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ namespace {
 // One gauge alone at its design size on black.
 class Render {
  public:
-  explicit Render(host::PanelHost& panel) : panel_(panel) {}
+  explicit Render(host::Cockpit& cockpit) : cockpit_(cockpit) {}
   ~Render() {
     if (surface_) cairo_surface_destroy(surface_);
   }
   void draw() {
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel_.panel_width(), panel_.panel_height());
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit_.panel.width(), cockpit_.panel.height());
     cairo_t* cr = cairo_create(surface_);
-    panel_.draw(cr);
+    cockpit_.panel.draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
   }
@@ -32,7 +32,7 @@ class Render {
   }
 
  private:
-  host::PanelHost& panel_;
+  host::Cockpit& cockpit_;
   cairo_surface_t* surface_ = nullptr;
 };
 
@@ -78,18 +78,18 @@ class NeedleTips : public ::testing::TestWithParam<NeedleProbe> {};
 
 TEST_P(NeedleTips, LieAlongTheReadingsDirection) {
   const NeedleProbe& c = GetParam();
-  auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  auto cockpit = host_test::make_cockpit(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, std::string("Valdane!") + c.gauge);
   REQUIRE_PAINTED(p);
   const host::ElementSlot& needle = host_test::chain_slot(*p, c.needle_depth);
   const Point32 pivot = needle.element->position;
-  panel->vars().set(c.token, c.value);
-  for (int i = 0; i < 80; ++i) panel->update_gauges();  // past any turn limit
+  cockpit->aircraft.vars.set(c.token, c.value);
+  for (int i = 0; i < 80; ++i) cockpit->panel.update_gauges();  // past any turn limit
   EXPECT_NEAR(std::fmod(needle.angle_deg + 720.0, 360.0), c.expected_deg, 0.6);
-  Render with(*panel);
+  Render with(*cockpit);
   with.draw();
   needle.element->image_flags |= IMG_HIDDEN;
-  Render without(*panel);
+  Render without(*cockpit);
   without.draw();
   needle.element->image_flags &= ~IMG_HIDDEN;
   EXPECT_GE(needle_pixels_along(with, without, pivot, c.expected_deg, 30, 70), 30) << "needle along the reading";
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Table, NeedleTips,
 
 // The drum windows show the strip's cell of each digit of the setting.
 TEST(Drums, ShowTheSettingDigitByDigit) {
-  auto panel = host_test::make_panel("gauge00=Valdane!Altimeter, 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, "Valdane!Altimeter");
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Altimeter, 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, "Valdane!Altimeter");
   REQUIRE_PAINTED(p);
-  panel->update_gauges();
-  const int setting = static_cast<int>(std::lround(panel->vars().get(TOKEN_KOHLSMAN)));
-  Render r(*panel);
+  cockpit->panel.update_gauges();
+  const int setting = static_cast<int>(std::lround(cockpit->aircraft.vars.get(TOKEN_KOHLSMAN)));
+  Render r(*cockpit);
   r.draw();
   const int digits[4] = {setting / 1000 % 10, setting / 100 % 10, setting / 10 % 10, setting % 10};
   for (int drum = 0; drum < 4; ++drum) {
@@ -145,14 +145,14 @@ class Lamps : public ::testing::TestWithParam<LampProbe> {};
 
 TEST_P(Lamps, LensShowsLitOrDark) {
   const LampProbe& c = GetParam();
-  auto panel = host_test::make_panel(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
-  const host::PlacedGauge* p = REQUIRE_PLACED(*panel, std::string("Valdane!") + c.gauge);
+  auto cockpit = host_test::make_cockpit(std::string("gauge00=Valdane!") + c.gauge + ", 0, 0\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, std::string("Valdane!") + c.gauge);
   REQUIRE_PAINTED(p);
-  panel->vars().set(TOKEN_ENGINE_RUNNING, c.engine);
-  panel->vars().set(TOKEN_FUEL_PRESSURE, c.fuel_pressure);
-  panel->vars().set(TOKEN_ELECTRICAL, c.electrical);
-  panel->update_gauges();
-  Render r(*panel);
+  cockpit->aircraft.vars.set(TOKEN_ENGINE_RUNNING, c.engine);
+  cockpit->aircraft.vars.set(TOKEN_FUEL_PRESSURE, c.fuel_pressure);
+  cockpit->aircraft.vars.set(TOKEN_ELECTRICAL, c.electrical);
+  cockpit->panel.update_gauges();
+  Render r(*cockpit);
   r.draw();
   const host::ElementSlot& lens = host_test::chain_slot(*p, 1);
   ASSERT_NE(lens.images[0], nullptr);
@@ -175,46 +175,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Lamps,
                                            LampProbe{"Generator_Warning", 1, 1600, 3000, false}));
 
 TEST(Failures, FreezeAndDeadInput) {
-  auto panel = host_test::make_panel("gauge00=Valdane!Airspeed, 0, 0\ngauge01=Valdane!Attitude, 300, 0\n");
-  const host::PlacedGauge* airspeed = REQUIRE_PLACED(*panel, "Valdane!Airspeed");
-  const host::PlacedGauge* attitude = REQUIRE_PLACED(*panel, "Valdane!Attitude");
-  panel->vars().set(TOKEN_AIRSPEED, 250);
-  panel->vars().set(TOKEN_BANK, 20);
-  panel->update_gauges();
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Airspeed, 0, 0\ngauge01=Valdane!Attitude, 300, 0\n");
+  const host::PlacedGauge* airspeed = REQUIRE_PLACED(*cockpit, "Valdane!Airspeed");
+  const host::PlacedGauge* attitude = REQUIRE_PLACED(*cockpit, "Valdane!Attitude");
+  cockpit->aircraft.vars.set(TOKEN_AIRSPEED, 250);
+  cockpit->aircraft.vars.set(TOKEN_BANK, 20);
+  cockpit->panel.update_gauges();
   // Airspeed failure (action 1): the needle falls to its 0-knot rest.
-  panel->set_failure(FAILURE_AIRSPEED, true);
-  panel->update_gauges();
+  cockpit->panel.set_failure(FAILURE_AIRSPEED, true);
+  cockpit->panel.update_gauges();
   EXPECT_DOUBLE_EQ(host_test::chain_slot(*airspeed, 1).angle_deg, 95.0);
-  panel->set_failure(FAILURE_AIRSPEED, false);
-  panel->update_gauges();
+  cockpit->panel.set_failure(FAILURE_AIRSPEED, false);
+  cockpit->panel.update_gauges();
   EXPECT_DOUBLE_EQ(host_test::chain_slot(*airspeed, 1).angle_deg, 385.0);
   // Attitude failure (action 0): the bank pointer stays where it was.
-  panel->set_failure(FAILURE_ATTITUDE, true);
-  panel->vars().set(TOKEN_BANK, -40);
-  panel->update_gauges();
+  cockpit->panel.set_failure(FAILURE_ATTITUDE, true);
+  cockpit->aircraft.vars.set(TOKEN_BANK, -40);
+  cockpit->panel.update_gauges();
   EXPECT_DOUBLE_EQ(host_test::chain_slot(*attitude, 2).angle_deg, 110.0);
-  panel->set_failure(FAILURE_ATTITUDE, false);
-  panel->update_gauges();
+  cockpit->panel.set_failure(FAILURE_ATTITUDE, false);
+  cockpit->panel.update_gauges();
   EXPECT_DOUBLE_EQ(host_test::chain_slot(*attitude, 2).angle_deg, 50.0);
 }
 
 TEST(Failures, BlankElementsLeaveTheirChildrenAndDeadLampsGoDark) {
-  auto panel = host_test::make_panel("gauge00=Valdane!Compass, 0, 0\ngauge01=Valdane!Start_Isolate, 300, 0\n");
-  const host::PlacedGauge* compass = REQUIRE_PLACED(*panel, "Valdane!Compass");
-  const host::PlacedGauge* lamp = REQUIRE_PLACED(*panel, "Valdane!Start_Isolate");
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Compass, 0, 0\ngauge01=Valdane!Start_Isolate, 300, 0\n");
+  const host::PlacedGauge* compass = REQUIRE_PLACED(*cockpit, "Valdane!Compass");
+  const host::PlacedGauge* lamp = REQUIRE_PLACED(*cockpit, "Valdane!Start_Isolate");
   REQUIRE_PAINTED(compass);
   REQUIRE_PAINTED(lamp);
-  panel->update_gauges();
-  Render before(*panel);
+  cockpit->panel.update_gauges();
+  Render before(*cockpit);
   before.draw();
   // Compass failure (action 2 on case and card): both blank.
-  panel->set_failure(FAILURE_COMPASS, true);
+  cockpit->panel.set_failure(FAILURE_COMPASS, true);
   // Electrical failure (action 1) on the lamp: the gauge lights it, the
   // host shows it dark.
-  panel->set_failure(FAILURE_ELECTRICAL, true);
-  panel->update_gauges();
+  cockpit->panel.set_failure(FAILURE_ELECTRICAL, true);
+  cockpit->panel.update_gauges();
   EXPECT_EQ(host_test::chain_slot(*lamp, 1).element->image_flags & IMG_HIDDEN, 0u) << "the gauge lights it";
-  Render after(*panel);
+  Render after(*cockpit);
   after.draw();
   EXPECT_EQ(after.pixel(55, 55), 0u) << "the compass is blank";
   EXPECT_NE(before.pixel(55, 55), 0u);

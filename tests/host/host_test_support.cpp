@@ -9,15 +9,16 @@ const char* module_dir() {
   return dir && *dir ? dir : VALDANE_MODULE_DIR;
 }
 
-std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool scenario) {
-  auto panel = std::make_unique<host::PanelHost>(host::PanelHost::Options{{module_dir()}, scenario});
-  panel->load(host::parse_panel_config("[Window00]\nsize_mm=800,600\n" + cfg_lines, "test.cfg"));
-  panel->set_up();
-  return panel;
+std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool scenario) {
+  auto cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{module_dir()});
+  cockpit->sim.scenario_enabled = scenario;
+  cockpit->panel.load(host::parse_panel_config("[Window00]\nsize_mm=800,600\n" + cfg_lines, "test.cfg"));
+  cockpit->panel.set_up();
+  return cockpit;
 }
 
-const host::PlacedGauge* placed(host::PanelHost& panel, const std::string& label) {
-  return panel.find_placement(label);
+const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label) {
+  return cockpit.panel.find_placement(label);
 }
 
 const host::ElementSlot& chain_slot(const host::PlacedGauge& p, int depth) {

@@ -7,26 +7,26 @@
 #include <memory>
 #include <string>
 
-#include "host/panel_host.h"
+#include "host/cockpit.h"
 
 namespace host_test {
 
 // The build's modules, or those of HOST_TEST_MODULE_DIR when it is set.
 const char* module_dir();
 
-// A host with the gauges of `cfg_lines` (gauge lines of one window) set up,
+// A cockpit with the gauges of `cfg_lines` (gauge lines of one window) set up,
 // the scripted scenario off and the clock at its start.
-std::unique_ptr<host::PanelHost> make_panel(const std::string& cfg_lines, bool scenario = false);
+std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool scenario = false);
 
 // The placed gauge, or nullptr when the module lacks it (the test skips).
-const host::PlacedGauge* placed(host::PanelHost& panel, const std::string& label);
+const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label);
 
 // Element `depth` steps down the first-child chain of a placed gauge.
 const host::ElementSlot& chain_slot(const host::PlacedGauge& p, int depth);
 
-#define REQUIRE_PLACED(panel, label)                                                \
+#define REQUIRE_PLACED(cockpit, label)                                              \
   ({                                                                                \
-    const host::PlacedGauge* found_ = host_test::placed(panel, label);              \
+    const host::PlacedGauge* found_ = host_test::placed(cockpit, label);            \
     if (found_ == nullptr) GTEST_SKIP() << label << " is not in the built modules"; \
     found_;                                                                         \
   })

@@ -24,15 +24,15 @@ class WindowTest : public ::testing::Test {
     preview::Setup setup;
     setup.module_dirs = {VALDANE_MODULE_DIR};
     setup.scenario = false;
-    panel_ = preview::make_host(setup);
-    window_ = std::make_unique<preview::Window>(*panel_, 1.0, VALDANE_ARTIFACT_DIR);
+    cockpit_ = preview::make_cockpit(setup);
+    window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR);
     std::string error;
     ASSERT_TRUE(window_->open(&error)) << error;
     frames(10);
   }
   void TearDown() override {
     window_.reset();
-    panel_.reset();
+    cockpit_.reset();
     if (display_) XCloseDisplay(display_);
   }
 
@@ -67,17 +67,17 @@ class WindowTest : public ::testing::Test {
   }
 
   Display* display_ = nullptr;
-  std::unique_ptr<host::PanelHost> panel_;
+  std::unique_ptr<host::Cockpit> cockpit_;
   std::unique_ptr<preview::Window> window_;
 };
 
 TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
-  const host::PlacedGauge* alt = panel_->find_placement("Valdane!Altimeter");
+  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
   if (alt == nullptr) {
     screenshot("window_panel.png");
     GTEST_SKIP() << "the Altimeter is not in the built module";
   }
-  const double before_mb = panel_->vars().get(TOKEN_KOHLSMAN);
+  const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
   const double units_before = alt->elements[1].y;
   // Three clicks on the right half of the knob.
   const auto [x, y] = at(*alt, 147, 295);
@@ -88,25 +88,25 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
     button(false);
     frames(2);
   }
-  EXPECT_DOUBLE_EQ(panel_->vars().get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 3.0));
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 3.0));
   EXPECT_NE(alt->elements[1].y, units_before) << "the units drum turned";
   screenshot("window_altimeter_up.png");
   // Holding the left half repeats every tenth of a second.
   const auto [lx, ly] = at(*alt, 125, 295);
   pointer_to(lx, ly);
-  const double held_from = panel_->vars().get(TOKEN_KOHLSMAN);
+  const double held_from = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
   button(true);
   frames(18);  // one second
   button(false);
   frames(2);
-  const double steps = held_from - panel_->vars().get(TOKEN_KOHLSMAN);
+  const double steps = held_from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
   EXPECT_GE(steps, 8.0);
   EXPECT_LE(steps, 12.0);
   screenshot("window_altimeter_held.png");
 }
 
 TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
-  const host::PlacedGauge* t = panel_->find_placement("Valdane!Throttle");
+  const host::PlacedGauge* t = cockpit_->panel.find_placement("Valdane!Throttle");
   if (t == nullptr) GTEST_SKIP() << "the Throttle is not in the built module";
   const auto [x0, y0] = at(*t, 120, 180);
   pointer_to(x0, y0);
@@ -117,7 +117,7 @@ TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
   frames(2);
   button(false);
   frames(2);
-  EXPECT_GT(panel_->vars().get(TOKEN_THROTTLE_LEVER), 13000.0);
+  EXPECT_GT(cockpit_->aircraft.vars.get(TOKEN_THROTTLE_LEVER), 13000.0);
   screenshot("window_throttle.png");
 }
 

@@ -1,0 +1,38 @@
+#include "host/module_shelf.h"
+
+#include <unistd.h>
+
+namespace host {
+
+Module* ModuleShelf::find(const std::string& name) const {
+  auto it = modules_.find(name);
+  return it == modules_.end() ? nullptr : it->second.get();
+}
+
+Module* ModuleShelf::open(const std::string& name, std::string* error) {
+  if (Module* m = find(name)) return m;
+  if (auto it = failed_.find(name); it != failed_.end()) {
+    *error = it->second;
+    return nullptr;
+  }
+  std::string looked;
+  for (const std::string& dir : dirs_) {
+    const std::string path = dir + "/" + name + ".so";
+    looked += (looked.empty() ? "" : ", ") + path;
+    if (access(path.c_str(), R_OK) != 0) continue;
+    std::string why;
+    std::unique_ptr<Module> loaded = Module::open(path, name, calls_, &why);
+    if (!loaded) {
+      *error = failed_[name] = "module " + name + " at " + path + " cannot be loaded: " + why;
+      return nullptr;
+    }
+    Module* m = loaded.get();
+    modules_[name] = std::move(loaded);
+    return m;
+  }
+  *error = failed_[name] =
+      "module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")";
+  return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,222 @@
+#include "host/panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/placeholders.h"
+
+namespace host {
+
+namespace {
+
+ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->elements[0] : nullptr; }
+
+}  // namespace
+
+Panel::Panel(std::vector<std::string> module_dirs, SimVars& vars)
+    : vars_(vars), modules_(std::move(module_dirs), this) {}
+
+Panel::~Panel() {
+  for (int i = 0; i < static_cast<int>(placements_.size()); ++i)
+    if (placements_[i].set_up) run_routine(i, Step::Kill);
+  placements_.clear();
+  modules_.clear();
+}
+
+void Panel::record(TraceEntry::Kind kind, uint32_t code, const void* what, uint32_t value) {
+  if (tracing_) trace_.push_back({kind, current_, code, what, value});
+}
+
+void Panel::place(const GaugePlacement& where) {
+  PlacedGauge p;
+  p.where = where;
+  p.label = where.module + "!" + where.gauge;
+  std::string error;
+  p.module = modules_.open(where.module, &error);
+  if (p.module == nullptr) note(where.where() + ": " + error);
+  if (p.module) {
+    p.gauge = p.module->find_gauge(where.gauge);
+    if (p.gauge == nullptr) note(where.where() + ": module " + where.module + " has no gauge named " + where.gauge);
+  }
+  p.x = where.x;
+  p.y = where.y;
+  placements_.push_back(std::move(p));
+}
+
+void Panel::load(const PanelConfig& config) {
+  for (const std::string& e : config.errors) note(e);
+  for (const PanelWindow& w : config.windows) {
+    if (!w.visible) continue;
+    width_ = std::max(width_, w.width);
+    height_ = std::max(height_, w.height);
+    for (const GaugePlacement& g : w.gauges) place(g);
+  }
+}
+
+void Panel::service(int placement, uint32_t code) {
+  PlacedGauge& p = placements_[placement];
+  current_ = placement;
+  record(TraceEntry::Service, code, p.gauge);
+  if (p.gauge->callback) p.gauge->callback(p.gauge, code, 0);
+  current_ = -1;
+}
+
+// Calls the gauge's own element-list routine, which asks the host to perform
+// the step. A gauge without the routine gets the step all the same.
+void Panel::run_routine(int placement, Step step) {
+  PlacedGauge& p = placements_[placement];
+  GaugeHeader* g = p.gauge;
+  current_ = placement;
+  record(TraceEntry::Routine, static_cast<uint32_t>(step), g);
+  step_done_ = false;
+  switch (step) {
+    case Step::Query:
+      if (g->query) g->query();
+      break;
+    case Step::Install:
+      if (g->install) g->install(static_cast<uint32_t>(placement));
+      break;
+    case Step::Initialize:
+      if (g->initialize) g->initialize();
+      break;
+    case Step::Update:
+      if (g->update) g->update();
+      break;
+    case Step::Generate:
+      if (g->generate) g->generate(0);
+      break;
+    case Step::Draw:
+      if (g->draw) g->draw();
+      break;
+    case Step::Kill:
+      if (g->kill) g->kill();
+      break;
+  }
+  if (!step_done_) element_step(p.module->slot(), step, root_of(g), 0);
+  current_ = -1;
+}
+
+void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32_t) {
+  if (current_ < 0) {
+    note("a module asked for an element step outside any gauge routine; ignored");
+    return;
+  }
+  PlacedGauge& p = placements_[current_];
+  record(TraceEntry::Step, static_cast<uint32_t>(step), root);
+  if (p.module->slot() != module_slot) return;
+  step_done_ = true;
+  switch (step) {
+    case Step::Query:
+      p.build_elements();
+      break;
+    case Step::Install:
+      p.install_bitmaps(*p.module);
+      break;
+    case Step::Initialize:
+      p.initialize_elements();
+      break;
+    case Step::Update:
+      p.update(vars_, failures_, UpdateTrace{tracing_ ? &trace_ : nullptr, current_});
+      break;
+    case Step::Generate:
+      break;
+    case Step::Draw:
+      if (drawing_) p.draw(drawing_);
+      break;
+    case Step::Kill:
+      p.elements.clear();
+      break;
+  }
+}
+
+void Panel::set_up() {
+  gauges_updated_ = false;
+  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
+    PlacedGauge& p = placements_[i];
+    if (p.gauge == nullptr || p.set_up) continue;
+    service(i, SERVICE_PRE_INSTALL);
+    run_routine(i, Step::Query);
+    run_routine(i, Step::Install);
+    service(i, SERVICE_PRE_INITIALIZE);
+    run_routine(i, Step::Initialize);
+    p.set_up = true;
+  }
+  for (PlacedGauge& p : placements_) {
+    if (p.gauge == nullptr) p.size_missing();
+    width_ = std::max(width_, static_cast<int>(std::ceil(p.x + p.width)));
+    height_ = std::max(height_, static_cast<int>(std::ceil(p.y + p.height)));
+  }
+}
+
+void Panel::draw(cairo_t* cr) {
+  drawing_ = cr;
+  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
+    const PlacedGauge& p = placements_[i];
+    if (!p.set_up) {
+      draw_missing_gauge(cr, p.x, p.y, p.width, p.height, p.label);
+      continue;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, p.x, p.y);
+    cairo_scale(cr, p.width / p.design_w, p.height / p.design_h);
+    run_routine(i, Step::Generate);
+    run_routine(i, Step::Draw);
+    cairo_restore(cr);
+  }
+  drawing_ = nullptr;
+}
+
+void Panel::update_gauges() {
+  gauges_updated_ = true;
+  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
+    if (!placements_[i].set_up) continue;
+    service(i, SERVICE_PRE_UPDATE);
+    run_routine(i, Step::Update);
+  }
+}
+
+void Panel::send_event(int, uint32_t event, uint32_t value) {
+  record(TraceEntry::SendEvent, event, nullptr, value);
+  if (!vars_.apply_event(event, value)) {
+    if (unknown_events_.insert(event).second) note("unknown key event " + std::to_string(event) + " ignored");
+  }
+}
+
+void Panel::init_var(int, HostVar* var) {
+  record(TraceEntry::InitVar, var->token, var);
+  var->host_4[0] = 1;  // bound
+  var->value = vars_.get(var->token);
+}
+
+void Panel::read_var(int, HostVar* var) {
+  record(TraceEntry::ReadVar, var->token, var);
+  var->value = vars_.get(var->token);
+}
+
+void Panel::press(int placement, const MouseRect& area, MousePosition position, uint32_t flags) {
+  PlacedGauge& p = placements_[placement];
+  current_ = placement;
+  if (area.event != EVENT_NONE) {
+    send_event(p.module->slot(), area.event, 0);
+  } else if (area.handler) {
+    p.attach_drawn_image();
+    area.handler(&position, flags);
+  }
+  current_ = -1;
+}
+
+void Panel::set_failure(uint32_t key, bool on) {
+  if (on) {
+    failures_.insert(key);
+  } else {
+    failures_.erase(key);
+  }
+}
+
+const PlacedGauge* Panel::find_placement(const std::string& label) const {
+  for (const PlacedGauge& p : placements_)
+    if (p.label == label && p.gauge) return &p;
+  return nullptr;
+}
+
+}  // namespace host

@@ -1,0 +1,104 @@
+// The panel: the gauges a layout places, in the modules that hold them, and
+// the order in which the host drives them through the gauge protocol. The
+// panel reads and sends the simulator's variables through the store it is
+// handed; it knows nothing of how they change.
+//
+// Protocol, per placed gauge:
+//   set-up:     service 2, query, install, service 4, initialize
+//   each frame: service 6, update (element variables refreshed, then each
+//               element callback called once), and draw when a frame is drawn
+// The element-list routines of a module hand back the root of the module's
+// first gauge whatever gauge they were called for, so the panel performs each
+// step on the gauge whose routine it called.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+#include "host/module.h"
+#include "host/module_shelf.h"
+#include "host/panel_config.h"
+#include "host/placed_gauge.h"
+#include "host/sim_vars.h"
+
+namespace host {
+
+class Panel final : private ModuleHostCalls {
+ public:
+  // Modules are looked for as Name.so in `module_dirs`, in order.
+  Panel(std::vector<std::string> module_dirs, SimVars& vars);
+  ~Panel() override;
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  // Loads the modules and finds the gauges the layout names. Problems go to
+  // messages() with the file and line of the layout; the gauge concerned is
+  // drawn as a labelled placeholder.
+  void load(const PanelConfig& config);
+  // Service 2, the element set-up and service 4 for every placed gauge.
+  void set_up();
+  // One update of every placed gauge (service 6, then its elements).
+  void update_gauges();
+  // False from set-up until the first update: such a panel is not drawn.
+  bool gauges_updated() const { return gauges_updated_; }
+  // Draws every placed gauge; the context is in panel pixels.
+  void draw(cairo_t* cr);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<PlacedGauge>& placements() const { return placements_; }
+  // The placed gauge labelled Module!Gauge, nullptr when it is not placed.
+  const PlacedGauge* find_placement(const std::string& label) const;
+  const Module* module(const std::string& name) const { return modules_.find(name); }
+  const std::vector<std::string>& messages() const { return messages_; }
+
+  // An event as the host takes it from outside any gauge (keys, scenario).
+  void send_event(uint32_t event, uint32_t value) { send_event(-1, event, value); }
+  // Hands a pointer action to an area of a placed gauge: the host sends the
+  // area's event, or calls its handler with the pointer at `position`, in
+  // drawn pixels from the area's corner.
+  void press(int placement, const MouseRect& area, MousePosition position, uint32_t flags);
+
+  void set_failure(uint32_t key, bool on);
+  bool failure(uint32_t key) const { return failures_.count(key) != 0; }
+  const std::set<uint32_t>& failures() const { return failures_; }
+
+  // What the panel did, in order, while tracing is on.
+  void set_tracing(bool on) { tracing_ = on; }
+  const std::vector<TraceEntry>& trace() const { return trace_; }
+  void clear_trace() { trace_.clear(); }
+
+ private:
+  // ModuleHostCalls
+  void element_step(int module_slot, Step step, ElementHeader* root, uint32_t arg) override;
+  void send_event(int module_slot, uint32_t event, uint32_t value) override;
+  void init_var(int module_slot, HostVar* var) override;
+  void read_var(int module_slot, HostVar* var) override;
+
+  void place(const GaugePlacement& where);
+  void run_routine(int placement, Step step);
+  void service(int placement, uint32_t code);
+  void note(const std::string& message) { messages_.push_back(message); }
+  void record(TraceEntry::Kind kind, uint32_t code, const void* what, uint32_t value = 0);
+
+  SimVars& vars_;
+  ModuleShelf modules_;
+  std::vector<PlacedGauge> placements_;
+  std::vector<std::string> messages_;
+  std::vector<TraceEntry> trace_;
+  bool tracing_ = false;
+  std::set<uint32_t> failures_;
+  std::set<uint32_t> unknown_events_;
+  bool step_done_ = false;       // the gauge's routine reached the host
+  bool gauges_updated_ = false;  // since the last set-up
+  int width_ = 0, height_ = 0;
+  int current_ = -1;  // the placement whose routine or callback runs
+  cairo_t* drawing_ = nullptr;
+};
+
+}  // namespace host
