@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/record_walk.h"
 #include "frame/tokens.h"
 #include "host/panel.h"
 #include "previewer/preview.h"
@@ -100,35 +101,10 @@ std::vector<uint32_t> tokens_of(const host::PlacedGauge& p, const std::string& g
   std::set<uint32_t> tokens;
   for (const GaugeSpan& g : kGaugeSpans)
     if (gauge == g.gauge) tokens.insert(g.span.token);
-  for (const host::ElementSlot& s : p.elements) {
-    const ElementHeader* e = s.element;
-    auto add = [&](const HostVar& v) {
-      if (v.token != 0) tokens.insert(v.token);
-    };
-    switch (e->kind) {
-      case ELEMENT_NEEDLE:
-        add(reinterpret_cast<const NeedleElement*>(e)->var);
-        break;
-      case ELEMENT_ICON:
-        add(reinterpret_cast<const IconElement*>(e)->var);
-        break;
-      case ELEMENT_SLIDER:
-        add(reinterpret_cast<const SliderElement*>(e)->x_var);
-        add(reinterpret_cast<const SliderElement*>(e)->y_var);
-        break;
-      case ELEMENT_MOVING_IMAGE:
-        add(reinterpret_cast<const MovingImageElement*>(e)->x_var);
-        add(reinterpret_cast<const MovingImageElement*>(e)->y_var);
-        break;
-      case ELEMENT_SPRITE:
-        add(reinterpret_cast<const SpriteElement*>(e)->x_var);
-        add(reinterpret_cast<const SpriteElement*>(e)->y_var);
-        add(reinterpret_cast<const SpriteElement*>(e)->rotation_var);
-        break;
-      default:
-        break;
-    }
-  }
+  for (const host::ElementSlot& s : p.elements)
+    for_each_var(s.element, [&](const HostVar& v) {
+      if (v.token != TOKEN_NONE) tokens.insert(v.token);
+    });
   return {tokens.begin(), tokens.end()};
 }
 

@@ -17,10 +17,9 @@ struct HeaderRow {
   uint32_t flags;
 };
 
-// The common header of an element: its row, its gauge, the failure list it
-// names, and whether it has children (each child list holds exactly one).
-inline void expect_header(const ElementHeader* e, const HeaderRow& row, const GaugeHeader* gauge,
-                          const FailureEntry* failures, bool has_child) {
+// The fields of an element's header that its row gives, and those the host
+// owns, which a module leaves zero.
+inline void expect_header_row(const ElementHeader* e, const HeaderRow& row, const GaugeHeader* gauge) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->kind, row.kind);
   EXPECT_EQ(e->bitmap_id, row.bitmap);
@@ -30,10 +29,17 @@ inline void expect_header(const ElementHeader* e, const HeaderRow& row, const Ga
   EXPECT_EQ(e->offset.y, row.offset.y);
   EXPECT_EQ(e->image_flags, row.flags);
   EXPECT_EQ(e->gauge, gauge);
-  EXPECT_EQ(e->failures, failures);
   EXPECT_EQ(e->host_36, nullptr);
-  EXPECT_EQ(e->host_52, 0u);
-  EXPECT_EQ(e->reserved, 0u);
+  EXPECT_EQ(e->host_16[0] | e->host_16[1] | e->host_52 | e->reserved, 0u);
+}
+
+// An element of a chain: its row, the failure list it names, and whether it
+// has a child (each child list of a chain holds exactly one).
+inline void expect_header(const ElementHeader* e, const HeaderRow& row, const GaugeHeader* gauge,
+                          const FailureEntry* failures, bool has_child) {
+  expect_header_row(e, row, gauge);
+  if (e == nullptr) return;
+  EXPECT_EQ(e->failures, failures);
   if (has_child) {
     ASSERT_NE(e->children, nullptr);
     EXPECT_NE(e->children[0], nullptr);

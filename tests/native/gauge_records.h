@@ -17,11 +17,7 @@
 // its child list (0: no list). `token` is the one variable bound to a token
 // (the needle's or icon's, a slider's y), 0 for a static image.
 struct ElementRow {
-  ElementKind kind;
-  uint32_t bitmap;
-  Point32 position;
-  Point32 offset;
-  uint32_t flags;
+  HeaderRow header;
   std::optional<FailureRows> failures;  // nullopt: no list at all
   uint32_t token;
   uint32_t children;
@@ -59,16 +55,7 @@ inline void expect_elements(GaugeHeader* gauge, const std::vector<ElementRow>& r
     SCOPED_TRACE("element " + std::to_string(i));
     ElementHeader* e = elements[i];
     const ElementRow& row = rows[i];
-    EXPECT_EQ(e->kind, row.kind);
-    EXPECT_EQ(e->bitmap_id, row.bitmap);
-    EXPECT_EQ(e->position.x, row.position.x);
-    EXPECT_EQ(e->position.y, row.position.y);
-    EXPECT_EQ(e->offset.x, row.offset.x);
-    EXPECT_EQ(e->offset.y, row.offset.y);
-    EXPECT_EQ(e->gauge, gauge);
-    EXPECT_EQ(e->host_36, nullptr);
-    EXPECT_EQ(e->image_flags, row.flags);
-    EXPECT_EQ(e->host_16[0] | e->host_16[1] | e->host_52 | e->reserved, 0u);
+    expect_header_row(e, row.header, gauge);
     if (row.failures) {
       expect_failures(e->failures, *row.failures);
     } else {

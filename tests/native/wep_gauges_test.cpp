@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "tests/native/gauge_expect.h"
 #include "tests/native/recording_host.h"
 
 namespace {
@@ -64,33 +66,16 @@ static_assert(tail_gear_lamp_image(16383.0) == 1.0 && tail_gear_lamp_image(16382
 
 // --- Records
 
-struct Failure {
-  uint32_t key;
-  uint32_t action;
-  bool operator==(const Failure&) const = default;
-};
-
-struct Point {
-  int32_t x;
-  int32_t y;
-  double value;
-};
-
 // One element of a gauge's chain, root first. Fields that do not apply to the
 // element's kind stay at their defaults.
 struct ExpectedElement {
-  ElementKind kind;
-  uint32_t bitmap;
-  Point32 position;
-  Point32 offset;
-  uint32_t flags;
-  std::vector<Failure> failures;  // empty with has_failures: only the end entry
-  bool has_failures;
+  HeaderRow header;
+  std::optional<FailureRows> failures;  // nullopt: no list at all
   uint32_t token = 0;
   bool has_callback = false;
   uint32_t image_count = 0;  // icons
   uint32_t max_deg = 0;      // needles
-  std::vector<Point> calibration = {};
+  std::vector<PointRow> calibration = {};
 };
 
 struct ExpectedGauge {
@@ -99,35 +84,34 @@ struct ExpectedGauge {
   std::vector<ExpectedElement> chain;
 };
 
-const std::vector<Failure> kElectrical2Fuel0 = {{FAILURE_ELECTRICAL, 2}, {FAILURE_FUEL_INDICATORS, 0}};
-const std::vector<Failure> kElectrical0Fuel0 = {{FAILURE_ELECTRICAL, 0}, {FAILURE_FUEL_INDICATORS, 0}};
-const std::vector<Failure> kElectrical2Fuel1 = {{FAILURE_ELECTRICAL, 2}, {FAILURE_FUEL_INDICATORS, 1}};
+const FailureRows kElectrical2Fuel0 = {{FAILURE_ELECTRICAL, 2}, {FAILURE_FUEL_INDICATORS, 0}};
+const FailureRows kElectrical0Fuel0 = {{FAILURE_ELECTRICAL, 0}, {FAILURE_FUEL_INDICATORS, 0}};
+const FailureRows kElectrical2Fuel1 = {{FAILURE_ELECTRICAL, 2}, {FAILURE_FUEL_INDICATORS, 1}};
 
 const ExpectedGauge kGauges[] = {
     {"WEP_Gauge",
      0,
      {
-         {ELEMENT_STATIC_IMAGE, 4096, {0, 0}, {0, 0}, 0x1, {}, false},
-         {ELEMENT_ICON, 4102, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, true, 409, true, 2},
-         {ELEMENT_ICON, 4099, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, true, 408, false, 2},
+         {ELEMENT_STATIC_IMAGE, 4096, {0, 0}, {0, 0}, 0x1, std::nullopt},
+         {ELEMENT_ICON, 4102, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, 409, true, 2},
+         {ELEMENT_ICON, 4099, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, 408, false, 2},
      }},
     {"TailGear_Lamp",
      40980,
      {
-         {ELEMENT_STATIC_IMAGE, 4352, {0, 0}, {0, 0}, 0x1, {}, false},
-         {ELEMENT_ICON, 4355, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, true, 332, true, 2},
+         {ELEMENT_STATIC_IMAGE, 4352, {0, 0}, {0, 0}, 0x1, std::nullopt},
+         {ELEMENT_ICON, 4355, {0, 0}, {0, 0}, 0x3, kElectrical2Fuel0, 332, true, 2},
      }},
     {"Pitch_Trim",
      0,
      {
-         {ELEMENT_STATIC_IMAGE, 4608, {0, 0}, {0, 0}, 0x1, {}, false},
+         {ELEMENT_STATIC_IMAGE, 4608, {0, 0}, {0, 0}, 0x1, std::nullopt},
          {ELEMENT_NEEDLE,
           4611,
           {45, 126},
           {10, 11},
           0x83,
           kElectrical0Fuel0,
-          true,
           783,
           false,
           0,
@@ -137,14 +121,13 @@ const ExpectedGauge kGauges[] = {
     {"Fuel_Level",
      43583,
      {
-         {ELEMENT_STATIC_IMAGE, 4864, {0, 0}, {0, 0}, 0x1, kElectrical2Fuel1, true},
+         {ELEMENT_STATIC_IMAGE, 4864, {0, 0}, {0, 0}, 0x1, kElectrical2Fuel1},
          {ELEMENT_NEEDLE,
           4867,
           {126, 126},
           {31, 6},
           0x83,
           kElectrical2Fuel1,
-          true,
           305,
           false,
           0,
@@ -152,19 +135,6 @@ const ExpectedGauge kGauges[] = {
           {{81, 187, 0}, {81, 187, 0.1}, {126, 48, 57.7}, {172, 188, 115.3}, {172, 188, 115.4}}},
      }},
 };
-
-// The list's entries up to its all-zero end entry. Keys are never 0 before
-// the end, so action 0 entries are kept.
-std::vector<Failure> read_failures(const FailureEntry* list) {
-  std::vector<Failure> out;
-  for (; list->key != FAILURE_END; ++list) {
-    EXPECT_EQ(list->reserved, 0u);
-    out.push_back({list->key, list->action});
-  }
-  EXPECT_EQ(list->action, 0u);
-  EXPECT_EQ(list->reserved, 0u);
-  return out;
-}
 
 void PrintTo(const ExpectedGauge& g, std::ostream* os) { *os << g.name; }
 
@@ -179,16 +149,7 @@ TEST_P(WepRecords, MatchTheirTables) {
     SCOPED_TRACE(testing::Message() << g.name << " depth " << depth);
     ElementHeader* e = chain_element(gauge, depth);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->kind, x.kind);
-    EXPECT_EQ(e->bitmap_id, x.bitmap);
-    EXPECT_EQ(e->position.x, x.position.x);
-    EXPECT_EQ(e->position.y, x.position.y);
-    EXPECT_EQ(e->offset.x, x.offset.x);
-    EXPECT_EQ(e->offset.y, x.offset.y);
-    EXPECT_EQ(e->gauge, gauge);
-    EXPECT_EQ(e->image_flags, x.flags);
-    EXPECT_EQ(e->host_16[0] | e->host_16[1] | e->host_52 | e->reserved, 0u);
-    EXPECT_EQ(e->host_36, nullptr);
+    expect_header_row(e, x.header, gauge);
     // A chain: every child list holds exactly one element, the last has none.
     if (depth + 1 < g.chain.size()) {
       ASSERT_NE(e->children, nullptr);
@@ -196,32 +157,22 @@ TEST_P(WepRecords, MatchTheirTables) {
     } else {
       EXPECT_EQ(e->children, nullptr);
     }
-    ASSERT_EQ(e->failures != nullptr, x.has_failures);
-    if (x.has_failures) {
-      EXPECT_EQ(read_failures(e->failures), x.failures);
-    }
+    ASSERT_EQ(e->failures != nullptr, x.failures.has_value());
+    if (x.failures) expect_failures(e->failures, *x.failures);
 
-    if (x.kind == ELEMENT_ICON) {
+    if (x.header.kind == ELEMENT_ICON) {
       auto* icon = reinterpret_cast<IconElement*>(e);
       EXPECT_EQ(icon->var.token, x.token);
       EXPECT_EQ(icon->mode, 3u);
       EXPECT_EQ(icon->image_count, x.image_count);
       EXPECT_EQ(icon->callback != nullptr, x.has_callback);
     }
-    if (x.kind == ELEMENT_NEEDLE) {
+    if (x.header.kind == ELEMENT_NEEDLE) {
       auto* needle = reinterpret_cast<NeedleElement*>(e);
       EXPECT_EQ(needle->var.token, x.token);
       EXPECT_EQ(needle->max_deg_per_tick, x.max_deg);
       EXPECT_EQ(needle->callback, nullptr) << "the host gets the variable's value unchanged";
-      ASSERT_EQ(needle->calibration_count, x.calibration.size());
-      ASSERT_NE(needle->calibration, nullptr);
-      for (uint32_t i = 0; i < needle->calibration_count; ++i) {
-        const NonlinearityPoint& p = needle->calibration[i];
-        EXPECT_EQ(p.x, x.calibration[i].x) << i;
-        EXPECT_EQ(p.y, x.calibration[i].y) << i;
-        EXPECT_EQ(p.value, x.calibration[i].value) << i;
-        EXPECT_EQ(p.angle, 0.0) << i;
-      }
+      expect_calibration(needle, x.calibration);
     }
   }
 
