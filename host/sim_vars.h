@@ -18,9 +18,22 @@ class SimVars {
   SimVars();
 
   double get(uint32_t token) const { return token < kTokenSlots ? values_[token] : 0.0; }
+  // Changes a variable unless it is held.
   void set(uint32_t token, double value) {
-    if (token < kTokenSlots) values_[token] = value;
+    if (token < kTokenSlots && !held_[token]) values_[token] = value;
   }
+  // Holds a variable at a value: the flight model, the clock and key events
+  // leave it there until it is released.
+  void hold(uint32_t token, double value) {
+    if (token >= kTokenSlots) return;
+    values_[token] = value;
+    held_[token] = true;
+  }
+  // The variable follows the aircraft again from its next step.
+  void release(uint32_t token) {
+    if (token < kTokenSlots) held_[token] = false;
+  }
+  bool held(uint32_t token) const { return token < kTokenSlots && held_[token]; }
 
   // Acts on a key event; unknown events change nothing. Returns whether the
   // event was known.
@@ -40,6 +53,7 @@ class SimVars {
 
  private:
   std::array<double, kTokenSlots> values_{};
+  std::array<bool, kTokenSlots> held_{};
   double clock_offset_s_ = 0.0;
   uint32_t events_applied_ = 0;
 };

@@ -1,0 +1,32 @@
+// The host variable tokens by the names the project gives them, for the
+// previewer's command line and its token panel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "frame/tokens.h"
+
+namespace host {
+
+struct TokenName {
+  const char* name;  // as in TOKEN_AIRSPEED, without the prefix
+  uint32_t token;
+};
+
+std::span<const TokenName> token_names();
+// The name of a token, or its number when it has none.
+std::string token_label(uint32_t token);
+
+struct TokenSetting {
+  uint32_t token = TOKEN_NONE;
+  double value = 0.0;
+};
+
+// Reads NAME=VALUE or NUMBER=VALUE (a name with or without its TOKEN_
+// prefix, in any case); nullopt with `error` saying why.
+std::optional<TokenSetting> parse_token_setting(const std::string& text, std::string* error);
+
+}  // namespace host
