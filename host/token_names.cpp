@@ -50,6 +50,24 @@ constexpr TokenName kTokenNames[] = {
     {"PITCH_TRIM", TOKEN_PITCH_TRIM},
 };
 
+struct EventName {
+  const char* name;
+  uint32_t event;
+};
+
+constexpr EventName kEventNames[] = {
+    {"CLOCK_BACK", EVENT_CLOCK_BACK},
+    {"CLOCK_FORWARD", EVENT_CLOCK_FORWARD},
+    {"THROTTLE_SET", EVENT_THROTTLE_SET},
+    {"MIXTURE_SET", EVENT_MIXTURE_SET},
+    {"PROP_SET", EVENT_PROP_SET},
+    {"MAGNETO_2_TOGGLE", EVENT_MAGNETO_2_TOGGLE},
+    {"MAGNETO_1_TOGGLE", EVENT_MAGNETO_1_TOGGLE},
+    {"ENGINE_START", EVENT_ENGINE_START},
+    {"KOHLSMAN_SET", EVENT_KOHLSMAN_SET},
+    {"ENGINE_START_FALLBACK", EVENT_ENGINE_START_FALLBACK},
+};
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -63,6 +81,12 @@ std::string token_label(uint32_t token) {
   for (const TokenName& n : kTokenNames)
     if (n.token == token) return n.name;
   return std::to_string(token);
+}
+
+std::string event_label(uint32_t event) {
+  for (const EventName& n : kEventNames)
+    if (n.event == event) return n.name;
+  return std::to_string(event);
 }
 
 std::optional<TokenSetting> parse_token_setting(const std::string& text, std::string* error) {

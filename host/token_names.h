@@ -1,5 +1,5 @@
-// The host variable tokens by the names the project gives them, for the
-// previewer's command line and its token panel.
+// The host variable tokens and key events by the names the project gives
+// them, for the previewer's command line, its token panel and its overlay.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct TokenName {
 std::span<const TokenName> token_names();
 // The name of a token, or its number when it has none.
 std::string token_label(uint32_t token);
+
+// The name of a key event, or its number when it has none.
+std::string event_label(uint32_t event);
 
 struct TokenSetting {
   uint32_t token = TOKEN_NONE;

@@ -1,0 +1,94 @@
+// The mouse overlay: its boxes lie where the host's hit tests find the areas,
+// at any drawn size, its labels say what each area does, and the pointer's
+// position reads in panel and design pixels.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/overlay.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+struct ActionCase {
+  MouseRect area;
+  const char* label;
+};
+
+TEST(Overlay, LabelsSayWhatAnAreaDoes) {
+  const ActionCase cases[] = {
+      {{.kind = MR_AREA, .flags = MOUSE_LEFT_CLICK, .event = EVENT_CLOCK_BACK}, "click: event CLOCK_BACK"},
+      {{.kind = MR_AREA, .flags = MOUSE_LEFT_CLICK | MOUSE_REPEAT, .event = 12345}, "click, repeat: event 12345"},
+      {{.kind = MR_AREA, .flags = MOUSE_LEFT_DRAG}, "drag: nothing"},
+      {{.kind = MR_AREA, .flags = 0}, "no action: nothing"},
+  };
+  for (const ActionCase& c : cases) EXPECT_EQ(host::area_action(c.area), c.label);
+  MouseRect with_handler{.kind = MR_AREA,
+                         .flags = MOUSE_LEFT_DRAG | MOUSE_LEFT_CLICK,
+                         .handler = [](MousePosition*, uint32_t) -> int32_t { return 0; }};
+  EXPECT_EQ(host::area_action(with_handler), "click, drag: handler");
+}
+
+// Scaled and moved gauges: each area's box centre is where the host finds
+// that same area; the gauge box is the placement.
+TEST(Overlay, BoxesLieWhereTheHitTestsFindTheAreas) {
+  auto cockpit = host_test::make_cockpit(
+      "gauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!Altimeter, 300, 20, 140, 140\n"
+      "gauge02=Valdane!Throttle, 460, 10\ngauge03=Valdane!Magneto_Switch, 700, 300, 200, 80\n");
+  REQUIRE_PLACED(*cockpit, "Valdane!Altimeter");
+  int areas = 0;
+  for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
+    const host::PlacedGauge& p = cockpit->panel.placements()[b.placement];
+    SCOPED_TRACE(p.label + " " + b.label);
+    if (b.kind == host::OverlayBox::Gauge) {
+      EXPECT_EQ(b.x, p.x);
+      EXPECT_EQ(b.width, p.width);
+      continue;
+    }
+    EXPECT_GE(b.x, p.x - 1e-9);
+    EXPECT_LE(b.x + b.width, p.x + p.width + 1e-9);
+    if (b.kind != host::OverlayBox::Area) continue;
+    ++areas;
+    const host::PointerInfo at = cockpit->input.pointer_info(b.x + b.width / 2, b.y + b.height / 2);
+    EXPECT_EQ(at.placement, b.placement);
+    EXPECT_EQ(at.cursor, b.rect->cursor);
+  }
+  EXPECT_GE(areas, 6);
+}
+
+TEST(Overlay, DrawsEachAreaBoxOverThePanel) {
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\n");
+  REQUIRE_PLACED(*cockpit, "Valdane!Clock");
+  const int w = cockpit->panel.width(), h = cockpit->panel.height();
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  host::draw_overlay(cr, cockpit->panel);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  auto alpha = [&](double x, double y) {
+    const uint8_t* row = cairo_image_surface_get_data(s) + static_cast<int>(y) * cairo_image_surface_get_stride(s);
+    return row[static_cast<int>(x) * 4 + 3];
+  };
+  for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
+    if (b.kind != host::OverlayBox::Area) continue;
+    SCOPED_TRACE(b.label);
+    // The outline's bottom edge, clear of the label at the top.
+    EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height - 1), 200);
+    EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height / 2), 0) << "filled";
+  }
+  EXPECT_EQ(alpha(w - 1, h - 1), 0) << "nothing outside the boxes";
+  cairo_surface_destroy(s);
+}
+
+TEST(Overlay, PointerReadsInPanelAndDesignPixels) {
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 100, 50, 140, 140\n");
+  const host::PlacedGauge* p = REQUIRE_PLACED(*cockpit, "Valdane!Clock");
+  const double x = 100 + 40.5 * p->width / p->design_w, y = 50 + 20.5 * p->height / p->design_h;
+  EXPECT_EQ(host::pointer_position_text(cockpit->panel, x, y), "panel " + std::to_string(static_cast<int>(x)) + ", " +
+                                                                   std::to_string(static_cast<int>(y)) +
+                                                                   "   Valdane!Clock 40, 20");
+  EXPECT_EQ(host::pointer_position_text(cockpit->panel, 5, 5), "panel 5, 5");
+}
+
+}  // namespace
