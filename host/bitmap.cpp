@@ -1,6 +1,9 @@
 #include "host/bitmap.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace host {
 
@@ -69,6 +72,71 @@ std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::s
     for (int x = 0; x < width; ++x) {
       colour_row[x] = palette[src[x]];
       window_row[x] = black[src[x]] ? 0xFF : 0x00;
+    }
+  }
+  cairo_surface_mark_dirty(bitmap->surface_);
+  cairo_surface_mark_dirty(bitmap->window_);
+  return bitmap;
+}
+
+std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return nullptr;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr uint32_t kFileHeaderSize = 14;
+  if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
+    return fail("not a .bmp file");
+  const uint8_t* dib = file.data() + kFileHeaderSize;
+  const uint32_t pixels_at = u32(file.data() + 10);
+  const uint16_t bits = u16(dib + 14);
+  std::string why;
+  if (bits == 8) {
+    // The module decoder wants the pixels right after the palette; a file
+    // may leave a gap before them.
+    const uint32_t header_size = u32(dib);
+    uint32_t colours = u32(dib + 32);
+    if (colours == 0 || colours > 256) colours = 256;
+    const uint64_t packed_at = kFileHeaderSize + uint64_t{header_size} + colours * 4ull;
+    if (pixels_at < packed_at || pixels_at > file.size()) return fail("bad pixel offset");
+    std::vector<uint8_t> packed(dib, dib + (packed_at - kFileHeaderSize));
+    packed.insert(packed.end(), file.begin() + pixels_at, file.end());
+    auto bitmap = decode(packed.data(), static_cast<uint32_t>(packed.size()), &why);
+    return bitmap ? std::move(bitmap) : fail(why);
+  }
+  if (bits != 24 && bits != 32) return fail("not 8, 24 or 32 bits per pixel");
+  if (u32(dib + 16) != 0 && !(bits == 32 && u32(dib + 16) == 3)) return fail("compressed");
+  const int32_t width = static_cast<int32_t>(u32(dib + 4));
+  const int32_t raw_height = static_cast<int32_t>(u32(dib + 8));
+  const bool top_down = raw_height < 0;
+  const int64_t height = top_down ? -static_cast<int64_t>(raw_height) : raw_height;
+  if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide || height > kMaxSide)
+    return fail("bad dimensions");
+  const uint64_t stride = (static_cast<uint64_t>(width) * (bits / 8) + 3) & ~3ull;
+  if (pixels_at + stride * height > file.size()) return fail("pixel rows run past the end");
+
+  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
+  bitmap->width_ = width;
+  bitmap->height_ = static_cast<int>(height);
+  bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, bitmap->height_);
+  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
+  cairo_surface_flush(bitmap->surface_);
+  cairo_surface_flush(bitmap->window_);
+  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
+  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
+  for (int y = 0; y < bitmap->height_; ++y) {
+    const int source_row = top_down ? y : bitmap->height_ - 1 - y;
+    const uint8_t* src = file.data() + pixels_at + stride * source_row;
+    auto* colour_row = reinterpret_cast<uint32_t*>(colour_data + y * cairo_image_surface_get_stride(bitmap->surface_));
+    uint8_t* window_row = window_data + y * cairo_image_surface_get_stride(bitmap->window_);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* q = src + x * (bits / 8);  // blue, green, red
+      const bool black = q[0] == 0 && q[1] == 0 && q[2] == 0;
+      colour_row[x] = black ? 0u : 0xFF000000u | q[2] << 16 | q[1] << 8 | q[0];
+      window_row[x] = black ? 0xFF : 0x00;
     }
   }
   cairo_surface_mark_dirty(bitmap->surface_);

@@ -16,6 +16,10 @@ class Bitmap {
   // Decodes `size` bytes of `dib`; nullptr with `error` set when the bytes
   // are not an uncompressed 8-bit bitmap with its palette.
   static std::unique_ptr<Bitmap> decode(const uint8_t* dib, uint32_t size, std::string* error);
+  // Reads a .bmp file as a panel window's background: 8 bits with a
+  // palette, or 24 or 32 bits, uncompressed. Pure black is transparent, as
+  // in the module's bitmaps.
+  static std::unique_ptr<Bitmap> load_file(const std::string& path, std::string* error);
   ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

@@ -1,7 +1,9 @@
 #include "host/panel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "host/placeholders.h"
 
@@ -16,11 +18,18 @@ ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->ele
 Panel::Panel(std::vector<std::string> module_dirs, SimVars& vars)
     : vars_(vars), modules_(std::move(module_dirs), this) {}
 
-Panel::~Panel() {
+Panel::~Panel() { clear(); }
+
+void Panel::clear() {
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i)
     if (placements_[i].set_up) run_routine(i, Step::Kill);
   placements_.clear();
   modules_.clear();
+  backgrounds_.clear();
+  messages_.clear();
+  unknown_events_.clear();
+  gauges_updated_ = false;
+  width_ = height_ = 0;
 }
 
 void Panel::record(TraceEntry::Kind kind, uint32_t code, const void* what, uint32_t value) {
@@ -43,14 +52,71 @@ void Panel::place(const GaugePlacement& where) {
   placements_.push_back(std::move(p));
 }
 
-void Panel::load(const PanelConfig& config) {
+namespace {
+
+// The file as the simulator finds it on a case-blind file system: the name as
+// written, else the one entry of the folder that matches it in any case.
+std::string find_beside(const std::string& folder, const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return (dir / name).string();
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+    if (lower(e.path().filename().string()) == lower(name)) return e.path().string();
+  return {};
+}
+
+}  // namespace
+
+void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
+  if (w.background.empty()) return;
+  const std::string path = find_beside(config.folder, w.background);
+  if (path.empty()) {
+    note(w.name + ": background " + w.background + " not found beside the layout");
+    return;
+  }
+  std::string error;
+  std::unique_ptr<Bitmap> bitmap = Bitmap::load_file(path, &error);
+  if (!bitmap) {
+    note(w.name + ": background " + error);
+    return;
+  }
+  // The simulator stretches the bitmap over the window's size; a window
+  // without one takes the bitmap's.
+  const int width = w.width > 0 ? w.width : bitmap->width();
+  const int height = w.height > 0  ? w.height
+                     : w.width > 0 ? w.width * bitmap->height() / bitmap->width()
+                                   : bitmap->height();
+  width_ = std::max(width_, width);
+  height_ = std::max(height_, height);
+  backgrounds_.push_back({std::move(bitmap), width, height});
+}
+
+void Panel::load(const PanelConfig& config, const std::string& window) {
   for (const std::string& e : config.errors) note(e);
-  for (const PanelWindow& w : config.windows) {
-    if (!w.visible) continue;
+  auto load_window = [&](const PanelWindow& w) {
     width_ = std::max(width_, w.width);
     height_ = std::max(height_, w.height);
+    load_background(config, w);
     for (const GaugePlacement& g : w.gauges) place(g);
+  };
+  if (window.empty()) {
+    for (const PanelWindow& w : config.windows)
+      if (w.visible) load_window(w);
+    return;
   }
+  if (const PanelWindow* w = find_window(config, window)) {
+    load_window(*w);
+    return;
+  }
+  std::string known;
+  for (const PanelWindow& w : config.windows)
+    known += (known.empty() ? "" : ", ") + w.name + (w.ident.empty() ? "" : " (" + w.ident + ")");
+  note("no window \"" + window + "\" in the layout; it has " + (known.empty() ? "none" : known));
 }
 
 void Panel::service(int placement, uint32_t code) {
@@ -149,6 +215,18 @@ void Panel::set_up() {
 }
 
 void Panel::draw(cairo_t* cr) {
+  for (const Background& b : backgrounds_) {
+    cairo_save(cr);
+    cairo_scale(cr, static_cast<double>(b.width) / b.bitmap->width(),
+                static_cast<double>(b.height) / b.bitmap->height());
+    cairo_set_source_surface(cr, b.bitmap->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Padded, so the stretched edges keep the bitmap's own colour.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, b.bitmap->width(), b.bitmap->height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   drawing_ = cr;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];

@@ -15,11 +15,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frame/records.h"
+#include "host/bitmap.h"
 #include "host/module.h"
 #include "host/module_shelf.h"
 #include "host/panel_config.h"
@@ -36,10 +38,16 @@ class Panel final : private ModuleHostCalls {
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
-  // Loads the modules and finds the gauges the layout names. Problems go to
-  // messages() with the file and line of the layout; the gauge concerned is
-  // drawn as a labelled placeholder.
-  void load(const PanelConfig& config);
+  // Loads the modules and finds the gauges the layout names, with each
+  // window's background bitmap: every visible window, laid over one another
+  // from the panel's corner, or the one window `window` names by number or
+  // ident (shown even when not visible). Problems go to messages() with the
+  // file and line of the layout; a gauge that cannot be placed is drawn as a
+  // labelled placeholder, a missing background is left out.
+  void load(const PanelConfig& config, const std::string& window = {});
+  // Ends every gauge and lets the modules go, for a new load; the failures
+  // in force stay.
+  void clear();
   // Service 2, the element set-up and service 4 for every placed gauge.
   void set_up();
   // One update of every placed gauge (service 6, then its elements).
@@ -81,6 +89,7 @@ class Panel final : private ModuleHostCalls {
   void read_var(int module_slot, HostVar* var) override;
 
   void place(const GaugePlacement& where);
+  void load_background(const PanelConfig& config, const PanelWindow& window);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
   void note(const std::string& message) { messages_.push_back(message); }
@@ -89,6 +98,12 @@ class Panel final : private ModuleHostCalls {
   SimVars& vars_;
   ModuleShelf modules_;
   std::vector<PlacedGauge> placements_;
+  // A window's background, drawn behind the gauges over the window's size.
+  struct Background {
+    std::unique_ptr<Bitmap> bitmap;
+    int width, height;
+  };
+  std::vector<Background> backgrounds_;
   std::vector<std::string> messages_;
   std::vector<TraceEntry> trace_;
   bool tracing_ = false;

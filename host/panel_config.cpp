@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -94,7 +95,7 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
       }
       std::string name = trim(line.substr(1, line.size() - 2));
       if (is_window_section(lower(name))) {
-        config.windows.push_back(PanelWindow{.name = name});
+        config.windows.push_back(PanelWindow{.name = name, .number = std::atoi(name.c_str() + 6)});
         window = &config.windows.back();
       } else {
         window = nullptr;
@@ -123,6 +124,10 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
       window->height = h;
     } else if (key == "visible") {
       window->visible = value != "0";
+    } else if (key == "ident") {
+      window->ident = value;
+    } else if (key == "file") {
+      window->background = value;
     } else if (is_gauge_key(key)) {
       auto parts = split(value, ',');
       size_t bang = parts.empty() ? std::string::npos : parts[0].find('!');
@@ -172,7 +177,20 @@ PanelConfig load_panel_config(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   if (in.bad()) return fail(std::strerror(errno));
-  return parse_panel_config(text.str(), path);
+  PanelConfig parsed = parse_panel_config(text.str(), path);
+  parsed.folder = std::filesystem::path(path).parent_path().string();
+  return parsed;
+}
+
+const PanelWindow* find_window(const PanelConfig& config, const std::string& choice) {
+  std::string key = lower(trim(choice));
+  if (key.rfind("window", 0) == 0) key = key.substr(6);
+  const bool numeric = !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
+  for (const PanelWindow& w : config.windows) {
+    if (numeric && key.size() <= 4 && w.number == std::atoi(key.c_str())) return &w;
+    if (!w.ident.empty() && lower(w.ident) == lower(trim(choice))) return &w;
+  }
+  return nullptr;
 }
 
 }  // namespace host

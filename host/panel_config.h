@@ -36,19 +36,27 @@ struct GaugePlacement {
 };
 
 struct PanelWindow {
-  std::string name;  // "Window00"
-  int width = 0;     // from size_mm; 0 when not given
+  std::string name;        // "Window00"
+  int number = 0;          // the NN of the section
+  std::string ident;       // ident=, empty when not given
+  std::string background;  // file=: a .bmp beside the layout, empty for none
+  int width = 0;           // from size_mm; 0 when not given
   int height = 0;
   bool visible = true;
   std::vector<GaugePlacement> gauges;
 };
 
 struct PanelConfig {
+  std::string folder;  // where the layout lies, for its windows' bitmaps; empty: the current folder
   std::vector<PanelWindow> windows;
   std::vector<std::string> errors;  // "file:line: message"
 };
 
 PanelConfig parse_panel_config(const std::string& text, const std::string& file_name);
+
+// The window a choice names: its number ("1", "01", "Window01") or its ident,
+// in any case. nullptr when none matches.
+const PanelWindow* find_window(const PanelConfig& config, const std::string& choice);
 // Reads and parses a file; a file that cannot be read gives one error.
 PanelConfig load_panel_config(const std::string& path);
 
