@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "frame/record_walk.h"
 #include "host/placeholders.h"
 
 namespace host {
@@ -289,6 +290,16 @@ void Panel::set_failure(uint32_t key, bool on) {
   } else {
     failures_.erase(key);
   }
+}
+
+std::vector<uint32_t> tokens_read(const Panel& panel) {
+  std::set<uint32_t> tokens;
+  for (const PlacedGauge& p : panel.placements())
+    for (const ElementSlot& s : p.elements)
+      for_each_var(s.element, [&](const HostVar& v) {
+        if (v.token != TOKEN_NONE) tokens.insert(v.token);
+      });
+  return {tokens.begin(), tokens.end()};
 }
 
 const PlacedGauge* Panel::find_placement(const std::string& label) const {

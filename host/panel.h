@@ -116,4 +116,7 @@ class Panel final : private ModuleHostCalls {
   cairo_t* drawing_ = nullptr;
 };
 
+// The tokens the placed gauges' elements read, in token order.
+std::vector<uint32_t> tokens_read(const Panel& panel);
+
 }  // namespace host
