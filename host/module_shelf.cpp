@@ -9,6 +9,14 @@ Module* ModuleShelf::find(const std::string& name) const {
   return it == modules_.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::string> ModuleShelf::files() const {
+  std::vector<std::string> out;
+  for (const auto& [name, module] : modules_) out.push_back(module->path());
+  for (const auto& [name, why] : failed_)
+    for (const std::string& dir : dirs_) out.push_back(dir + "/" + name + ".so");
+  return out;
+}
+
 Module* ModuleShelf::open(const std::string& name, std::string* error) {
   if (Module* m = find(name)) return m;
   if (auto it = failed_.find(name); it != failed_.end()) {

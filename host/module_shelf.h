@@ -23,8 +23,15 @@ class ModuleShelf {
   Module* open(const std::string& name, std::string* error);
   // The module if it is already loaded.
   Module* find(const std::string& name) const;
-  // Unloads every module (each one's stop routine runs).
-  void clear() { modules_.clear(); }
+  // Unloads every module (each one's stop routine runs) and forgets the
+  // ones that could not be had.
+  void clear() {
+    modules_.clear();
+    failed_.clear();
+  }
+  // The files behind the modules: each loaded one's, and every place a
+  // missing one was looked for.
+  std::vector<std::string> files() const;
 
  private:
   std::vector<std::string> dirs_;

@@ -27,6 +27,7 @@ void Panel::clear() {
   placements_.clear();
   modules_.clear();
   backgrounds_.clear();
+  background_files_.clear();
   messages_.clear();
   unknown_events_.clear();
   gauges_updated_ = false;
@@ -76,6 +77,7 @@ std::string find_beside(const std::string& folder, const std::string& name) {
 void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
   if (w.background.empty()) return;
   const std::string path = find_beside(config.folder, w.background);
+  background_files_.push_back(path.empty() ? (std::filesystem::path(config.folder) / w.background).string() : path);
   if (path.empty()) {
     note(w.name + ": background " + w.background + " not found beside the layout");
     return;
@@ -290,6 +292,12 @@ void Panel::set_failure(uint32_t key, bool on) {
   } else {
     failures_.erase(key);
   }
+}
+
+std::vector<std::string> Panel::files() const {
+  std::vector<std::string> out = modules_.files();
+  out.insert(out.end(), background_files_.begin(), background_files_.end());
+  return out;
 }
 
 std::vector<uint32_t> tokens_read(const Panel& panel) {

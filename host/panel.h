@@ -64,6 +64,9 @@ class Panel final : private ModuleHostCalls {
   const PlacedGauge* find_placement(const std::string& label) const;
   const Module* module(const std::string& name) const { return modules_.find(name); }
   const std::vector<std::string>& messages() const { return messages_; }
+  // The files the panel was built from besides its layout: the modules and
+  // the backgrounds, found or not, for a watch that rebuilds it.
+  std::vector<std::string> files() const;
 
   // An event as the host takes it from outside any gauge (keys, scenario).
   void send_event(uint32_t event, uint32_t value) { send_event(-1, event, value); }
@@ -104,6 +107,7 @@ class Panel final : private ModuleHostCalls {
     int width, height;
   };
   std::vector<Background> backgrounds_;
+  std::vector<std::string> background_files_;
   std::vector<std::string> messages_;
   std::vector<TraceEntry> trace_;
   bool tracing_ = false;
