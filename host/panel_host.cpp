@@ -82,6 +82,7 @@ Module* PanelHost::module(const std::string& name) {
 Module* PanelHost::open_module(const std::string& name, const GaugePlacement& where) {
   if (Module* m = module(name)) return m;
   std::string looked;
+  bool broken = false;
   for (const std::string& dir : options_.module_dirs) {
     const std::string path = dir + "/" + name + ".so";
     looked += (looked.empty() ? "" : ", ") + path;
@@ -89,15 +90,18 @@ Module* PanelHost::open_module(const std::string& name, const GaugePlacement& wh
     std::string error;
     auto loaded = Module::open(path, name, this, &error);
     if (!loaded) {
+      // A broken copy does not hide a good one in a later folder.
       note(where.where() + ": module " + name + " at " + path + " cannot be loaded: " + error);
-      missing_modules_.insert(name);
-      return nullptr;
+      broken = true;
+      continue;
     }
     Module* m = loaded.get();
     modules_[name] = std::move(loaded);
     return m;
   }
-  note(where.where() + ": module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")");
+  if (!broken)
+    note(where.where() + ": module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) +
+         ")");
   missing_modules_.insert(name);
   return nullptr;
 }
@@ -292,14 +296,17 @@ const PlacedGauge* PanelHost::find_placement(const std::string& label) const {
 
 void PanelHost::advance(double dt) {
   aircraft_.advance(dt, scenario_enabled, *this);
-  if (held_.area && (held_.area->flags & MOUSE_REPEAT)) {
-    held_.repeat_in_s -= dt;
-    while (held_.repeat_in_s <= 1e-9) {
-      press_area(held_.placement, held_.area, held_.area_x, held_.area_y, held_.x, held_.y, held_.area->flags);
-      held_.repeat_in_s += kRepeatS;
-    }
-  }
+  repeat_held(dt);
   update_gauges();
+}
+
+void PanelHost::repeat_held(double dt) {
+  if (held_.area == nullptr || !(held_.area->flags & MOUSE_REPEAT)) return;
+  held_.repeat_in_s -= dt;
+  while (held_.repeat_in_s <= 1e-9) {
+    press_area(held_.placement, held_.area, held_.area_x, held_.area_y, held_.x, held_.y, held_.area->flags);
+    held_.repeat_in_s += kRepeatS;
+  }
 }
 
 void PanelHost::run_to(double time_s) {

@@ -61,6 +61,9 @@ class PanelHost final : public ModuleHostCalls, private ScenarioHands {
   // Moves simulated time on by dt: scenario, flight model, held mouse
   // buttons, then one update of every gauge.
   void advance(double dt);
+  // Fires a held repeat area for `dt` seconds of holding, without moving
+  // simulated time (advance() calls it; a paused window calls it on wall time).
+  void repeat_held(double dt);
   // Advances at the panel rate until simulated time reaches `time_s`.
   void run_to(double time_s);
   // One update of every placed gauge (service 6, then its elements).
