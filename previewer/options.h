@@ -13,7 +13,7 @@ namespace preview {
 // Bounds of the option values; each message that refuses a value names them.
 inline constexpr double kMaxAtS = 100000.0;  // also the last frame of an animation
 inline constexpr double kMinFps = 0.1, kMaxFps = 60.0;
-inline constexpr long kMaxFrames = 100000;
+inline constexpr long kMaxFrames = 10000;  // about 2.3 GB of file at full size
 inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
 
