@@ -18,6 +18,7 @@ constexpr double kGeneratorCutInRpm = 1100.0;
 constexpr double kSeaLevelLbFt2 = 2116.2;
 constexpr double kBoostDatumLbFt2 = 2073.0;  // 0 on the boost gauge
 constexpr double kGearTravelPerS = 16383.0 / 7.0;
+constexpr double kReserveGal = 8.0;  // the fuselage tank feeds down to this
 
 double rankine(double celsius) { return celsius / 0.555556 + 492.0; }
 double deg2rad(double d) { return d * M_PI / 180.0; }
@@ -55,8 +56,10 @@ void FlightModel::step(double dt, SimVars& vars) {
   const double prop = vars.get(TOKEN_PROP_LEVER) / kLeverTop;
   const double mixture = vars.get(TOKEN_MIXTURE_LEVER) / kLeverTop;
 
-  // Engine: ignition keeps it running once started.
-  if (!vars.magneto_on()) vars.set(TOKEN_ENGINE_RUNNING, 0.0);
+  // Engine: ignition keeps it running once started, while the tank it draws
+  // from (the fuselage tank down to its reserve, then the wing tank) holds fuel.
+  const bool fed = s.fuel_2_gal > kReserveGal || s.fuel_1_gal > 0.0;
+  if (!vars.magneto_on() || !fed) vars.set(TOKEN_ENGINE_RUNNING, 0.0);
   const bool running = vars.get(TOKEN_ENGINE_RUNNING) == 1.0;
   s.run_time_s = running ? s.run_time_s + dt : 0.0;
   const double governed_rpm = 1800.0 + 1200.0 * prop;
@@ -89,7 +92,7 @@ void FlightModel::step(double dt, SimVars& vars) {
 
   // Fuel: two tanks, the fuselage tank (token 385) fed first.
   const double burn_gal = (running ? (6.0 + 80.0 * power) / 3600.0 : 0.0) * dt;
-  if (s.fuel_2_gal > 8.0) {
+  if (s.fuel_2_gal > kReserveGal) {
     s.fuel_2_gal -= burn_gal;
   } else {
     s.fuel_1_gal = std::max(0.0, s.fuel_1_gal - burn_gal);

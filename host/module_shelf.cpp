@@ -17,29 +17,33 @@ std::vector<std::string> ModuleShelf::files() const {
   return out;
 }
 
-Module* ModuleShelf::open(const std::string& name, std::string* error) {
+Module* ModuleShelf::open(const std::string& name, std::vector<std::string>* problems) {
   if (Module* m = find(name)) return m;
   if (auto it = failed_.find(name); it != failed_.end()) {
-    *error = it->second;
+    problems->insert(problems->end(), it->second.begin(), it->second.end());
     return nullptr;
   }
+  std::vector<std::string> why;
   std::string looked;
   for (const std::string& dir : dirs_) {
     const std::string path = dir + "/" + name + ".so";
     looked += (looked.empty() ? "" : ", ") + path;
     if (access(path.c_str(), R_OK) != 0) continue;
-    std::string why;
-    std::unique_ptr<Module> loaded = Module::open(path, name, calls_, &why);
+    std::string error;
+    std::unique_ptr<Module> loaded = Module::open(path, name, calls_, &error);
     if (!loaded) {
-      *error = failed_[name] = "module " + name + " at " + path + " cannot be loaded: " + why;
-      return nullptr;
+      why.push_back("module " + name + " at " + path + " cannot be loaded: " + error);
+      continue;
     }
+    problems->insert(problems->end(), why.begin(), why.end());
     Module* m = loaded.get();
     modules_[name] = std::move(loaded);
     return m;
   }
-  *error = failed_[name] =
-      "module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")";
+  if (why.empty())
+    why.push_back("module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")");
+  problems->insert(problems->end(), why.begin(), why.end());
+  failed_[name] = why;
   return nullptr;
 }
 

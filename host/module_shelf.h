@@ -18,9 +18,11 @@ class ModuleShelf {
  public:
   ModuleShelf(std::vector<std::string> dirs, ModuleHostCalls* calls) : dirs_(std::move(dirs)), calls_(calls) {}
 
-  // The loaded module, loading it on first use; nullptr with `error` saying
-  // why when it cannot be had.
-  Module* open(const std::string& name, std::string* error);
+  // The loaded module, loading it on first use from the first folder with a
+  // copy that loads: a broken copy does not hide a good one in a later
+  // folder. What went wrong on the way is added to `problems`, also when a
+  // later copy loads; nullptr when none could be had.
+  Module* open(const std::string& name, std::vector<std::string>* problems);
   // The module if it is already loaded.
   Module* find(const std::string& name) const;
   // Unloads every module (each one's stop routine runs) and forgets the
@@ -37,7 +39,7 @@ class ModuleShelf {
   std::vector<std::string> dirs_;
   ModuleHostCalls* calls_;
   std::map<std::string, std::unique_ptr<Module>> modules_;
-  std::map<std::string, std::string> failed_;  // name -> why
+  std::map<std::string, std::vector<std::string>> failed_;  // name -> why
 };
 
 }  // namespace host

@@ -42,9 +42,9 @@ void Panel::place(const GaugePlacement& where) {
   PlacedGauge p;
   p.where = where;
   p.label = where.module + "!" + where.gauge;
-  std::string error;
-  p.module = modules_.open(where.module, &error);
-  if (p.module == nullptr) note(where.where() + ": " + error);
+  std::vector<std::string> problems;
+  p.module = modules_.open(where.module, &problems);
+  for (const std::string& problem : problems) note(where.where() + ": " + problem);
   if (p.module) {
     p.gauge = p.module->find_gauge(where.gauge);
     if (p.gauge == nullptr) note(where.where() + ": module " + where.module + " has no gauge named " + where.gauge);

@@ -1,144 +1,122 @@
 // valdane-preview: renders the Valdane panel at a moment of the scenario to a
 // PNG, a run of frames to an animated PNG, or opens an interactive window.
 #include <cairo.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/anim_png.h"
+#include "previewer/options.h"
 #include "previewer/preview.h"
+#include "previewer/window.h"
 
 namespace {
 
 void usage(FILE* to) {
   std::fprintf(to,
-               "usage: valdane-preview [options]\n"
-               "  --at SECONDS        moment of the scenario to render (default %.0f, cruise)\n"
-               "  --out FILE.png      write the panel at that moment to a PNG\n"
-               "  --frames N          with --out: N frames from --at on, as an animated PNG\n"
-               "  --fps F             frames per second of simulated time for --frames (default 6)\n"
-               "  --window            open the interactive window (SDL2)\n"
+               "usage: valdane-preview --out FILE.png [options]   draw the panel to a file\n"
+               "       valdane-preview --window [options]         the panel in an interactive window\n"
+               "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
+               "                      the scenario's start for the window)\n"
+               "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG\n"
+               "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
+               "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
+               "                      each frame shows its own moment, also above the panel's %g updates a second\n"
+               "  --window            open the interactive window (SDL2; needs a display)\n"
                "  --panel FILE        panel layout in panel.cfg format (default: the built-in sample)\n"
-               "  --modules DIR       where Module.so files are looked for (repeatable; default: %s)\n"
-               "  --scale F           drawing scale (default 1 for files, 1 for the window)\n"
+               "  --modules DIR       where Module.so files are looked for, in order; a copy that cannot be\n"
+               "                      loaded is reported and the next folder tried (repeatable; default: %s)\n"
+               "  --scale F           drawing scale, %g to %g (default 1)\n"
                "  --fail KEY[,KEY]    failure keys in force from the start (3 6 7 8 10 11 18 19 20)\n"
                "  --free              no scripted scenario: the aircraft stays cold and dark\n"
-               "  --strict            any problem with the layout or its modules fails the run (exit 1)\n"
-               "  --screenshots DIR   where the window's S key saves screenshots (default .)\n",
-               host::kCruiseTimeS, VALDANE_MODULE_DIR);
+               "  --strict            any problem with the layout or its modules fails the run\n"
+               "  --screenshots DIR   where the window's S key saves screenshots (default .); an existing\n"
+               "                      valdane-N.png is never overwritten\n"
+               "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
+               "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
+               "written or a display that cannot be opened exits 1; a wrong option exits 2.\n",
+               preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
+               preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale);
 }
 
-bool number(const char* s, double* out) {
-  char* end = nullptr;
-  *out = std::strtod(s, &end);
-  return end != s && *end == '\0';
+int fail(const std::string& message) {
+  std::fprintf(stderr, "valdane-preview: %s\n", message.c_str());
+  return 1;
+}
+
+// Draws the frames straight into the open file, one surface for all of them.
+bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, host::PngStream& png,
+                 std::string* error) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    *error = std::string("cannot make a frame: ") + cairo_status_to_string(cairo_surface_status(image));
+    cairo_surface_destroy(image);
+    return false;
+  }
+  const bool progress = o.frames > 1 && isatty(STDERR_FILENO);
+  const double start_s = cockpit.sim.time_s();
+  bool ok = true;
+  for (long f = 0; f < o.frames && ok; ++f) {
+    if (f > 0) preview::step_to(cockpit.sim, start_s + f / o.fps);
+    preview::render_into(image, cockpit.panel, o.scale);
+    ok = png.add_frame(image, error);
+    if (progress)
+      std::fprintf(stderr, "\rvaldane-preview: frame %ld of %ld (t %.1f s)", f + 1, o.frames, cockpit.sim.time_s());
+  }
+  if (progress) std::fprintf(stderr, "\n");
+  cairo_surface_destroy(image);
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  preview::Setup setup;
-  double at_s = host::kCruiseTimeS, fps = 6.0, scale = 1.0;
-  int frames = 0;
-  bool window = false, strict = false;
-  std::string out, screenshots = ".";
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "valdane-preview: %s needs %s\n", a.c_str(), what);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    auto num = [&](const char* what) {
-      double v;
-      const char* text = value(what);
-      if (!number(text, &v)) {
-        std::fprintf(stderr, "valdane-preview: %s wants %s, got \"%s\"\n", a.c_str(), what, text);
-        std::exit(2);
-      }
-      return v;
-    };
-    if (a == "--at") {
-      at_s = num("seconds");
-    } else if (a == "--out") {
-      out = value("a file name");
-    } else if (a == "--frames") {
-      frames = static_cast<int>(num("a frame count"));
-    } else if (a == "--fps") {
-      fps = num("frames per second");
-    } else if (a == "--window") {
-      window = true;
-    } else if (a == "--panel") {
-      setup.panel_path = value("a file");
-    } else if (a == "--modules") {
-      setup.module_dirs.push_back(value("a folder"));
-    } else if (a == "--scale") {
-      scale = num("a scale");
-    } else if (a == "--fail") {
-      std::string keys = value("failure keys");
-      for (char* k = std::strtok(keys.data(), ","); k; k = std::strtok(nullptr, ","))
-        setup.failures.push_back(static_cast<uint32_t>(std::strtoul(k, nullptr, 10)));
-    } else if (a == "--strict") {
-      strict = true;
-    } else if (a == "--free") {
-      setup.scenario = false;
-    } else if (a == "--screenshots") {
-      screenshots = value("a folder");
-    } else if (a == "--help" || a == "-h") {
-      usage(stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "valdane-preview: unknown option %s\n", a.c_str());
-      usage(stderr);
-      return 2;
-    }
-  }
-  if (!window && out.empty()) {
-    usage(stderr);
+  preview::Options o;
+  std::string error;
+  if (!preview::parse_options(std::vector<std::string>(argv + 1, argv + argc), &o, &error)) {
+    std::fprintf(stderr, "valdane-preview: %s (valdane-preview --help lists the options)\n", error.c_str());
     return 2;
   }
-  if (scale <= 0.0 || at_s < 0.0 || fps <= 0.0 || frames < 0) {
-    std::fprintf(stderr, "valdane-preview: scale and fps must be above 0, --at and --frames not negative\n");
-    return 2;
+  if (o.help) {
+    usage(stdout);
+    return 0;
   }
-  if (setup.module_dirs.empty()) setup.module_dirs.push_back(VALDANE_MODULE_DIR);
+  if (o.window) {
+    const std::string no_display = preview::display_problem();
+    if (!no_display.empty()) return fail(no_display);
+  }
+  if (o.module_dirs.empty()) o.module_dirs.push_back(VALDANE_MODULE_DIR);
 
+  preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures};
   std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup);
   host::Panel& panel = cockpit->panel;
+  const std::string empty = preview::nothing_to_draw(panel);
+  if (!empty.empty()) return fail(empty);
   // An installation check: a placeholder where a gauge should be is a failure.
-  if (strict && !panel.messages().empty()) return 1;
-  if (window) return preview::run_window(*cockpit, scale, screenshots);
+  if (o.strict && !panel.messages().empty())
+    return fail("--strict: " + std::to_string(panel.messages().size()) + " problem(s) with the layout or its modules");
+  const preview::ImageSize size = preview::drawn_size(panel, o.scale);
+  const std::string too_big = preview::image_too_big(size, o.scale);
+  if (!too_big.empty()) return fail(too_big);
 
-  std::fprintf(stderr, "valdane-preview: flying the scenario to %.1f s\n", at_s);
-  cockpit->sim.run_to(at_s);
-  if (frames <= 1) {
-    cairo_surface_t* image = preview::render(panel, scale);
-    const cairo_status_t status = cairo_surface_write_to_png(image, out.c_str());
-    cairo_surface_destroy(image);
-    if (status != CAIRO_STATUS_SUCCESS) {
-      std::fprintf(stderr, "valdane-preview: cannot write %s: %s\n", out.c_str(), cairo_status_to_string(status));
-      return 1;
-    }
-  } else {
-    host::AnimatedPng anim(static_cast<int>(panel.width() * scale + 0.5),
-                           static_cast<int>(panel.height() * scale + 0.5), static_cast<int>(1000.0 / fps));
-    for (int f = 0; f < frames; ++f) {
-      if (f > 0) cockpit->sim.run_to(at_s + f / fps);
-      cairo_surface_t* image = preview::render(panel, scale);
-      anim.add_frame(image);
-      cairo_surface_destroy(image);
-    }
-    std::string error;
-    if (!anim.write(out, &error)) {
-      std::fprintf(stderr, "valdane-preview: %s\n", error.c_str());
-      return 1;
-    }
+  if (o.window) {
+    if (o.at_s > 0.0)
+      std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
+    cockpit->sim.run_to(o.at_s);
+    return preview::run_window(*cockpit, o.scale, o.screenshots);
   }
-  std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d)\n", out.c_str(),
-               static_cast<int>(panel.width() * scale + 0.5), static_cast<int>(panel.height() * scale + 0.5));
+
+  // The file is created before any drawing, so that a path that cannot be
+  // written fails at once.
+  host::PngStream png;
+  if (!png.open(o.out, size.width, size.height, static_cast<uint32_t>(o.frames), o.fps, &error)) return fail(error);
+  std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
+               o.at_s);
+  cockpit->sim.run_to(o.at_s);
+  if (!draw_frames(*cockpit, o, size, png, &error) || !png.finish(&error)) return fail(error);
+  std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d%s)\n", o.out.c_str(), size.width, size.height,
+               o.frames > 1 ? (", " + std::to_string(o.frames) + " frames").c_str() : "");
   return 0;
 }

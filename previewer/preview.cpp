@@ -1,5 +1,6 @@
 #include "previewer/preview.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "previewer/embedded_panel.h"
@@ -23,16 +24,51 @@ std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) {
 }
 
 cairo_surface_t* render(host::Panel& panel, double scale) {
-  const int w = static_cast<int>(panel.width() * scale + 0.5);
-  const int h = static_cast<int>(panel.height() * scale + 0.5);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w > 0 ? w : 1, h > 0 ? h : 1);
+  const ImageSize size = drawn_size(panel, scale);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width > 0 ? size.width : 1,
+                                                        size.height > 0 ? size.height : 1);
+  render_into(surface, panel, scale);
+  return surface;
+}
+
+void render_into(cairo_surface_t* surface, host::Panel& panel, double scale) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
   cairo_paint(cr);
   cairo_scale(cr, scale, scale);
   panel.draw(cr);
   cairo_destroy(cr);
-  return surface;
+}
+
+std::string nothing_to_draw(const host::Panel& panel) {
+  const auto& placed = panel.placements();
+  if (placed.empty() || panel.width() <= 0 || panel.height() <= 0)
+    return "the layout places no gauge in a visible window: nothing to draw";
+  for (const host::PlacedGauge& p : placed)
+    if (p.set_up) return "";
+  return "none of the layout's " + std::to_string(placed.size()) + " gauges could be loaded: nothing to draw";
+}
+
+ImageSize drawn_size(const host::Panel& panel, double scale) {
+  return {static_cast<int>(std::lround(panel.width() * scale)), static_cast<int>(std::lround(panel.height() * scale))};
+}
+
+std::string image_too_big(ImageSize size, double scale) {
+  if (size.width >= 1 && size.height >= 1 && size.width <= kMaxImageSide && size.height <= kMaxImageSide &&
+      static_cast<long long>(size.width) * size.height <= kMaxImagePixels)
+    return "";
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "at scale %g the panel would be %d x %d pixels; an image is 1 to %d pixels a side and at most %lld "
+                "million pixels",
+                scale, size.width, size.height, kMaxImageSide, kMaxImagePixels / (1024 * 1024));
+  return text;
+}
+
+void step_to(host::Simulation& sim, double time_s) {
+  sim.run_to(time_s);
+  const double rest = time_s - sim.time_s();
+  if (rest > 1e-9) sim.advance(rest);
 }
 
 }  // namespace preview

@@ -28,6 +28,27 @@ std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
 
 // Draws the panel into a new image surface at `scale`.
 cairo_surface_t* render(host::Panel& panel, double scale);
+// Draws the panel into an existing surface of the drawn size.
+void render_into(cairo_surface_t* surface, host::Panel& panel, double scale);
+
+// Why the panel has nothing to draw (no window, no gauge, or no gauge whose
+// module could be loaded); empty when at least one gauge can be drawn.
+std::string nothing_to_draw(const host::Panel& panel);
+
+// The drawn size at `scale`, and why it cannot be drawn at that size (empty
+// when it can): an image is bounded on each side and in area.
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr long long kMaxImagePixels = 64LL * 1024 * 1024;
+struct ImageSize {
+  int width = 0, height = 0;
+};
+ImageSize drawn_size(const host::Panel& panel, double scale);
+std::string image_too_big(ImageSize size, double scale);
+
+// Moves the panel on to exactly `time_s`: whole panel frames while they
+// fit, then one shorter step, so that frames drawn faster than the panel
+// rate each show their own moment.
+void step_to(host::Simulation& sim, double time_s);
 
 // The interactive window; returns the process exit code.
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir);

@@ -1,7 +1,12 @@
 #include "previewer/window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "previewer/preview.h"
@@ -52,6 +57,42 @@ SDL_Cursor* arrow_cursor(bool up) {
 
 }  // namespace
 
+PanelPoint window_to_panel(double window_x, double window_y, int window_w, int window_h, int frame_w, int frame_h,
+                           double scale) {
+  const double fx = window_w > 0 ? window_x * frame_w / window_w : window_x;
+  const double fy = window_h > 0 ? window_y * frame_h / window_h : window_y;
+  return {fx / scale, fy / scale};
+}
+
+std::string claim_screenshot_path(const std::string& dir, int* next, std::string* error) {
+  constexpr int kMaxTries = 100000;
+  for (int tries = 0; tries < kMaxTries; ++tries) {
+    const std::string path = dir + "/valdane-" + std::to_string((*next)++) + ".png";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      *error = "cannot save a screenshot as " + path + ": " + std::strerror(errno);
+      return "";
+    }
+  }
+  *error = "cannot save a screenshot in " + dir + ": every name up to valdane-" + std::to_string(*next - 1) +
+           ".png is taken";
+  return "";
+}
+
+std::string display_problem() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  // An explicit video driver (a test's, say) is the user's choice.
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return "";
+  return "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; use --out to draw to a file";
+}
+
 Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir)
     : cockpit_(cockpit), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
 
@@ -66,22 +107,35 @@ Window::~Window() {
 }
 
 bool Window::open(std::string* error) {
+  auto sdl_error = [] {
+    const char* e = SDL_GetError();
+    return std::string(e && *e ? e : "no reason given");
+  };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot start the video subsystem: ") + SDL_GetError();
+    *error = "--window needs a display, and none could be opened: " + sdl_error();
+    return false;
+  }
+  // SDL falls back to drivers that show nothing; a window nobody sees is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    *error = std::string("--window needs a display; SDL found only its \"") + driver + "\" video driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   width_ = static_cast<int>(std::lround(cockpit_.panel.width() * scale_));
   height_ = static_cast<int>(std::lround(cockpit_.panel.height() * scale_)) + kStatusBarPx;
   window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
   if (window_ == nullptr) {
-    *error = std::string("cannot open a window: ") + SDL_GetError();
+    *error = "cannot open a window: " + sdl_error();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
-    *error = std::string("cannot draw into the window: ") + SDL_GetError();
+    *error = "cannot draw into the window: " + sdl_error();
     return false;
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
@@ -90,7 +144,18 @@ bool Window::open(std::string* error) {
   cursors_[1] = arrow_cursor(true);
   cursors_[2] = arrow_cursor(false);
   cursors_[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  return texture_ != nullptr;
+  if (texture_ == nullptr || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
+    *error = "cannot make the window's " + std::to_string(width_) + " x " + std::to_string(height_) +
+             " frame: " + sdl_error();
+    return false;
+  }
+  return true;
+}
+
+PanelPoint Window::to_panel(int window_x, int window_y) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return window_to_panel(window_x, window_y, w, h, width_, height_, scale_);
 }
 
 void Window::set_cursor(int id) {
@@ -171,8 +236,8 @@ void Window::handle_key(SDL_Keycode key) {
       break;
     case SDLK_s: {
       std::string error;
-      const std::string path = screenshot_dir_ + "/valdane-" + std::to_string(++screenshot_count_) + ".png";
-      status_ = save_screenshot(path, &error) ? "saved " + path : error;
+      const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
+      status_ = !path.empty() && save_screenshot(path, &error) ? "saved " + path : error;
       break;
     }
     default:
@@ -191,18 +256,23 @@ bool Window::handle_events() {
         handle_key(ev.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) cockpit_.input.mouse_down(ev.button.x / scale_, ev.button.y / scale_);
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          const PanelPoint at = to_panel(ev.button.x, ev.button.y);
+          cockpit_.input.mouse_down(at.x, at.y);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button == SDL_BUTTON_LEFT) cockpit_.input.mouse_up();
         break;
-      case SDL_MOUSEMOTION:
-        pointer_x_ = ev.motion.x / scale_;
-        pointer_y_ = ev.motion.y / scale_;
+      case SDL_MOUSEMOTION: {
+        const PanelPoint at = to_panel(ev.motion.x, ev.motion.y);
+        pointer_x_ = at.x;
+        pointer_y_ = at.y;
         still_s_ = 0.0;
         cockpit_.input.mouse_move(pointer_x_, pointer_y_);
         set_cursor(cockpit_.input.pointer_info(pointer_x_, pointer_y_).cursor);
         break;
+      }
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer_x_ = pointer_y_ = -1.0;
         break;
@@ -220,6 +290,8 @@ void Window::step(double real_dt) {
   pending_s_ += paused_ ? 0.0 : real_dt * speed_;
   const double frame_s = 1.0 / host::kFrameRateHz;
   if (paused_) {
+    // A held repeat area keeps repeating on wall time while the panel stands.
+    cockpit_.input.tick(real_dt);
     cockpit_.sim.advance(0.0);
   } else {
     while (pending_s_ >= frame_s) {
@@ -316,6 +388,11 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
 }
 
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir) {
+  const std::string no_display = display_problem();
+  if (!no_display.empty()) {
+    std::fprintf(stderr, "valdane-preview: %s\n", no_display.c_str());
+    return 1;
+  }
   Window window(cockpit, scale, screenshot_dir);
   std::string error;
   if (!window.open(&error)) {

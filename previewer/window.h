@@ -12,6 +12,24 @@
 
 namespace preview {
 
+struct PanelPoint {
+  double x = 0.0, y = 0.0;
+};
+// A point of the window in panel pixels. The frame (the panel at `scale`
+// over the status bar) is stretched over the whole window, so a resized
+// window maps back through the same stretch.
+PanelPoint window_to_panel(double window_x, double window_y, int window_w, int window_h, int frame_w, int frame_h,
+                           double scale);
+
+// Claims the first "valdane-N.png" in `dir` that does not exist, from N =
+// *next on, by creating it; *next moves past it. Empty with `error` set
+// when no name can be claimed. An existing file is never overwritten.
+std::string claim_screenshot_path(const std::string& dir, int* next, std::string* error);
+
+// Why a window cannot be opened here (no display to open it on); empty
+// when one may be.
+std::string display_problem();
+
 class Window {
  public:
   Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir);
@@ -25,7 +43,7 @@ class Window {
   // Moves the panel on by `real_dt` seconds of wall time (times the speed,
   // unless paused), then draws and presents a frame.
   void step(double real_dt);
-  // Saves what the window shows as a PNG.
+  // Saves what the window shows as a PNG, into a file that exists (claimed).
   bool save_screenshot(const std::string& path, std::string* error);
   SDL_Window* sdl_window() const { return window_; }
   double scale() const { return scale_; }
@@ -35,6 +53,7 @@ class Window {
   void handle_key(SDL_Keycode key);
   void draw_overlay(cairo_t* cr);
   void set_cursor(int cursor_id);
+  PanelPoint to_panel(int window_x, int window_y) const;
 
   host::Cockpit& cockpit_;
   double scale_;
@@ -53,7 +72,7 @@ class Window {
   int cursor_id_ = -2;
   SDL_Cursor* cursors_[4] = {};
   std::string status_;
-  int screenshot_count_ = 0;
+  int next_screenshot_ = 1;
 };
 
 }  // namespace preview

@@ -24,7 +24,7 @@ for module in valdane pr_valdane_wep panel_config bitmap; do
   status=0
   "$target" "${limit[@]}" -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$module"- \
     "$corpus/$module" "$corpus/seeds/$module" >"$log" 2>&1 || status=$?
-  grep -E '^(INFO: Seed|Done|stat::number_of_executed_units|SUMMARY|property)' "$log" || true
+  grep -E '^(INFO: Seed|Done|#[0-9]+\s+DONE|stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY|property)' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -40 "$log"
     echo "fuzzer $module found a fault (exit $status); the input is in build/fuzz/artifacts/"

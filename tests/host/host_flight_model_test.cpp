@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/flight_model.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -90,6 +91,37 @@ TEST(Scenario, GeneratorWarningWhileTheBatteryDischarges) {
   EXPECT_LT(cockpit.aircraft.vars.get(TOKEN_ELECTRICAL), 0.0);
   cockpit.sim.run_to(100.0);
   EXPECT_GT(cockpit.aircraft.vars.get(TOKEN_ELECTRICAL), 0.0);
+}
+
+// Starved of fuel the engine stops and stays stopped, whatever the starter
+// does; with fuel left in the tank it draws from it keeps running.
+TEST(FlightModel, TheEngineStopsWhenTheTankItDrawsFromIsEmpty) {
+  struct Case {
+    const char* name;
+    double fuselage_gal, wing_gal;
+    bool runs;
+  } const cases[] = {{"fuselage tank above its reserve", 20.0, 0.0, true},
+                     {"wing tank after the fuselage reserve", 8.0, 5.0, true},
+                     {"both drawn dry", 8.0, 0.0, false}};
+  for (const Case& c : cases) {
+    host::FlightModel model;
+    host::SimVars vars;
+    vars.set(TOKEN_MAGNETO_1, 1.0);
+    vars.set(TOKEN_THROTTLE_LEVER, host::kLeverTop);
+    vars.set(TOKEN_ENGINE_RUNNING, 1.0);
+    model.state.rpm = 2680.0;
+    model.state.fuel_2_gal = c.fuselage_gal;
+    model.state.fuel_1_gal = c.wing_gal;
+    for (int frame = 0; frame < 18 * 30; ++frame) {
+      if (frame % 18 == 0) vars.apply_event(EVENT_ENGINE_START, 0);  // the starter held on
+      model.step(1.0 / 18, vars);
+    }
+    model.write(model.time_s, vars);
+    EXPECT_EQ(vars.get(TOKEN_ENGINE_RUNNING) == 1.0, c.runs) << c.name;
+    if (!c.runs) {
+      EXPECT_LT(vars.get(TOKEN_ENGINE_RPM), 100.0) << c.name << ": on the ground, nothing windmills";
+    }
+  }
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
     EXPECT_EQ(panel.commit(vars, &error), c.held);
     EXPECT_EQ(vars.held(TOKEN_ALTITUDE), c.held);
     EXPECT_EQ(vars.get(TOKEN_ALTITUDE), c.held ? c.value : 7);
-    if (!c.held) EXPECT_EQ(error.rfind("ALTITUDE wants a number", 0), 0u) << error;
+    if (!c.held) {
+      EXPECT_EQ(error.rfind("ALTITUDE wants a number", 0), 0u) << error;
+    }
     EXPECT_FALSE(vars.held(TOKEN_AIRSPEED));
   }
   panel.select(0);

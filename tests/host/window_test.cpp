@@ -13,6 +13,7 @@
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -45,10 +46,12 @@ class WindowTest : public ::testing::Test {
       window_->step(1.0 / host::kFrameRateHz);
     }
   }
-  void pointer_to(double panel_x, double panel_y) {
+  // `stretch`: how much larger than drawn the window has been made.
+  void pointer_to(double panel_x, double panel_y, double stretch_x = 1.0, double stretch_y = 1.0) {
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window_->sdl_window(), &wx, &wy);
-    XTestFakeMotionEvent(display_, -1, wx + static_cast<int>(panel_x), wy + static_cast<int>(panel_y), 0);
+    XTestFakeMotionEvent(display_, -1, wx + static_cast<int>(panel_x * stretch_x),
+                         wy + static_cast<int>(panel_y * stretch_y), 0);
     XFlush(display_);
     frames(2);
   }
@@ -59,6 +62,13 @@ class WindowTest : public ::testing::Test {
   // A point of a placed gauge at its design size, in panel pixels.
   std::pair<double, double> at(const host::PlacedGauge& p, int x, int y) {
     return {p.x + (x + 0.5) * p.width / p.design_w, p.y + (y + 0.5) * p.height / p.design_h};
+  }
+  void key(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(display_, sym);
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XFlush(display_);
+    frames(2);
   }
   void screenshot(const char* name) {
     mkdir(VALDANE_ARTIFACT_DIR, 0755);
@@ -103,6 +113,49 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
   EXPECT_GE(steps, 8.0);
   EXPECT_LE(steps, 12.0);
   screenshot("window_altimeter_held.png");
+}
+
+// The pause stops simulated time, not the hand on a held knob.
+TEST_F(WindowTest, AHeldRepeatAreaRepeatsWhilePaused) {
+  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
+  if (alt == nullptr) GTEST_SKIP() << "the Altimeter is not in the built module";
+  key(XK_space);
+  ASSERT_TRUE(window_->paused());
+  const double time_before = cockpit_->sim.time_s();
+  const auto [lx, ly] = at(*alt, 125, 295);
+  pointer_to(lx, ly);
+  const double held_from = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  button(true);
+  frames(18);  // one second
+  button(false);
+  frames(2);
+  const double steps = held_from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  EXPECT_GE(steps, 8.0);
+  EXPECT_LE(steps, 12.0);
+  EXPECT_EQ(cockpit_->sim.time_s(), time_before) << "still paused";
+}
+
+// A window made larger stretches the picture; the pointer lands where the
+// stretched picture shows the control, and the tooltip names it.
+TEST_F(WindowTest, AResizedWindowHitsWhatItShows) {
+  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
+  if (alt == nullptr) GTEST_SKIP() << "the Altimeter is not in the built module";
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->sdl_window(), &w, &h);
+  SDL_SetWindowSize(window_->sdl_window(), w * 2 / 3, h * 2 / 3);
+  frames(4);
+  int now_w = 0, now_h = 0;
+  SDL_GetWindowSize(window_->sdl_window(), &now_w, &now_h);
+  if (now_w == w) GTEST_SKIP() << "the X server kept the window's size";
+  const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  const auto [x, y] = at(*alt, 147, 295);  // the knob's right half, as drawn in the smaller window
+  pointer_to(x, y, static_cast<double>(now_w) / w, static_cast<double>(now_h) / h);
+  button(true);
+  frames(1);
+  button(false);
+  frames(2);
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 1.0));
+  screenshot("window_resized.png");
 }
 
 TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {

@@ -1,0 +1,196 @@
+#include "previewer/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/tokens.h"
+
+namespace preview {
+
+namespace {
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// A finite decimal number and nothing else ("nan", "inf" and trailing
+// characters are refused).
+bool read_number(const std::string& text, double* out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  *out = std::strtod(text.c_str(), &end);
+  return *end == '\0' && errno == 0 && std::isfinite(*out);
+}
+
+bool read_whole(const std::string& text, long* out) {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  *out = std::strtol(text.c_str(), &end, 10);
+  return *end == '\0' && errno == 0;
+}
+
+bool in_range(const std::string& option, const std::string& text, double lo, double hi, const char* what, double* out,
+              std::string* error) {
+  if (read_number(text, out) && *out >= lo && *out <= hi) return true;
+  *error = option + " " + quoted(text) + ": " + what + " must be a number from " + number_text(lo) + " to " +
+           number_text(hi);
+  return false;
+}
+
+std::string failure_key_list() {
+  std::string list;
+  for (uint32_t k : known_failure_keys()) list += (list.empty() ? "" : " ") + std::to_string(k);
+  return list;
+}
+
+bool read_failures(const std::string& text, std::vector<uint32_t>* keys, std::string* error) {
+  size_t start = 0;
+  do {
+    const size_t comma = text.find(',', start);
+    const std::string key = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    long v = 0;
+    bool known = false;
+    if (read_whole(key, &v))
+      for (uint32_t k : known_failure_keys()) known = known || v == static_cast<long>(k);
+    if (!known) {
+      *error = "--fail " + quoted(text) + ": " + (key.empty() ? "an empty key" : quoted(key)) +
+               " is not a failure key; the keys are " + failure_key_list() + ", separated by commas";
+      return false;
+    }
+    keys->push_back(static_cast<uint32_t>(v));
+    start = comma == std::string::npos ? std::string::npos : comma + 1;
+  } while (start != std::string::npos);
+  return true;
+}
+
+// Options that only a file or only the window uses are refused with the other.
+bool check_combination(Options& o, const std::vector<std::string>& given, std::string* error) {
+  auto has = [&](const char* name) {
+    for (const std::string& g : given)
+      if (g == name) return true;
+    return false;
+  };
+  if (o.window) {
+    if (!o.at_given) o.at_s = 0.0;
+    for (const char* file_only : {"--out", "--frames", "--fps"}) {
+      if (has(file_only)) {
+        *error = std::string(file_only) + " writes a file and does not apply to --window; use one or the other";
+        return false;
+      }
+    }
+    return true;
+  }
+  if (o.out.empty()) {
+    *error = "nothing to do: give --out FILE or --window";
+    return false;
+  }
+  if (has("--screenshots")) {
+    *error = "--screenshots applies only to --window";
+    return false;
+  }
+  if (has("--fps") && o.frames < 2) {
+    *error = "--fps applies only to an animation (--frames 2 or more)";
+    return false;
+  }
+  const double last_s = o.at_s + (o.frames - 1) / o.fps;
+  if (last_s > kMaxAtS) {
+    *error = "--at " + number_text(o.at_s) + " with --frames " + std::to_string(o.frames) + " at --fps " +
+             number_text(o.fps) + " ends at " + number_text(last_s) + " s, past the last moment " +
+             number_text(kMaxAtS) + " s";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<uint32_t>& known_failure_keys() {
+  static const std::vector<uint32_t> keys = {FAILURE_PITOT_STATIC,     FAILURE_AIRSPEED,        FAILURE_ALTIMETER,
+                                             FAILURE_ATTITUDE,         FAILURE_FUEL_INDICATORS, FAILURE_COMPASS,
+                                             FAILURE_TURN_COORDINATOR, FAILURE_VERTICAL_SPEED,  FAILURE_ELECTRICAL};
+  return keys;
+}
+
+OutputKind output_kind(const std::string& path, std::string* error) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "png" || ext == "apng") return OutputKind::Png;
+  if (ext == "gif") {
+    *error = "--out " + quoted(path) +
+             ": GIF is not written (256 colours would band the gauges' shading); use .png, "
+             "an animated PNG with --frames, which browsers play";
+    return OutputKind::None;
+  }
+  *error = "--out " + quoted(path) + ": the previewer writes .png (an animated PNG with --frames) or .apng";
+  if (name.empty()) *error = "--out " + quoted(path) + ": a file name is needed";
+  return OutputKind::None;
+}
+
+bool parse_options(const std::vector<std::string>& args, Options* o, std::string* error) {
+  std::vector<std::string> given;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    given.push_back(a);
+    const bool takes_value = a == "--at" || a == "--out" || a == "--frames" || a == "--fps" || a == "--panel" ||
+                             a == "--modules" || a == "--scale" || a == "--fail" || a == "--screenshots";
+    if (takes_value && i + 1 >= args.size()) {
+      *error = a + " needs a value";
+      return false;
+    }
+    const std::string v = takes_value ? args[++i] : std::string();
+    if (a == "--at") {
+      if (!in_range(a, v, 0.0, kMaxAtS, "the moment in seconds", &o->at_s, error)) return false;
+      o->at_given = true;
+    } else if (a == "--fps") {
+      if (!in_range(a, v, kMinFps, kMaxFps, "frames per second", &o->fps, error)) return false;
+    } else if (a == "--scale") {
+      if (!in_range(a, v, kMinScale, kMaxScale, "the drawing scale", &o->scale, error)) return false;
+    } else if (a == "--frames") {
+      if (!read_whole(v, &o->frames) || o->frames < 1 || o->frames > kMaxFrames) {
+        *error =
+            a + " " + quoted(v) + ": the frame count must be a whole number from 1 to " + std::to_string(kMaxFrames);
+        return false;
+      }
+    } else if (a == "--fail") {
+      if (!read_failures(v, &o->failures, error)) return false;
+    } else if (a == "--out") {
+      o->out = v;
+      o->kind = output_kind(v, error);
+      if (o->kind == OutputKind::None) return false;
+    } else if (a == "--panel" || a == "--modules" || a == "--screenshots") {
+      if (v.empty()) {
+        *error = a + " needs a non-empty path";
+        return false;
+      }
+      if (a == "--panel") o->panel_path = v;
+      if (a == "--modules") o->module_dirs.push_back(v);
+      if (a == "--screenshots") o->screenshots = v;
+    } else if (a == "--window") {
+      o->window = true;
+    } else if (a == "--strict") {
+      o->strict = true;
+    } else if (a == "--free") {
+      o->scenario = false;
+    } else if (a == "--help" || a == "-h") {
+      o->help = true;
+      return true;
+    } else {
+      *error = "unknown option " + quoted(a);
+      return false;
+    }
+  }
+  return check_combination(*o, given, error);
+}
+
+}  // namespace preview

@@ -1,0 +1,444 @@
+// The previewer's own rules, without a display: its options, the files it
+// writes, the exit rule for layouts with problems, moments between panel
+// frames, and the window's arithmetic (pointer mapping, screenshot names).
+#include "previewer/preview.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/anim_png.h"
+#include "previewer/options.h"
+#include "previewer/window.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+// A fresh folder under the build's temporary area, removed with its files.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/valdane-preview-test-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string file(const std::string& name, const std::string& text) const {
+    const std::string p = path_ + "/" + name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string parse_error(const std::vector<std::string>& args) {
+  preview::Options o;
+  std::string error;
+  EXPECT_FALSE(preview::parse_options(args, &o, &error)) << "accepted: " << ::testing::PrintToString(args);
+  return error;
+}
+
+// Every refused value names its option, itself and what is accepted.
+struct BadOption {
+  std::vector<std::string> args;
+  std::vector<std::string> says;
+};
+
+TEST(PreviewOptions, BadValuesAreRefusedWithTheOptionTheValueAndTheRange) {
+  const std::string out = "--out", png = "a.png";
+  const BadOption cases[] = {
+      {{"--at", "nan", out, png}, {"--at", "\"nan\"", "0 to 100000"}},
+      {{"--at", "inf", out, png}, {"--at", "\"inf\"", "0 to 100000"}},
+      {{"--at", "-5", out, png}, {"--at", "\"-5\"", "0 to 100000"}},
+      {{"--at", "100001", out, png}, {"--at", "0 to 100000"}},
+      {{"--at", "", out, png}, {"--at", "\"\""}},
+      {{"--at", "12s", out, png}, {"--at", "\"12s\""}},
+      {{"--fps", "nan", "--frames", "3", out, png}, {"--fps", "\"nan\"", "0.1 to 60"}},
+      {{"--fps", "inf", "--frames", "3", out, png}, {"--fps", "\"inf\"", "0.1 to 60"}},
+      {{"--fps", "0", "--frames", "3", out, png}, {"--fps", "\"0\"", "0.1 to 60"}},
+      {{"--fps", "1e-9", "--frames", "3", out, png}, {"--fps", "\"1e-9\"", "0.1 to 60"}},
+      {{"--fps", "5000", "--frames", "3", out, png}, {"--fps", "\"5000\"", "0.1 to 60"}},
+      {{"--frames", "2.5", out, png}, {"--frames", "\"2.5\"", "whole number from 1 to 10000"}},
+      {{"--frames", "nan", out, png}, {"--frames", "\"nan\"", "1 to 10000"}},
+      {{"--frames", "1e10", out, png}, {"--frames", "\"1e10\"", "1 to 10000"}},
+      {{"--frames", "99999999999999999999", out, png}, {"--frames", "1 to 10000"}},
+      {{"--frames", "0", out, png}, {"--frames", "\"0\"", "1 to 10000"}},
+      {{"--frames", "-3", out, png}, {"--frames", "\"-3\""}},
+      {{"--scale", "nan", out, png}, {"--scale", "\"nan\"", "0.1 to 8"}},
+      {{"--scale", "inf", out, png}, {"--scale", "\"inf\"", "0.1 to 8"}},
+      {{"--scale", "0", out, png}, {"--scale", "\"0\"", "0.1 to 8"}},
+      {{"--scale", "9", out, png}, {"--scale", "\"9\"", "0.1 to 8"}},
+      {{"--fail", "abc", out, png}, {"--fail", "\"abc\"", "3 6 7 8 10 11 18 19 20"}},
+      {{"--fail", "-5", out, png}, {"--fail", "\"-5\"", "3 6 7 8 10 11 18 19 20"}},
+      {{"--fail", "99", out, png}, {"--fail", "\"99\"", "3 6 7 8 10 11 18 19 20"}},
+      {{"--fail", "", out, png}, {"--fail", "empty key", "3 6 7 8 10 11 18 19 20"}},
+      {{"--fail", "20x", out, png}, {"--fail", "\"20x\""}},
+      {{"--fail", "20,", out, png}, {"--fail", "empty key"}},
+      {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}},
+      {{"--out", "f.gif"}, {"--out", "f.gif", "GIF", ".png"}},
+      {{"--out", "f.bmp"}, {"--out", "f.bmp", ".png"}},
+      {{"--out", "noext"}, {"--out", "noext", ".png"}},
+      {{"--out", "dir/"}, {"--out", "a file name"}},
+      {{"--at"}, {"--at", "needs a value"}},
+      {{"--bogus", out, png}, {"unknown option", "--bogus"}},
+      {{}, {"--out", "--window"}},
+      {{"--at", "5"}, {"--out", "--window"}},
+      {{"--window", out, png}, {"--out", "--window"}},
+      {{"--window", "--frames", "3"}, {"--frames", "--window"}},
+      {{"--window", "--fps", "3"}, {"--fps", "--window"}},
+      {{"--screenshots", "/tmp", out, png}, {"--screenshots", "--window"}},
+      {{"--fps", "30", out, png}, {"--fps", "--frames"}},
+      {{"--at", "99000", "--frames", "10000", "--fps", "6", out, png}, {"--at", "--frames", "--fps", "100000"}},
+      {{"--panel", "", out, png}, {"--panel"}},
+  };
+  for (const BadOption& c : cases) {
+    const std::string error = parse_error(c.args);
+    for (const std::string& s : c.says)
+      EXPECT_NE(error.find(s), std::string::npos)
+          << ::testing::PrintToString(c.args) << " says \"" << error << "\", not \"" << s << "\"";
+  }
+}
+
+TEST(PreviewOptions, GoodValuesAreRead) {
+  preview::Options o;
+  std::string error;
+  ASSERT_TRUE(
+      preview::parse_options({"--at", "192.5", "--frames", "90", "--fps", "30", "--scale", "0.5", "--fail", "20,8",
+                              "--out", "x.APNG", "--modules", "a", "--modules", "b", "--strict", "--free"},
+                             &o, &error))
+      << error;
+  EXPECT_EQ(o.at_s, 192.5);
+  EXPECT_EQ(o.frames, 90);
+  EXPECT_EQ(o.fps, 30.0);
+  EXPECT_EQ(o.scale, 0.5);
+  EXPECT_EQ(o.failures, (std::vector<uint32_t>{20, 8}));
+  EXPECT_EQ(o.kind, preview::OutputKind::Png);
+  EXPECT_EQ(o.module_dirs, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(o.strict);
+  EXPECT_FALSE(o.scenario);
+
+  preview::Options file, window;
+  ASSERT_TRUE(preview::parse_options({"--out", "a.png"}, &file, &error)) << error;
+  EXPECT_EQ(file.at_s, host::kCruiseTimeS) << "a file shows cruise";
+  EXPECT_EQ(file.frames, 1);
+  ASSERT_TRUE(preview::parse_options({"--window"}, &window, &error)) << error;
+  EXPECT_EQ(window.at_s, 0.0) << "the window starts at the scenario's start";
+  preview::Options at;
+  ASSERT_TRUE(preview::parse_options({"--window", "--at", "400", "--screenshots", "/tmp"}, &at, &error)) << error;
+  EXPECT_EQ(at.at_s, 400.0);
+}
+
+// --- Files
+
+struct Chunk {
+  std::string type;
+  std::string data;
+};
+
+std::vector<Chunk> png_chunks(const std::string& file) {
+  std::vector<Chunk> chunks;
+  EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(file[at])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 2])) << 8 | static_cast<uint8_t>(file[at + 3]);
+  };
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const uint32_t n = u32(at);
+    EXPECT_LE(at + 12 + n, file.size());
+    const std::string body = file.substr(at + 4, 4 + n);
+    EXPECT_EQ(u32(at + 8 + n), crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    chunks.push_back({body.substr(0, 4), body.substr(4)});
+    at += 12 + n;
+  }
+  return chunks;
+}
+
+uint32_t be32(const std::string& s, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint8_t>(s[at + 1]) << 16 |
+         static_cast<uint8_t>(s[at + 2]) << 8 | static_cast<uint8_t>(s[at + 3]);
+}
+
+void fill(cairo_surface_t* s, double grey) {
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+TEST(PngStream, AnAnimationIsWrittenFrameByFrameWithItsCountUpFront) {
+  TempDir dir;
+  const std::string path = dir.path() + "/a.png";
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+  host::PngStream png;
+  std::string error;
+  ASSERT_TRUE(png.open(path, 8, 4, 3, 30.0, &error)) << error;
+  for (int f = 0; f < 3; ++f) {
+    fill(frame, f / 3.0);
+    ASSERT_TRUE(png.add_frame(frame, &error)) << error;
+  }
+  EXPECT_FALSE(png.add_frame(frame, &error)) << "a fourth frame of three";
+  ASSERT_TRUE(png.finish(&error)) << error;
+  cairo_surface_destroy(frame);
+
+  const std::vector<Chunk> chunks = png_chunks(read_all(path));
+  std::vector<std::string> types;
+  for (const Chunk& c : chunks) types.push_back(c.type);
+  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "fcTL", "fdAT", "IEND"}));
+  EXPECT_EQ(be32(chunks[1].data, 0), 3u) << "frame count";
+  uint32_t expected_sequence = 0;
+  for (const Chunk& c : chunks) {
+    if (c.type == "fcTL" || c.type == "fdAT") {
+      EXPECT_EQ(be32(c.data, 0), expected_sequence++) << c.type;
+    }
+    if (c.type == "fcTL") {
+      EXPECT_EQ(static_cast<uint8_t>(c.data[21]), 1) << "delay 1/30 s";
+      EXPECT_EQ(static_cast<uint8_t>(c.data[23]), 30);
+    }
+  }
+}
+
+TEST(PngStream, OneFrameIsAPlainPngThatCairoReads) {
+  TempDir dir;
+  const std::string path = dir.path() + "/still.png";
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 5, 3);
+  fill(frame, 0.5);
+  host::PngStream png;
+  std::string error;
+  ASSERT_TRUE(png.open(path, 5, 3, 1, 6.0, &error) && png.add_frame(frame, &error) && png.finish(&error)) << error;
+  cairo_surface_destroy(frame);
+  for (const Chunk& c : png_chunks(read_all(path))) EXPECT_NE(c.type, "acTL");
+  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(back), 5);
+  cairo_surface_destroy(back);
+}
+
+TEST(PngStream, APathThatCannotBeWrittenSaysWhyAndAnUnfinishedFileIsRemoved) {
+  TempDir dir;
+  std::string error;
+  struct Case {
+    std::string path, says;
+  } const refused[] = {{"/nonexistent-folder/a.png", "No such file or directory"},
+                       {dir.path(), "Is a directory"},
+                       {dir.file("plain", "x") + "/a.png", "Not a directory"}};
+  for (const Case& c : refused) {
+    host::PngStream png;
+    EXPECT_FALSE(png.open(c.path, 4, 4, 2, 6.0, &error)) << c.path;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  const std::string path = dir.path() + "/half.png";
+  {
+    host::PngStream png;
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    ASSERT_TRUE(png.open(path, 4, 4, 2, 6.0, &error) && png.add_frame(frame, &error)) << error;
+    cairo_surface_destroy(frame);
+    EXPECT_FALSE(png.finish(&error)) << "one frame of two";
+    EXPECT_NE(error.find("1 of 2"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(exists(path));
+}
+
+// --- The exit rule: a layout that can still be drawn is drawn with its
+// problems listed; one with nothing to draw fails.
+
+TEST(PreviewPanel, ALayoutWithNothingToDrawIsRefusedAndOneWithAGaugeIsDrawn) {
+  TempDir dir;
+  const std::string good = "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n";
+  struct Case {
+    const char* name;
+    std::string panel;
+    std::vector<std::string> modules;
+    std::string says;  // empty: drawn
+  } const cases[] = {
+      {"missing file", dir.path() + "/missing.cfg", {host_test::module_dir()}, "nothing to draw"},
+      {"a folder", dir.path(), {host_test::module_dir()}, "nothing to draw"},
+      {"empty file", dir.file("empty.cfg", ""), {host_test::module_dir()}, "nothing to draw"},
+      {"binary file",
+       dir.file("bin.cfg", std::string("\x7f"
+                                       "ELF\0\0\x01\x02",
+                                       8)),
+       {host_test::module_dir()},
+       "nothing to draw"},
+      {"no window", dir.file("nowin.cfg", "[Views]\nx=1\n"), {host_test::module_dir()}, "nothing to draw"},
+      {"a window without gauges",
+       dir.file("bare.cfg", "[Window00]\nsize_mm=400,300\n"),
+       {host_test::module_dir()},
+       "nothing to draw"},
+      {"every module missing", dir.file("good.cfg", good), {dir.path() + "/none"}, "none of the layout's 1 gauges"},
+      {"one gauge of two unknown",
+       dir.file("half.cfg", good + "gauge01=Valdane!NoSuchGauge, 200, 0\n"),
+       {host_test::module_dir()},
+       ""},
+      {"the good layout", dir.file("good2.cfg", good), {host_test::module_dir()}, ""},
+  };
+  for (const Case& c : cases) {
+    preview::Setup setup{c.panel, c.modules, false, {}};
+    auto cockpit = preview::make_cockpit(setup);
+    const std::string why = preview::nothing_to_draw(cockpit->panel);
+    if (c.says.empty()) {
+      EXPECT_EQ(why, "") << c.name;
+    } else {
+      EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": \"" << why << "\"";
+    }
+  }
+}
+
+TEST(PreviewPanel, ABrokenModuleInAnEarlierFolderDoesNotHideAGoodOneInALaterFolder) {
+  TempDir dir;
+  dir.file("Valdane.so", "not a shared library");
+  auto cockpit = preview::make_cockpit(preview::Setup{"", {dir.path(), host_test::module_dir()}, false, {}});
+  EXPECT_NE(cockpit->panel.find_placement("Valdane!Clock"), nullptr) << "loaded from the second folder";
+  bool reported = false;
+  for (const std::string& m : cockpit->panel.messages())
+    reported = reported || m.find(dir.path() + "/Valdane.so cannot be loaded") != std::string::npos;
+  EXPECT_TRUE(reported) << "the broken copy is reported";
+}
+
+TEST(PreviewPanel, AnImageBeyondTheLimitIsNamedWithTheLimit) {
+  struct Case {
+    preview::ImageSize size;
+    bool fits;
+  } const cases[] = {{{1100, 620}, true},     {{16384, 4096}, true}, {{16385, 10}, false},
+                     {{10000, 10000}, false}, {{0, 10}, false},      {{-2147483647, 5}, false}};
+  for (const Case& c : cases) {
+    const std::string why = preview::image_too_big(c.size, 2.0);
+    EXPECT_EQ(why.empty(), c.fits) << c.size.width << " x " << c.size.height << ": " << why;
+    if (!c.fits) {
+      EXPECT_NE(why.find("16384"), std::string::npos) << why;
+    }
+  }
+}
+
+// Frames faster than the panel rate each show their own moment.
+TEST(PreviewPanel, StepToReachesEachFramesMomentExactly) {
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 0, 0\n", true);
+  cockpit->sim.run_to(100.0);
+  const double start = cockpit->sim.time_s();
+  double last_rpm = -1.0;
+  int changed = 0;
+  for (int f = 1; f <= 30; ++f) {
+    preview::step_to(cockpit->sim, start + f / 30.0);
+    EXPECT_NEAR(cockpit->sim.time_s(), start + f / 30.0, 1e-9) << "frame " << f;
+    const double rpm = cockpit->aircraft.vars.get(TOKEN_ENGINE_RPM);
+    changed += rpm != last_rpm;
+    last_rpm = rpm;
+  }
+  EXPECT_EQ(changed, 30) << "no frame repeats the one before";
+}
+
+// --- The window's arithmetic
+
+TEST(PreviewWindow, PointerMapsThroughTheSameStretchAsTheDrawing) {
+  struct Case {
+    double wx, wy;
+    int window_w, window_h, frame_w, frame_h;
+    double scale, px, py;
+  } const cases[] = {
+      {100, 50, 1100, 642, 1100, 642, 1.0, 100, 50},    // as opened
+      {200, 100, 2200, 1284, 1100, 642, 1.0, 100, 50},  // twice the size
+      {100, 50, 550, 642, 1100, 642, 1.0, 200, 50},     // squeezed across only
+      {100, 50, 550, 321, 550, 321, 0.5, 200, 100},     // drawn at half scale
+      {30, 40, 0, 0, 100, 100, 1.0, 30, 40},            // a window not yet sized
+  };
+  for (const Case& c : cases) {
+    const preview::PanelPoint p =
+        preview::window_to_panel(c.wx, c.wy, c.window_w, c.window_h, c.frame_w, c.frame_h, c.scale);
+    EXPECT_DOUBLE_EQ(p.x, c.px) << c.window_w << " x " << c.window_h;
+    EXPECT_DOUBLE_EQ(p.y, c.py) << c.window_w << " x " << c.window_h;
+  }
+}
+
+TEST(PreviewWindow, ScreenshotsTakeTheNextFreeNameAndNeverOverwrite) {
+  TempDir dir;
+  dir.file("valdane-1.png", "earlier run");
+  dir.file("valdane-3.png", "earlier run");
+  int next = 1;
+  std::string error;
+  EXPECT_EQ(preview::claim_screenshot_path(dir.path(), &next, &error), dir.path() + "/valdane-2.png");
+  EXPECT_EQ(preview::claim_screenshot_path(dir.path(), &next, &error), dir.path() + "/valdane-4.png");
+  EXPECT_EQ(read_all(dir.path() + "/valdane-1.png"), "earlier run");
+  EXPECT_EQ(read_all(dir.path() + "/valdane-3.png"), "earlier run");
+  EXPECT_EQ(preview::claim_screenshot_path(dir.path() + "/missing", &next, &error), "");
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+// --- The program: exit codes and messages, end to end.
+
+struct ProgramRun {
+  int status;
+  std::string err;
+};
+
+ProgramRun preview_run(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + VALDANE_PREVIEW + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(PreviewProgram, ExitCodesFollowTheRule) {
+  TempDir dir;
+  const std::string good = dir.file("good.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n");
+  const std::string half =
+      dir.file("half.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\ngauge01=Nope!X, 200, 0\n");
+  const std::string out = dir.path() + "/o.png";
+  const std::string modules = std::string(" --modules ") + host_test::module_dir();
+  struct Case {
+    std::string args, env;
+    int status;
+    std::string says;
+    bool writes;
+  } const cases[] = {
+      {"--at 0 --panel " + good + modules + " --out " + out, "", 0, "wrote", true},
+      {"--at 0 --panel " + half + modules + " --out " + out, "", 0, "module Nope not found", true},
+      {"--at 0 --strict --panel " + half + modules + " --out " + out, "", 1, "--strict", false},
+      {"--panel " + dir.path() + "/missing.cfg" + modules + " --out " + out, "", 1, "nothing to draw", false},
+      {"--panel " + dir.path() + modules + " --out " + out, "", 1, "folder", false},
+      {"--panel " + good + " --modules " + dir.path() + " --out " + out, "", 1, "could be loaded", false},
+      {"--at 0 --panel " + good + modules + " --frames 30 --out /nonexistent/a.png", "", 1, "No such file or directory",
+       false},
+      {"--at nan --out " + out, "", 2, "--at", false},
+      {"--panel " + good + modules + " --window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
+       "needs a display", false},
+      {"--panel " + dir.path() + "/missing.cfg" + modules + " --window", "DISPLAY=:99", 1, "nothing to draw", false},
+      {"--at 0 --free --panel " + good + modules + " --out " + out, "", 0, "running (no scenario)", true},
+  };
+  for (const Case& c : cases) {
+    unlink(out.c_str());
+    const ProgramRun r = preview_run(c.args, c.env);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.err.find("valdane-preview: \n"), std::string::npos) << "a blank message: " << r.err;
+    EXPECT_EQ(exists(out), c.writes) << c.args;
+  }
+}
+
+}  // namespace
