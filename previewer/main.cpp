@@ -1,5 +1,6 @@
 // valdane-preview: renders the Valdane panel at a moment of the scenario to a
-// PNG, a run of frames to an animated PNG, or opens an interactive window.
+// PNG, a run of frames to an animated PNG, a GIF or an MP4, or opens an
+// interactive window.
 #include <cairo.h>
 #include <unistd.h>
 
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "host/anim_png.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
 #include "previewer/window.h"
@@ -20,11 +20,20 @@ void usage(FILE* to) {
                "       valdane-preview --window [options]         the panel in an interactive window\n"
                "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
                "                      the scenario's start for the window)\n"
-               "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG\n"
+               "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG;\n"
+               "                      .gif or .mp4: an animation (or one frame)\n"
                "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
                "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
                "                      each frame shows its own moment, also above the panel's %g updates a second\n"
+               "  --from S --to S --step S  a time-lapse: frames from S to S, STEP simulated seconds apart,\n"
+               "                      played at --fps\n"
                "  --window            open the interactive window (SDL2; needs a display)\n"
+               "  --set TOKEN=VALUE   hold a host variable at a value (repeatable); TOKEN is a number or a\n"
+               "                      name such as AIRSPEED or ENGINE_RPM\n"
+               "  --gauge MODULE!GAUGE  draw that gauge alone at its design size (or --scale)\n"
+               "  --panel-window W    only the layout's window W, by number or ident (also a hidden one)\n"
+               "  --overlay           draw each gauge's box and mouse areas with what they do\n"
+               "  --night             the panel at night, lit by its panel lights\n"
                "  --panel FILE        panel layout in panel.cfg format (default: the built-in sample)\n"
                "  --modules DIR       where Module.so files are looked for, in order; a copy that cannot be\n"
                "                      loaded is reported and the next folder tried (repeatable; default: %s)\n"
@@ -47,7 +56,7 @@ int fail(const std::string& message) {
 }
 
 // Draws the frames straight into the open file, one surface for all of them.
-bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, host::PngStream& png,
+bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, preview::OutputFile& file,
                  std::string* error) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -59,9 +68,9 @@ bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::Ima
   const double start_s = cockpit.sim.time_s();
   bool ok = true;
   for (long f = 0; f < o.frames && ok; ++f) {
-    if (f > 0) preview::step_to(cockpit.sim, start_s + f / o.fps);
-    preview::render_into(image, cockpit.panel, o.scale);
-    ok = png.add_frame(image, error);
+    if (f > 0) preview::step_to(cockpit.sim, start_s + f * o.frame_interval_s());
+    preview::render_into(image, cockpit.panel, o.scale, {o.overlay, o.night});
+    ok = file.add_frame(image, error);
     if (progress)
       std::fprintf(stderr, "\rvaldane-preview: frame %ld of %ld (t %.1f s)", f + 1, o.frames, cockpit.sim.time_s());
   }
@@ -89,7 +98,7 @@ int main(int argc, char** argv) {
   }
   if (o.module_dirs.empty()) o.module_dirs.push_back(VALDANE_MODULE_DIR);
 
-  preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures};
+  preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
   std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup);
   host::Panel& panel = cockpit->panel;
   const std::string empty = preview::nothing_to_draw(panel);
@@ -110,12 +119,12 @@ int main(int argc, char** argv) {
 
   // The file is created before any drawing, so that a path that cannot be
   // written fails at once.
-  host::PngStream png;
-  if (!png.open(o.out, size.width, size.height, static_cast<uint32_t>(o.frames), o.fps, &error)) return fail(error);
+  preview::OutputFile file;
+  if (!file.open(o.kind, o.out, size.width, size.height, o.frames, o.fps, &error)) return fail(error);
   std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
                o.at_s);
   cockpit->sim.run_to(o.at_s);
-  if (!draw_frames(*cockpit, o, size, png, &error) || !png.finish(&error)) return fail(error);
+  if (!draw_frames(*cockpit, o, size, file, &error) || !file.finish(&error)) return fail(error);
   std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d%s)\n", o.out.c_str(), size.width, size.height,
                o.frames > 1 ? (", " + std::to_string(o.frames) + " frames").c_str() : "");
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "frame/tokens.h"
+#include "host/simulation.h"
 
 namespace preview {
 
@@ -78,6 +79,41 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
       if (g == name) return true;
     return false;
   };
+  if (!o.gauge.empty()) {
+    for (const char* layout_only : {"--panel", "--panel-window"}) {
+      if (has(layout_only)) {
+        *error = std::string("--gauge draws one gauge alone and takes no layout; ") + layout_only + " does not apply";
+        return false;
+      }
+    }
+  }
+  if (o.time_lapse) {
+    if (!has("--from") || !has("--to") || !has("--step")) {
+      *error = "a time-lapse needs --from, --to and --step together";
+      return false;
+    }
+    for (const char* other : {"--at", "--frames"}) {
+      if (has(other)) {
+        *error = std::string(other) + " does not go with --from, --to and --step, which choose the frames";
+        return false;
+      }
+    }
+    if (o.window) {
+      *error = "--from, --to and --step write a file and do not apply to --window";
+      return false;
+    }
+    if (o.to_s < o.at_s) {
+      *error = "--to " + number_text(o.to_s) + " comes before --from " + number_text(o.at_s);
+      return false;
+    }
+    const double count = std::floor((o.to_s - o.at_s) / o.step_s + 1e-9) + 1;
+    if (count > kMaxFrames) {
+      *error = "--from " + number_text(o.at_s) + " --to " + number_text(o.to_s) + " --step " + number_text(o.step_s) +
+               " makes " + number_text(count) + " frames; at most " + std::to_string(kMaxFrames);
+      return false;
+    }
+    o.frames = static_cast<long>(count);
+  }
   if (o.window) {
     if (!o.at_given) o.at_s = 0.0;
     for (const char* file_only : {"--out", "--frames", "--fps"}) {
@@ -96,11 +132,11 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
     *error = "--screenshots applies only to --window";
     return false;
   }
-  if (has("--fps") && o.frames < 2) {
+  if (has("--fps") && o.frames < 2 && !o.time_lapse) {
     *error = "--fps applies only to an animation (--frames 2 or more)";
     return false;
   }
-  const double last_s = o.at_s + (o.frames - 1) / o.fps;
+  const double last_s = o.at_s + (o.frames - 1) * o.frame_interval_s();
   if (last_s > kMaxAtS) {
     *error = "--at " + number_text(o.at_s) + " with --frames " + std::to_string(o.frames) + " at --fps " +
              number_text(o.fps) + " ends at " + number_text(last_s) + " s, past the last moment " +
@@ -126,13 +162,9 @@ OutputKind output_kind(const std::string& path, std::string* error) {
   std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext == "png" || ext == "apng") return OutputKind::Png;
-  if (ext == "gif") {
-    *error = "--out " + quoted(path) +
-             ": GIF is not written (256 colours would band the gauges' shading); use .png, "
-             "an animated PNG with --frames, which browsers play";
-    return OutputKind::None;
-  }
-  *error = "--out " + quoted(path) + ": the previewer writes .png (an animated PNG with --frames) or .apng";
+  if (ext == "gif") return OutputKind::Gif;
+  if (ext == "mp4") return OutputKind::Mp4;
+  *error = "--out " + quoted(path) + ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4";
   if (name.empty()) *error = "--out " + quoted(path) + ": a file name is needed";
   return OutputKind::None;
 }
@@ -143,7 +175,9 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
     const std::string& a = args[i];
     given.push_back(a);
     const bool takes_value = a == "--at" || a == "--out" || a == "--frames" || a == "--fps" || a == "--panel" ||
-                             a == "--modules" || a == "--scale" || a == "--fail" || a == "--screenshots";
+                             a == "--modules" || a == "--scale" || a == "--fail" || a == "--screenshots" ||
+                             a == "--set" || a == "--gauge" || a == "--panel-window" || a == "--from" || a == "--to" ||
+                             a == "--step";
     if (takes_value && i + 1 >= args.size()) {
       *error = a + " needs a value";
       return false;
@@ -176,6 +210,40 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       if (a == "--panel") o->panel_path = v;
       if (a == "--modules") o->module_dirs.push_back(v);
       if (a == "--screenshots") o->screenshots = v;
+    } else if (a == "--set") {
+      const std::optional<host::TokenSetting> s = host::parse_token_setting(v, error);
+      if (!s) {
+        *error = "--set: " + *error;
+        return false;
+      }
+      o->settings.push_back(*s);
+    } else if (a == "--gauge") {
+      const size_t bang = v.find('!');
+      if (bang == std::string::npos || bang == 0 || bang + 1 == v.size()) {
+        *error = "--gauge " + quoted(v) + ": a gauge is named Module!Gauge, as in Valdane!Clock";
+        return false;
+      }
+      o->gauge = v;
+    } else if (a == "--panel-window") {
+      if (v.empty()) {
+        *error = "--panel-window needs a window number or ident";
+        return false;
+      }
+      o->panel_window = v;
+    } else if (a == "--from") {
+      if (!in_range(a, v, 0.0, kMaxAtS, "the first moment in seconds", &o->at_s, error)) return false;
+      o->at_given = o->time_lapse = true;
+    } else if (a == "--to") {
+      if (!in_range(a, v, 0.0, kMaxAtS, "the last moment in seconds", &o->to_s, error)) return false;
+      o->time_lapse = true;
+    } else if (a == "--step") {
+      if (!in_range(a, v, 1.0 / host::kFrameRateHz, 3600.0, "the simulated seconds between frames", &o->step_s, error))
+        return false;
+      o->time_lapse = true;
+    } else if (a == "--overlay") {
+      o->overlay = true;
+    } else if (a == "--night") {
+      o->night = true;
     } else if (a == "--window") {
       o->window = true;
     } else if (a == "--strict") {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/flight_model.h"
+#include "host/token_names.h"
 
 namespace preview {
 
@@ -17,7 +18,7 @@ inline constexpr long kMaxFrames = 10000;  // about 2.3 GB of file at full size
 inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
 
-enum class OutputKind { None, Png };
+enum class OutputKind { None, Png, Gif, Mp4 };
 
 struct Options {
   double at_s = host::kCruiseTimeS;  // the window starts at 0 unless --at is given
@@ -32,6 +33,20 @@ struct Options {
   std::vector<std::string> module_dirs;
   std::vector<uint32_t> failures;
   std::string screenshots = ".";
+
+  // The workbench: held readings, one gauge alone, one window of the
+  // layout, the mouse overlay, night lighting.
+  std::vector<host::TokenSetting> settings;
+  std::string gauge;         // Module!Gauge drawn alone; empty: the layout
+  std::string panel_window;  // a window's number or ident; empty: every visible one
+  bool overlay = false, night = false;
+
+  // A time-lapse: frames from --from to --to, --step apart in simulated
+  // time, played at --fps. Without one, frames are 1/fps apart.
+  bool time_lapse = false;
+  double to_s = 0.0, step_s = 0.0;
+  // Simulated seconds between frames, either way.
+  double frame_interval_s() const { return time_lapse ? step_s : 1.0 / fps; }
 };
 
 // Reads the command line (without the program name). False with `error`

@@ -3,23 +3,38 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/overlay.h"
 #include "previewer/embedded_panel.h"
 
 namespace preview {
 
 const char* embedded_panel_config() { return kEmbeddedPanelConfig; }
 
+host::PanelConfig layout_of(const Setup& setup) {
+  if (!setup.gauge.empty())
+    return host::parse_panel_config("[Window00]\ngauge00=" + setup.gauge + ", 0, 0\n", "--gauge " + setup.gauge);
+  return setup.panel_path.empty() ? host::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
+                                  : host::load_panel_config(setup.panel_path);
+}
+
+void rebuild_panel(host::Cockpit& cockpit, const Setup& setup) {
+  const host::PanelConfig config = layout_of(setup);
+  cockpit.input.mouse_up();  // a held area belongs to the old modules
+  host::Panel& panel = cockpit.panel;
+  panel.clear();
+  panel.load(config, setup.panel_window);
+  panel.set_up();
+  // Drawn at the moment it was rebuilt, not before its first update.
+  if (cockpit.sim.time_s() > 0.0) panel.update_gauges();
+  for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
+}
+
 std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) {
-  host::PanelConfig config = setup.panel_path.empty()
-                                 ? host::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
-                                 : host::load_panel_config(setup.panel_path);
   auto cockpit = std::make_unique<host::Cockpit>(setup.module_dirs);
   cockpit->sim.scenario_enabled = setup.scenario;
-  host::Panel& panel = cockpit->panel;
-  panel.load(config);
-  panel.set_up();
-  for (uint32_t key : setup.failures) panel.set_failure(key, true);
-  for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
+  for (const host::TokenSetting& s : setup.settings) cockpit->aircraft.vars.hold(s.token, s.value);
+  for (uint32_t key : setup.failures) cockpit->panel.set_failure(key, true);
+  rebuild_panel(*cockpit, setup);
   return cockpit;
 }
 
@@ -31,13 +46,59 @@ cairo_surface_t* render(host::Panel& panel, double scale) {
   return surface;
 }
 
-void render_into(cairo_surface_t* surface, host::Panel& panel, double scale) {
+void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
   cairo_paint(cr);
   cairo_scale(cr, scale, scale);
   panel.draw(cr);
+  if (view.overlay) host::draw_overlay(cr, panel);
   cairo_destroy(cr);
+}
+
+bool OutputFile::open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
+                      std::string* error) {
+  kind_ = kind;
+  switch (kind) {
+    case OutputKind::Png:
+      return png_.open(path, width, height, static_cast<uint32_t>(frames), fps, error);
+    case OutputKind::Gif:
+      return gif_.open(path, width, height, fps, error);
+    case OutputKind::Mp4:
+      return mp4_.open(path, width, height, fps, error);
+    case OutputKind::None:
+      break;
+  }
+  *error = path + ": no kind of file chosen";
+  return false;
+}
+
+bool OutputFile::add_frame(cairo_surface_t* surface, std::string* error) {
+  switch (kind_) {
+    case OutputKind::Png:
+      return png_.add_frame(surface, error);
+    case OutputKind::Gif:
+      return gif_.add_frame(surface, error);
+    case OutputKind::Mp4:
+      return mp4_.add_frame(surface, error);
+    case OutputKind::None:
+      break;
+  }
+  return false;
+}
+
+bool OutputFile::finish(std::string* error) {
+  switch (kind_) {
+    case OutputKind::Png:
+      return png_.finish(error);
+    case OutputKind::Gif:
+      return gif_.finish(error);
+    case OutputKind::Mp4:
+      return mp4_.finish(error);
+    case OutputKind::None:
+      break;
+  }
+  return false;
 }
 
 std::string nothing_to_draw(const host::Panel& panel) {

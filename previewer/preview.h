@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/anim_png.h"
 #include "host/cockpit.h"
+#include "host/gif_stream.h"
+#include "host/mp4_stream.h"
+#include "host/token_names.h"
+#include "previewer/options.h"
 
 namespace preview {
 
@@ -20,7 +25,17 @@ struct Setup {
   std::vector<std::string> module_dirs;
   bool scenario = true;
   std::vector<uint32_t> failures;
+  std::string gauge;                         // Module!Gauge alone, in place of the layout
+  std::string panel_window;                  // one window of the layout by number or ident
+  std::vector<host::TokenSetting> settings;  // held from the start
 };
+
+// The layout a setup draws: the file, the built-in sample, or one gauge
+// alone.
+host::PanelConfig layout_of(const Setup& setup);
+// Builds the panel anew from the setup at the cockpit's present moment: the
+// file is read again and the modules loaded again. Messages are printed.
+void rebuild_panel(host::Cockpit& cockpit, const Setup& setup);
 
 // Loads the layout and the modules and sets the gauges up. Messages (with
 // file and line) are printed to stderr as they come.
@@ -28,8 +43,29 @@ std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
 
 // Draws the panel into a new image surface at `scale`.
 cairo_surface_t* render(host::Panel& panel, double scale);
+// How a frame is drawn besides the panel itself.
+struct View {
+  bool overlay = false;  // the mouse overlay over the panel
+  bool night = false;    // the panel lit by its panel lights
+};
 // Draws the panel into an existing surface of the drawn size.
-void render_into(cairo_surface_t* surface, host::Panel& panel, double scale);
+void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view = {});
+
+// The file an output name asks for, written frame by frame: PNG (animated
+// with more than one frame), GIF or MP4.
+class OutputFile {
+ public:
+  bool open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
+            std::string* error);
+  bool add_frame(cairo_surface_t* surface, std::string* error);
+  bool finish(std::string* error);
+
+ private:
+  OutputKind kind_ = OutputKind::None;
+  host::PngStream png_;
+  host::GifStream gif_;
+  host::Mp4Stream mp4_;
+};
 
 // Why the panel has nothing to draw (no window, no gauge, or no gauge whose
 // module could be loaded); empty when at least one gauge can be drawn.

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,7 +99,7 @@ TEST(PreviewOptions, BadValuesAreRefusedWithTheOptionTheValueAndTheRange) {
       {{"--fail", "20x", out, png}, {"--fail", "\"20x\""}},
       {{"--fail", "20,", out, png}, {"--fail", "empty key"}},
       {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}},
-      {{"--out", "f.gif"}, {"--out", "f.gif", "GIF", ".png"}},
+      {{"--out", "f.tiff"}, {"--out", "f.tiff", ".png", ".gif", ".mp4"}},
       {{"--out", "f.bmp"}, {"--out", "f.bmp", ".png"}},
       {{"--out", "noext"}, {"--out", "noext", ".png"}},
       {{"--out", "dir/"}, {"--out", "a file name"}},
@@ -113,6 +114,24 @@ TEST(PreviewOptions, BadValuesAreRefusedWithTheOptionTheValueAndTheRange) {
       {{"--fps", "30", out, png}, {"--fps", "--frames"}},
       {{"--at", "99000", "--frames", "10000", "--fps", "6", out, png}, {"--at", "--frames", "--fps", "100000"}},
       {{"--panel", "", out, png}, {"--panel"}},
+      {{"--set", "NOPE=1", out, png}, {"--set", "unknown token \"NOPE\""}},
+      {{"--set", "AIRSPEED=fast", out, png}, {"--set", "AIRSPEED", "finite number"}},
+      {{"--set", "AIRSPEED", out, png}, {"--set", "TOKEN=VALUE"}},
+      {{"--set", "0=1", out, png}, {"--set", "1 to 1023"}},
+      {{"--gauge", "Clock", out, png}, {"--gauge", "\"Clock\"", "Module!Gauge"}},
+      {{"--gauge", "Valdane!", out, png}, {"--gauge", "Module!Gauge"}},
+      {{"--gauge", "Valdane!Clock", "--panel", "p.cfg", out, png}, {"--gauge", "--panel"}},
+      {{"--gauge", "Valdane!Clock", "--panel-window", "1", out, png}, {"--gauge", "--panel-window"}},
+      {{"--panel-window", "", out, png}, {"--panel-window"}},
+      {{"--from", "10", "--to", "20", out, png}, {"--from", "--to", "--step"}},
+      {{"--from", "10", "--to", "5", "--step", "1", out, png}, {"--to 5", "before", "--from 10"}},
+      {{"--from", "0", "--to", "100000", "--step", "1", out, png}, {"100001 frames", "10000"}},
+      {{"--from", "0", "--to", "10", "--step", "1", "--at", "5", out, png}, {"--at", "--from"}},
+      {{"--from", "0", "--to", "10", "--step", "1", "--frames", "5", out, png}, {"--frames", "--from"}},
+      {{"--from", "0", "--to", "10", "--step", "0", out, png}, {"--step", "\"0\"", "3600"}},
+      {{"--from", "0", "--to", "10", "--step", "nan", out, png}, {"--step", "\"nan\""}},
+      {{"--from", "-1", "--to", "10", "--step", "1", out, png}, {"--from", "\"-1\"", "0 to 100000"}},
+      {{"--window", "--from", "0", "--to", "1", "--step", "1"}, {"--window"}},
   };
   for (const BadOption& c : cases) {
     const std::string error = parse_error(c.args);
@@ -149,6 +168,29 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   preview::Options at;
   ASSERT_TRUE(preview::parse_options({"--window", "--at", "400", "--screenshots", "/tmp"}, &at, &error)) << error;
   EXPECT_EQ(at.at_s, 400.0);
+
+  preview::Options bench;
+  ASSERT_TRUE(preview::parse_options({"--set", "airspeed=120", "--set", "390=2650", "--gauge", "Valdane!Tachometer",
+                                      "--overlay", "--night", "--out", "t.GIF"},
+                                     &bench, &error))
+      << error;
+  ASSERT_EQ(bench.settings.size(), 2u);
+  EXPECT_EQ(bench.settings[0].token, TOKEN_AIRSPEED);
+  EXPECT_EQ(bench.settings[1].value, 2650.0);
+  EXPECT_EQ(bench.gauge, "Valdane!Tachometer");
+  EXPECT_TRUE(bench.overlay && bench.night);
+  EXPECT_EQ(bench.kind, preview::OutputKind::Gif);
+
+  preview::Options lapse;
+  ASSERT_TRUE(preview::parse_options(
+      {"--from", "100", "--to", "400", "--step", "30", "--fps", "10", "--out", "l.mp4", "--panel-window", "MAIN_PANEL"},
+      &lapse, &error))
+      << error;
+  EXPECT_EQ(lapse.kind, preview::OutputKind::Mp4);
+  EXPECT_EQ(lapse.at_s, 100.0);
+  EXPECT_EQ(lapse.frames, 11) << "100, 130, ..., 400";
+  EXPECT_EQ(lapse.frame_interval_s(), 30.0) << "independent of the playback rate";
+  EXPECT_EQ(lapse.panel_window, "MAIN_PANEL");
 }
 
 // --- Files
@@ -430,6 +472,9 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
        "needs a display", false},
       {"--panel " + dir.path() + "/missing.cfg" + modules + " --window", "DISPLAY=:99", 1, "nothing to draw", false},
       {"--at 0 --free --panel " + good + modules + " --out " + out, "", 0, "running (no scenario)", true},
+      {"--gauge Valdane!Nope" + modules + " --out " + out, "", 1, "no gauge named Nope", false},
+      {"--panel " + good + modules + " --panel-window 4 --out " + out, "", 1, "no window \"4\"", false},
+      {"--panel " + good + modules + " --panel-window 0 --overlay --night --out " + out, "", 0, "wrote", true},
   };
   for (const Case& c : cases) {
     unlink(out.c_str());
@@ -438,6 +483,33 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
     EXPECT_EQ(r.err.find("valdane-preview: \n"), std::string::npos) << "a blank message: " << r.err;
     EXPECT_EQ(exists(out), c.writes) << c.args;
+  }
+}
+
+// The workbench end to end: one gauge alone at a held reading, at its design
+// size or scaled, and as GIF and MP4 time-lapses.
+TEST(PreviewProgram, DrawsAnyReadingOfOneGaugeAndEveryKindOfFile) {
+  TempDir dir;
+  const std::string modules = std::string(" --modules ") + host_test::module_dir();
+  const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+  ProgramRun r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=250" + modules + " --out " + a);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120 --scale 2" + modules + " --out " + b);
+  ASSERT_EQ(r.status, 0) << r.err;
+  cairo_surface_t* at_250 = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* at_120 = cairo_image_surface_create_from_png(b.c_str());
+  const int w = cairo_image_surface_get_width(at_250);
+  EXPECT_GT(w, 100);
+  EXPECT_EQ(cairo_image_surface_get_width(at_120), 2 * w);
+  cairo_surface_destroy(at_250);
+  cairo_surface_destroy(at_120);
+
+  for (const char* name : {"/l.gif", "/l.mp4"}) {
+    const std::string path = dir.path() + name;
+    r = preview_run("--gauge Valdane!Clock --from 0 --to 120 --step 30 --fps 2" + modules + " --out " + path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("5 frames"), std::string::npos) << r.err;
+    EXPECT_GT(std::filesystem::file_size(path), 1000u) << name;
   }
 }
 
