@@ -1,0 +1,80 @@
+#include "previewer/workbench.h"
+
+#include <cstdio>
+
+namespace preview {
+
+Workbench::Workbench(host::Cockpit& cockpit, Setup setup) : cockpit_(cockpit), setup_(std::move(setup)) {
+  const host::PanelConfig config = layout_of(setup_);
+  for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  if (const host::PanelWindow* chosen = host::find_window(config, setup_.panel_window))
+    for (int i = 0; i < static_cast<int>(windows_.size()); ++i)
+      if (windows_[i] == chosen->name) window_ = i;
+  tokens_.set_tokens(host::tokens_read(cockpit_.panel));
+  watch_files();
+}
+
+std::string Workbench::window_label() const { return window_ < 0 ? "all visible windows" : windows_[window_]; }
+
+std::string Workbench::key(char k) {
+  switch (k) {
+    case 'o':
+      overlay_ = !overlay_;
+      return overlay_ ? "mouse overlay on" : "mouse overlay off";
+    case 'n':
+      night_ = !night_;
+      return night_ ? "night: panel lights on" : "day";
+    case 'k':
+      show_tokens_ = !show_tokens_;
+      tokens_.cancel();
+      return show_tokens_ ? "token panel: click a value to type one, drag it to move it, R releases"
+                          : "token panel off";
+    case '\t':
+      if (windows_.empty()) return "the layout has no window";
+      window_ = window_ + 1 < static_cast<int>(windows_.size()) ? window_ + 1 : -1;
+      setup_.panel_window = window_ < 0 ? "" : windows_[window_];
+      rebuild();
+      return "showing " + window_label();
+    default:
+      return "";
+  }
+}
+
+bool Workbench::poll() {
+  if (!watch_.changed()) return false;
+  rebuild();
+  return true;
+}
+
+void Workbench::rebuild() {
+  const host::PanelConfig config = layout_of(setup_);
+  if (config.windows.empty()) {
+    problem_ = config.errors.empty() ? "the layout has no window" : config.errors.front();
+    problem_ += " (the last good panel stays on screen)";
+    watch_files();
+    return;
+  }
+  windows_.clear();
+  for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  if (window_ >= static_cast<int>(windows_.size())) {
+    window_ = -1;
+    setup_.panel_window.clear();
+  }
+  rebuild_panel(cockpit_, setup_);
+  const host::Panel& panel = cockpit_.panel;
+  problem_ = nothing_to_draw(panel);
+  if (problem_.empty() && !panel.messages().empty()) {
+    problem_ = panel.messages().front();
+    if (panel.messages().size() > 1) problem_ += " (and " + std::to_string(panel.messages().size() - 1) + " more)";
+  }
+  tokens_.set_tokens(host::tokens_read(panel));
+  watch_files();
+}
+
+void Workbench::watch_files() {
+  std::vector<std::string> files = cockpit_.panel.files();
+  if (!setup_.panel_path.empty()) files.push_back(setup_.panel_path);
+  watch_.watch(files);
+}
+
+}  // namespace preview

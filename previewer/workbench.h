@@ -1,0 +1,52 @@
+// What the window adds for panel makers: the mouse overlay, night lighting,
+// the token panel, the layout's windows one at a time, and the panel built
+// again whenever one of its files changes, at the same simulated moment.
+// Keys arrive as characters, so all of it runs without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/cockpit.h"
+#include "previewer/file_watch.h"
+#include "previewer/preview.h"
+#include "previewer/token_panel.h"
+
+namespace preview {
+
+class Workbench {
+ public:
+  Workbench(host::Cockpit& cockpit, Setup setup);
+
+  // O overlay, N night, K token panel, Tab the layout's next window (after
+  // the last, every visible one again). Returns what changed, for the status
+  // line; empty for a key that is not the workbench's.
+  std::string key(char k);
+  // Builds the panel again when a watched file changed; true when it did.
+  bool poll();
+  // Builds the panel again from the files as they are now. A layout that no
+  // longer gives a window keeps the panel that is on screen, with the error.
+  void rebuild();
+
+  // The last rebuild's problem, empty when it drew cleanly.
+  const std::string& problem() const { return problem_; }
+  View view() const { return {overlay_, night_}; }
+  bool tokens_shown() const { return show_tokens_; }
+  TokenPanel& tokens() { return tokens_; }
+  // Which of the layout's windows is shown: "all visible windows" or its name.
+  std::string window_label() const;
+
+ private:
+  void watch_files();
+
+  host::Cockpit& cockpit_;
+  Setup setup_;
+  FileWatch watch_;
+  TokenPanel tokens_;
+  bool overlay_ = false, night_ = false, show_tokens_ = false;
+  std::vector<std::string> windows_;  // the layout's windows, by name
+  int window_ = -1;                   // index into windows_, -1: every visible one
+  std::string problem_;
+};
+
+}  // namespace preview
