@@ -198,7 +198,7 @@ void PanelHost::element_step(int module_slot, Step step, ElementHeader* root, ui
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) p.draw(drawing_);
+      if (drawing_) p.draw(drawing_, damage_);
       break;
     case Step::Kill:
       p.elements.clear();
@@ -225,8 +225,9 @@ void PanelHost::set_up() {
   }
 }
 
-void PanelHost::draw(cairo_t* cr) {
+void PanelHost::draw(cairo_t* cr, const Damage* damage) {
   drawing_ = cr;
+  damage_ = damage;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];
     if (!p.set_up) {
@@ -241,6 +242,7 @@ void PanelHost::draw(cairo_t* cr) {
     cairo_restore(cr);
   }
   drawing_ = nullptr;
+  damage_ = nullptr;
 }
 
 void PanelHost::update_gauges() {

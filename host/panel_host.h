@@ -65,8 +65,9 @@ class PanelHost final : public ModuleHostCalls, private ScenarioHands {
   void run_to(double time_s);
   // One update of every placed gauge (service 6, then its elements).
   void update_gauges();
-  // Draws every placed gauge; the context is in panel pixels.
-  void draw(cairo_t* cr);
+  // Draws every placed gauge; the context is in panel pixels. With `damage`
+  // (device pixels; the context clipped to it) only what reaches it is drawn.
+  void draw(cairo_t* cr, const Damage* damage = nullptr);
 
   int panel_width() const { return panel_w_; }
   int panel_height() const { return panel_h_; }
@@ -138,6 +139,7 @@ class PanelHost final : public ModuleHostCalls, private ScenarioHands {
   int panel_w_ = 0, panel_h_ = 0;
   int current_ = -1;  // the placement whose routine or callback runs
   cairo_t* drawing_ = nullptr;
+  const Damage* damage_ = nullptr;
 
   // Mouse state: a held click or drag keeps its area until release.
   struct Held {

@@ -1,0 +1,64 @@
+// A panel drawn frame after frame into one image that the caller keeps: each
+// frame redraws only the boxes where an element shows something other than
+// it showed in the frame before (its old and its new place), with the
+// panel's paint and every gauge's static layer restored under them. A still
+// panel costs a comparison per element and no pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "host/layer_cache.h"
+#include "host/panel_host.h"
+
+namespace host {
+
+class PanelCanvas {
+ public:
+  struct Colour {
+    double r, g, b;
+  };
+  // Draws onto `target`, an image surface at least the panel's size times
+  // `scale`, which the canvas does not own.
+  PanelCanvas(cairo_surface_t* target, double scale, Colour background);
+  ~PanelCanvas();
+  PanelCanvas(const PanelCanvas&) = delete;
+  PanelCanvas& operator=(const PanelCanvas&) = delete;
+
+  // The next frame redraws the whole target.
+  void invalidate();
+  // The next frame redraws this box of the target too (under an overlay).
+  void add_damage(const DeviceBox& box);
+  // Compares what every element shows with what was drawn last and adds the
+  // boxes that differ to damage().
+  void find_changes(const PanelHost& panel);
+  // Redraws the damaged boxes. damage() keeps them until the next
+  // find_changes(), for the caller to present.
+  void redraw(PanelHost& panel);
+  // find_changes() and redraw().
+  const Damage& frame(PanelHost& panel);
+  const Damage& damage() const { return damage_; }
+  DeviceBox bounds() const { return bounds_; }
+
+ private:
+  // What an element showed when it was last drawn.
+  struct Mark {
+    bool visible = false;
+    double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
+    uint32_t image = 0;
+    DeviceBox box;
+    bool operator==(const Mark&) const = default;
+  };
+
+  cairo_surface_t* target_;
+  cairo_t* cr_;
+  double scale_;
+  Colour background_;
+  DeviceBox bounds_;
+  bool whole_ = true;
+  Damage damage_;
+  std::vector<std::vector<Mark>> marks_;  // per placement, per element
+};
+
+}  // namespace host
