@@ -1,0 +1,114 @@
+// The window's canvas redraws only what changed since its last frame: after
+// any run of frames its picture is the panel drawn whole, pixel for pixel,
+// while the scenario flies, failures blank and freeze elements and lamps
+// come and go, at design size. (Scaled, Cairo's sampling positions
+// depend on the extents it composites, so a picture redrawn under a small
+// clip can differ at single edge pixels from one drawn whole.)
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/all_gauges.h"
+#include "host/panel_canvas.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
+
+// Every gauge of both modules on a grid, flying the scenario.
+std::unique_ptr<host::PanelHost> grid_panel() {
+  std::string cfg;
+  int n = 0;
+  for (const char* g : host::kAllGauges) {
+    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
+           std::to_string(n / 6 * 320) + "\n";
+    ++n;
+  }
+  return host_test::make_panel(cfg, true);
+}
+
+cairo_surface_t* panel_surface(const host::PanelHost& panel, double scale) {
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(panel.panel_width() * scale + 0.5),
+                                    static_cast<int>(panel.panel_height() * scale + 0.5));
+}
+
+// The panel drawn whole onto a fresh surface.
+cairo_surface_t* whole(host::PanelHost& panel, double scale) {
+  cairo_surface_t* s = panel_surface(panel, scale);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, kPaint.r, kPaint.g, kPaint.b);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  panel.draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// Pixels that differ, and the first of them.
+int differing(cairo_surface_t* a, cairo_surface_t* b, int* first_x, int* first_y) {
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  const int stride = cairo_image_surface_get_stride(a);
+  int n = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
+    const auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
+    if (std::memcmp(ra, rb, w * 4) == 0) continue;
+    for (int x = 0; x < w; ++x) {
+      if (ra[x] == rb[x]) continue;
+      if (n++ == 0) *first_x = x, *first_y = y;
+    }
+  }
+  return n;
+}
+
+TEST(CanvasFrames, EqualThePanelDrawnWhole) {
+  const double scale = 1.0;
+  auto panel = grid_panel();
+  panel->run_to(60.0);  // taxiing out: the engine running, the aircraft moving
+  cairo_surface_t* target = panel_surface(*panel, scale);
+  {
+    host::PanelCanvas canvas(target, scale, kPaint);
+    canvas.frame(*panel);
+    // Flying, then failures that blank or freeze elements and cut the power
+    // to lamps, then restored; several frames between the checks.
+    const uint32_t failures[] = {FAILURE_ELECTRICAL, FAILURE_ATTITUDE, FAILURE_PITOT_STATIC, FAILURE_COMPASS};
+    for (int check = 0; check < 12; ++check) {
+      if (check >= 4 && check < 8) panel->set_failure(failures[check - 4], true);
+      if (check >= 8) panel->set_failure(failures[check - 8], false);
+      for (int f = 0; f < 5; ++f) {
+        panel->advance(1.0 / host::kFrameRateHz);
+        canvas.frame(*panel);
+      }
+      cairo_surface_t* expected = whole(*panel, scale);
+      int x = -1, y = -1;
+      EXPECT_EQ(differing(target, expected, &x, &y), 0)
+          << "check " << check << " at " << panel->time_s() << " s, first at " << x << "," << y;
+      cairo_surface_destroy(expected);
+    }
+  }
+  cairo_surface_destroy(target);
+}
+
+TEST(CanvasFrames, StillPanelRedrawsNothing) {
+  auto panel = grid_panel();
+  panel->run_to(30.0);
+  cairo_surface_t* target = panel_surface(*panel, 1.0);
+  {
+    host::PanelCanvas canvas(target, 1.0, kPaint);
+    EXPECT_EQ(canvas.frame(*panel).size(), 1) << "the first frame draws everything";
+    panel->update_gauges();
+    canvas.frame(*panel);  // needles still turning toward their first readings
+    for (int i = 0; i < 200; ++i) panel->update_gauges();
+    panel->update_gauges();
+    EXPECT_TRUE(canvas.frame(*panel).empty());
+    canvas.invalidate();
+    EXPECT_FALSE(canvas.frame(*panel).empty());
+  }
+  cairo_surface_destroy(target);
+}
+
+}  // namespace
