@@ -256,6 +256,26 @@ DeviceBox PlacedGauge::element_box(int index, const cairo_matrix_t& m) const {
   return device_box(m, r[0], r[1], r[2], r[3]);
 }
 
+namespace {
+
+// A picture in a static layer is resampled once, at a whole-pixel shift of
+// where it lies on the frame. At design size and whole-pixel offsets that
+// changes nothing; scaled, Cairo rounds the shifted sampling positions its
+// own way, so the edge pixels of a scaled face can differ from one drawn on
+// the frame. A panel drawn whole (pictures, tests) keeps the faces as they
+// always were; the window's canvas, which redraws in part, always copies
+// layers, so that its picture is the same however it was redrawn.
+bool layer_kept(const cairo_matrix_t& m, bool in_part) {
+  return in_part || (m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == std::floor(m.x0) &&
+                     m.y0 == std::floor(m.y0));
+}
+
+}  // namespace
+
+bool PlacedGauge::layered(int index, const cairo_matrix_t& m, bool in_part) const {
+  return index < static_count && layer_kept(m, in_part);
+}
+
 void PlacedGauge::draw(cairo_t* cr, const Damage* damage) const {
   if (elements.empty()) return;
   const bool scaled = drawn_scaled();
@@ -267,10 +287,7 @@ void PlacedGauge::draw(cairo_t* cr, const Damage* damage) const {
   cairo_get_matrix(cr, &m);
   // The static images drawn first never move: drawn once into the layer,
   // again only when one of them is shown or hidden or the transform changes.
-  // Only at whole-pixel offsets and design size: a scaled picture resamples
-  // with the filter at positions that a shifted layer would round otherwise.
-  const bool cached = statics > 0 && m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 &&
-                      m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+  const bool cached = statics > 0 && layer_kept(m, damage != nullptr);
   uint64_t shown = 0;
   for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
   if (cached && !layer.holds(m, shown)) {

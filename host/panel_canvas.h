@@ -30,11 +30,15 @@ class PanelCanvas {
   void invalidate();
   // The next frame redraws this box of the target too (under an overlay).
   void add_damage(const DeviceBox& box);
+  // In the next frame this box is redrawn whole or not at all (under a
+  // translucent overlay drawn whole).
+  void keep_whole(const DeviceBox& box);
   // Compares what every element shows with what was drawn last and adds the
   // boxes that differ to damage().
   void find_changes(const PanelHost& panel);
-  // Redraws the damaged boxes. damage() keeps them until the next
-  // find_changes(), for the caller to present.
+  // Redraws the damaged boxes, grown to cover whole every scaled picture and
+  // kept box they reach. damage() keeps them until the next find_changes(),
+  // for the caller to present.
   void redraw(PanelHost& panel);
   // find_changes() and redraw().
   const Damage& frame(PanelHost& panel);
@@ -48,8 +52,14 @@ class PanelCanvas {
     double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
     uint32_t image = 0;
     DeviceBox box;
+    bool resampled = false;  // drawn scaled, not from a layer
     bool operator==(const Mark&) const = default;
   };
+
+  static constexpr int kMaxCoverPasses = 4;
+  static constexpr int kMaxKept = 4;
+  bool cover_resampled(const PanelHost& panel, DeviceBox& box) const;
+  void redraw_boxes(PanelHost& panel, const Damage& boxes);
 
   cairo_surface_t* target_;
   cairo_t* cr_;
@@ -58,6 +68,8 @@ class PanelCanvas {
   DeviceBox bounds_;
   bool whole_ = true;
   Damage damage_;
+  DeviceBox kept_[kMaxKept];
+  int keep_count_ = 0;
   std::vector<std::vector<Mark>> marks_;  // per placement, per element
 };
 

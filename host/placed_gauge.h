@@ -97,6 +97,9 @@ struct PlacedGauge {
   // Where an element draws at the values it shows, in device pixels under
   // `m` (the gauge's design pixels to the device).
   DeviceBox element_box(int index, const cairo_matrix_t& m) const;
+  // Whether an element is drawn from the cached static layer under `m`,
+  // in a frame drawn whole or in part (with damage).
+  bool layered(int index, const cairo_matrix_t& m, bool in_part) const;
   // The gauge's design pixels in panel pixels.
   cairo_matrix_t to_panel() const;
   bool drawn_scaled() const { return width != design_w || height != design_h; }

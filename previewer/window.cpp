@@ -292,14 +292,13 @@ void Window::present() {
   const host::DeviceBox keys = now.keys ? keys_box() : host::DeviceBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
+  canvas.keep_whole(tooltip);
+  canvas.keep_whole(keys);
   if (!(now == shown_)) {
     canvas.add_damage(shown_tooltip_box_);
     if (shown_.keys) canvas.add_damage(keys_box());
     canvas.add_damage(tooltip);
     canvas.add_damage(keys);
-  } else {
-    if (canvas.damage().intersects(tooltip)) canvas.add_damage(tooltip);
-    if (canvas.damage().intersects(keys)) canvas.add_damage(keys);
   }
   canvas.redraw(panel_);
   const host::Damage& damage = canvas.damage();

@@ -1,9 +1,8 @@
 // The window's canvas redraws only what changed since its last frame: after
-// any run of frames its picture is the panel drawn whole, pixel for pixel,
-// while the scenario flies, failures blank and freeze elements and lamps
-// come and go, at design size. (Scaled, Cairo's sampling positions
-// depend on the extents it composites, so a picture redrawn under a small
-// clip can differ at single edge pixels from one drawn whole.)
+// any run of frames its picture is the one a new canvas draws whole, pixel
+// for pixel, while the scenario flies, failures blank and freeze elements and
+// lamps come and go, at design size and scaled; at design size that is also
+// the panel drawn whole without a canvas.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -48,6 +47,16 @@ cairo_surface_t* whole(host::PanelHost& panel, double scale) {
   return s;
 }
 
+// The panel as a new canvas draws it: whole, from the static layers.
+cairo_surface_t* fresh_canvas(host::PanelHost& panel, double scale) {
+  cairo_surface_t* s = panel_surface(panel, scale);
+  {
+    host::PanelCanvas canvas(s, scale, kPaint);
+    canvas.frame(panel);
+  }
+  return s;
+}
+
 // Pixels that differ, and the first of them.
 int differing(cairo_surface_t* a, cairo_surface_t* b, int* first_x, int* first_y) {
   const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
@@ -65,8 +74,15 @@ int differing(cairo_surface_t* a, cairo_surface_t* b, int* first_x, int* first_y
   return n;
 }
 
-TEST(CanvasFrames, EqualThePanelDrawnWhole) {
-  const double scale = 1.0;
+struct CanvasCase {
+  const char* name;
+  double scale;
+};
+
+class CanvasFrames : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(CanvasFrames, EqualThePanelDrawnWhole) {
+  const double scale = GetParam().scale;
   auto panel = grid_panel();
   panel->run_to(60.0);  // taxiing out: the engine running, the aircraft moving
   cairo_surface_t* target = panel_surface(*panel, scale);
@@ -83,8 +99,13 @@ TEST(CanvasFrames, EqualThePanelDrawnWhole) {
         panel->advance(1.0 / host::kFrameRateHz);
         canvas.frame(*panel);
       }
-      cairo_surface_t* expected = whole(*panel, scale);
+      cairo_surface_t* expected = fresh_canvas(*panel, scale);
       int x = -1, y = -1;
+      if (scale == 1.0) {
+        cairo_surface_t* drawn_whole = whole(*panel, scale);
+        EXPECT_EQ(differing(drawn_whole, expected, &x, &y), 0) << "check " << check << ", first at " << x << "," << y;
+        cairo_surface_destroy(drawn_whole);
+      }
       EXPECT_EQ(differing(target, expected, &x, &y), 0)
           << "check " << check << " at " << panel->time_s() << " s, first at " << x << "," << y;
       cairo_surface_destroy(expected);
@@ -92,6 +113,11 @@ TEST(CanvasFrames, EqualThePanelDrawnWhole) {
   }
   cairo_surface_destroy(target);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasFrames,
+                         ::testing::Values(CanvasCase{"DesignSize", 1.0}, CanvasCase{"Reduced", 0.7},
+                                           CanvasCase{"Doubled", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanvasFrames, StillPanelRedrawsNothing) {
   auto panel = grid_panel();
