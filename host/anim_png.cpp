@@ -52,6 +52,7 @@ void AnimatedPng::add_frame(cairo_surface_t* surface) {
   std::vector<uint8_t> packed(size);
   compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6);
   packed.resize(size);
+  packed.shrink_to_fit();  // a frame keeps its deflated size, not the bound of a full one
   frames_.push_back(std::move(packed));
 }
 
