@@ -4,7 +4,8 @@
 # the scenario running at x1. Each state runs its own process; after a warm-up
 # the process's CPU time (all threads, from /proc/PID/stat) is read over a fixed
 # interval and printed as a share of one core, with its resident memory at the
-# start and the end of the interval.
+# start and the end of the interval, and the X server's share for the same
+# interval (what presenting the window costs it).
 #
 # usage: scripts/window-cpu.sh [PREVIEWER] [SECONDS]
 set -euo pipefail
@@ -57,16 +58,19 @@ measure() {
   sleep "$warmup_s"
   x_key "$key"
   sleep 1
-  local t0 r0 t1 r1
+  local t0 r0 t1 r1 x0 x1
   t0=$(cpu_ticks $pid)
+  x0=$(cpu_ticks $xvfb_pid)
   r0=$(rss_kb $pid)
   sleep "$interval_s"
   t1=$(cpu_ticks $pid)
+  x1=$(cpu_ticks $xvfb_pid)
   r1=$(rss_kb $pid)
   kill $pid
   wait $pid 2>/dev/null || true
-  awk -v n="$name" -v d=$((t1 - t0)) -v hz="$tick_hz" -v s="$interval_s" -v r0="$r0" -v r1="$r1" \
-    'BEGIN { printf "window %-12s %5.1f%% of a core   RSS %d -> %d kB\n", n, 100 * d / hz / s, r0, r1 }'
+  awk -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$tick_hz" -v s="$interval_s" -v r0="$r0" \
+    -v r1="$r1" 'BEGIN { printf "window %-12s %5.1f%% of a core   RSS %d -> %d kB   (X server %4.1f%%)\n",
+                               n, 100 * d / hz / s, r0, r1, 100 * x / hz / s }'
 }
 
 measure still "" --free
