@@ -162,7 +162,8 @@ class Summary : public benchmark::ConsoleReporter {
     if (flying > 0 && advance > 0)
       std::printf("    panel step %4.1f%%   drawing what changed %4.1f%%\n", 100 * advance / flying,
                   100 * (flying - advance) / flying);
-    if (still > 0) std::printf("  window frame, nothing moved            %8.0f us  %5.2f clears\n", still, still / clear);
+    if (still > 0)
+      std::printf("  window frame, nothing moved            %8.0f us  %5.2f clears\n", still, still / clear);
   }
 
  private:
