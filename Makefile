@@ -40,6 +40,7 @@ preview: native-release
 
 bench: native-release
 	build/native-release/bench/host_bench
+	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
 	build/native-release/bench/valdane_frame_bench
 	build/native-release/bench/pr_valdane_wep_frame_bench
 	scripts/frame-instructions.sh

@@ -155,21 +155,156 @@ bool visible(const ElementSlot& s) {
   return true;
 }
 
-void draw_tree(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving) {
+void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving) {
   const ElementSlot& s = g.elements[index];
-  if (visible(s)) {
-    if (DrawFunction draw = draw_function(s.element->kind)) draw({cr, g, s, index, still, moving});
+  if (DrawFunction draw = draw_function(s.element->kind)) draw({cr, g, s, index, still, moving});
+}
+
+// Room for a placeholder's label: at most one font size per character.
+double label_width(size_t characters, double size) { return 4 + characters * size; }
+
+size_t digits(uint32_t id) {
+  size_t n = 1;
+  while (id >= 10) {
+    id /= 10;
+    ++n;
   }
-  for (int c = s.first_child; c >= 0; c = g.elements[c].next_sibling) draw_tree(cr, g, c, still, moving);
+  return n;
+}
+
+// The rectangle a missing bitmap's stand-in covers, with its label.
+void missing_bitmap_rect(double x, double y, double w, double h, uint32_t id, double (&r)[4]) {
+  r[0] = x - 1;
+  r[1] = y - 1;
+  r[2] = std::max(w, 3 + label_width(digits(id), 10)) + 2;
+  r[3] = h + 2;
 }
 
 }  // namespace
 
-void PlacedGauge::draw(cairo_t* cr) const {
+bool PlacedGauge::element_visible(int index) const { return visible(elements[index]); }
+
+DeviceBox PlacedGauge::element_box(int index, const cairo_matrix_t& m) const {
+  const ElementSlot& s = elements[index];
+  const ElementHeader* e = s.element;
+  const Point32 pos = e->position;
+  double r[4] = {0, 0, 0, 0};  // x, y, width, height in design pixels
+  auto bitmap_rect = [&r](const Bitmap* b, double x, double y) {
+    r[0] = x;
+    r[1] = y;
+    r[2] = b->width();
+    r[3] = b->height();
+  };
+  switch (e->kind) {
+    case ELEMENT_STATIC_IMAGE:
+      if (s.bitmap) {
+        bitmap_rect(s.bitmap, pos.x, pos.y);
+      } else {
+        const bool face = index == 0;
+        const double w = face ? design_w : 40, h = face ? design_h : 40;
+        const double name = label_width(where.gauge.size(), 12), id = label_width(7 + digits(e->bitmap_id), 9);
+        r[0] = pos.x - 1;
+        r[1] = pos.y - 1;
+        r[2] = std::max(w, std::max(name, id)) + 2;
+        r[3] = h + 2;
+      }
+      break;
+    case ELEMENT_NEEDLE: {
+      cairo_matrix_t turned = m;
+      cairo_matrix_translate(&turned, pos.x, pos.y);
+      cairo_matrix_rotate(&turned, std::fmod(s.angle_deg, 360.0) * kDegToRad);
+      if (s.bitmap) return device_box(turned, -e->offset.x, -e->offset.y, s.bitmap->width(), s.bitmap->height());
+      const double length = std::min(design_w, design_h) * 0.36;
+      return device_box(turned, -length * 0.2 - 3, -6, length * 1.2 + 6, 12);
+    }
+    case ELEMENT_SLIDER: {
+      const auto* sl = reinterpret_cast<const SliderElement*>(e);
+      const Offset at = slider_top_left(pos, s.x, sl->x_scale, s.y, sl->y_scale);
+      if (s.bitmap) {
+        bitmap_rect(s.bitmap, at.x, at.y);
+      } else {
+        missing_bitmap_rect(at.x, at.y, 40, 40, e->bitmap_id, r);
+      }
+      break;
+    }
+    case ELEMENT_ICON:
+      if (const Bitmap* image = s.images[s.image]) {
+        bitmap_rect(image, pos.x, pos.y);
+      } else {
+        const double radius = std::max(6.0, std::min(design_w, design_h) * 0.12);
+        const double cx = pos.x + radius + 4 + (pos.x == 0 && index > 1 ? radius * 2.6 * (index - 1) : 0);
+        const double cy = pos.y + radius + 4;
+        r[0] = cx - radius - 1;
+        r[1] = cy - radius - 1;
+        r[2] = r[3] = 2 * radius + 2;
+      }
+      break;
+    case ELEMENT_MOVING_IMAGE:
+    case ELEMENT_SPRITE:
+      // Drawn only through the mask's window and under the mask.
+      if (s.bitmap && s.mask) {
+        bitmap_rect(s.mask, pos.x, pos.y);
+      } else {
+        const double size = e->kind == ELEMENT_SPRITE ? 40 : 20;
+        missing_bitmap_rect(pos.x, pos.y, s.mask ? s.mask->width() : size, s.mask ? s.mask->height() : size,
+                            e->bitmap_id, r);
+      }
+      break;
+    default:
+      return {};
+  }
+  return device_box(m, r[0], r[1], r[2], r[3]);
+}
+
+namespace {
+
+// A picture in a static layer is resampled once, at a whole-pixel shift of
+// where it lies on the frame. At design size and whole-pixel offsets that
+// changes nothing; scaled, Cairo rounds the shifted sampling positions its
+// own way, so the edge pixels of a scaled face can differ from one drawn on
+// the frame. A panel drawn whole (pictures, tests) keeps the faces as they
+// always were; the window's canvas, which redraws in part, always copies
+// layers, so that its picture is the same however it was redrawn.
+bool layer_kept(const cairo_matrix_t& m, bool in_part) {
+  return in_part || (m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == std::floor(m.x0) &&
+                     m.y0 == std::floor(m.y0));
+}
+
+}  // namespace
+
+bool PlacedGauge::layered(int index, const cairo_matrix_t& m, bool in_part) const {
+  return index < static_count && layer_kept(m, in_part);
+}
+
+void PlacedGauge::draw(cairo_t* cr, const Damage* damage) const {
   if (elements.empty()) return;
   const bool scaled = drawn_scaled();
-  draw_tree(cr, *this, 0, scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST,
-            scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  const cairo_filter_t still = scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
+  const cairo_filter_t moving = scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
+  const int count = static_cast<int>(elements.size());
+  const int statics = std::min(static_count, count);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  // The static images drawn first never move: drawn once into the layer,
+  // again only when one of them is shown or hidden or the transform changes.
+  const bool cached = statics > 0 && layer_kept(m, damage != nullptr);
+  uint64_t shown = 0;
+  for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
+  if (cached && !layer.holds(m, shown)) {
+    DeviceBox box;
+    for (int i = 0; i < statics; ++i)
+      if (shown >> i & 1) box = box.united(element_box(i, m));
+    cairo_t* lc = layer.begin(m, shown, box);
+    for (int i = 0; i < statics; ++i)
+      if (shown >> i & 1) draw_element(lc, *this, i, still, moving);
+    layer.end(lc);
+  }
+  if (cached && shown != 0) layer.paint(cr);
+  for (int i = cached ? statics : 0; i < count; ++i) {
+    if (!visible(elements[i])) continue;
+    if (damage && !damage->intersects(element_box(i, m))) continue;
+    draw_element(cr, *this, i, still, moving);
+  }
 }
 
 }  // namespace host

@@ -190,7 +190,7 @@ void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) p.draw(drawing_);
+      if (drawing_) p.draw(drawing_, damage_);
       break;
     case Step::Kill:
       p.elements.clear();
@@ -217,7 +217,7 @@ void Panel::set_up() {
   }
 }
 
-void Panel::draw(cairo_t* cr) {
+void Panel::draw(cairo_t* cr, const Damage* damage) {
   for (const Background& b : backgrounds_) {
     cairo_save(cr);
     cairo_scale(cr, static_cast<double>(b.width) / b.bitmap->width(),
@@ -231,6 +231,7 @@ void Panel::draw(cairo_t* cr) {
     cairo_restore(cr);
   }
   drawing_ = cr;
+  damage_ = damage;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];
     if (!p.set_up) {
@@ -245,6 +246,7 @@ void Panel::draw(cairo_t* cr) {
     cairo_restore(cr);
   }
   drawing_ = nullptr;
+  damage_ = nullptr;
 }
 
 void Panel::update_gauges() {

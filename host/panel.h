@@ -54,8 +54,9 @@ class Panel final : private ModuleHostCalls {
   void update_gauges();
   // False from set-up until the first update: such a panel is not drawn.
   bool gauges_updated() const { return gauges_updated_; }
-  // Draws every placed gauge; the context is in panel pixels.
-  void draw(cairo_t* cr);
+  // Draws every placed gauge; the context is in panel pixels. With `damage`
+  // (device pixels; the context clipped to it) only what reaches it is drawn.
+  void draw(cairo_t* cr, const Damage* damage = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -118,6 +119,7 @@ class Panel final : private ModuleHostCalls {
   int width_ = 0, height_ = 0;
   int current_ = -1;  // the placement whose routine or callback runs
   cairo_t* drawing_ = nullptr;
+  const Damage* damage_ = nullptr;
 };
 
 // The tokens the placed gauges' elements read, in token order.

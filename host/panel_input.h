@@ -28,6 +28,7 @@ class PanelInput {
   void mouse_down(double x, double y);
   void mouse_move(double x, double y);
   void mouse_up() { held_ = {}; }
+  bool holding() const { return held_.area != nullptr; }
   // Real time passing with the button held: a repeat area fires each kRepeatS.
   void tick(double dt);
   PointerInfo pointer_info(double x, double y) const;

@@ -39,6 +39,11 @@ void PlacedGauge::build_elements() {
     return index;
   };
   add(add, root_of(gauge), 0);
+  static_count = 0;
+  while (static_count < static_cast<int>(elements.size()) &&
+         elements[static_count].element->kind == ELEMENT_STATIC_IMAGE)
+    ++static_count;
+  layer.drop();
 }
 
 void PlacedGauge::install_bitmaps(Module& m) {
@@ -90,6 +95,13 @@ void PlacedGauge::install_bitmaps(Module& m) {
                              : design_h;
   drawn_image.height_px = static_cast<int32_t>(std::lround(height));
   attach_drawn_image();
+}
+
+cairo_matrix_t PlacedGauge::to_panel() const {
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, x, y);
+  cairo_matrix_scale(&m, width / design_w, height / design_h);
+  return m;
 }
 
 void PlacedGauge::size_missing() {

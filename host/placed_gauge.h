@@ -14,6 +14,7 @@
 
 #include "frame/records.h"
 #include "host/failure.h"
+#include "host/layer_cache.h"
 #include "host/module.h"
 #include "host/panel_config.h"
 #include "host/sim_vars.h"
@@ -67,8 +68,10 @@ struct PlacedGauge {
   double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
   int design_w = 0, design_h = 0;                      // root bitmap size
   DrawnImage drawn_image{};
-  std::vector<ElementSlot> elements;  // depth first, root at 0
+  std::vector<ElementSlot> elements;  // depth first, root at 0: the order of drawing
+  int static_count = 0;               // the leading static images, drawn into `layer`
   bool set_up = false;
+  mutable StaticLayer layer;
 
   // The element slots, depth first with children in stored order; a tree
   // beyond the host's limits is cut.
@@ -84,8 +87,21 @@ struct PlacedGauge {
   // Refreshes each element's variables from `vars`, calls each of its
   // callbacks once and keeps what it is to show.
   void update(const SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace);
-  // Draws the element tree; the context is in the gauge's design pixels.
-  void draw(cairo_t* cr) const;
+  // Draws the element tree; the context is in the gauge's design pixels. The
+  // static images drawn first come from the cached layer. With `damage`, only
+  // elements that reach one of its boxes are drawn (the context is clipped to
+  // them).
+  void draw(cairo_t* cr, const Damage* damage = nullptr) const;
+  // Whether an element is drawn in the next frame: not hidden, not blanked.
+  bool element_visible(int index) const;
+  // Where an element draws at the values it shows, in device pixels under
+  // `m` (the gauge's design pixels to the device).
+  DeviceBox element_box(int index, const cairo_matrix_t& m) const;
+  // Whether an element is drawn from the cached static layer under `m`,
+  // in a frame drawn whole or in part (with damage).
+  bool layered(int index, const cairo_matrix_t& m, bool in_part) const;
+  // The gauge's design pixels in panel pixels.
+  cairo_matrix_t to_panel() const;
   bool drawn_scaled() const { return width != design_w || height != design_h; }
 };
 

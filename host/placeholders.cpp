@@ -66,6 +66,7 @@ void draw_missing_needle(cairo_t* cr, double gauge_size_px) {
 
 void draw_missing_lamp(cairo_t* cr, double cx, double cy, double r, bool lit) {
   cairo_save(cr);
+  cairo_new_path(cr);  // a label drawn before leaves its current point
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   if (lit) {
     cairo_set_source_rgb(cr, 1.0, 0.75, 0.2);

@@ -99,6 +99,8 @@ Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir)
 Window::~Window() {
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
+  canvas_.reset();
+  if (frame_cr_) cairo_destroy(frame_cr_);
   if (frame_) cairo_surface_destroy(frame_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -132,14 +134,21 @@ bool Window::open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // The picture is drawn by Cairo and only copied: the software renderer
+  // copies it into the window without a GL stack, which without a GPU
+  // (llvmpipe under a virtual X server) costs a share of a core for every
+  // presented frame, and only the rectangles that changed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     *error = "cannot draw into the window: " + sdl_error();
     return false;
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
   frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  canvas_ = std::make_unique<host::PanelCanvas>(frame_, scale_, host::PanelCanvas::Colour{0.16, 0.17, 0.15});
+  frame_cr_ = cairo_create(frame_);
   cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   cursors_[1] = arrow_cursor(true);
   cursors_[2] = arrow_cursor(false);
@@ -248,6 +257,7 @@ void Window::handle_key(SDL_Keycode key) {
 bool Window::handle_events() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    input_ = true;
     switch (ev.type) {
       case SDL_QUIT:
         return false;
@@ -275,6 +285,7 @@ bool Window::handle_events() {
       }
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer_x_ = pointer_y_ = -1.0;
+        present_all_ = true;  // exposed, moved, shown: the window wants its picture again
         break;
       default:
         break;
@@ -292,73 +303,147 @@ void Window::step(double real_dt) {
   if (paused_) {
     // A held repeat area keeps repeating on wall time while the panel stands.
     cockpit_.input.tick(real_dt);
-    cockpit_.sim.advance(0.0);
+    if (input_ || cockpit_.input.holding()) cockpit_.sim.advance(0.0);
   } else {
     while (pending_s_ >= frame_s) {
       cockpit_.sim.advance(frame_s);
       pending_s_ -= frame_s;
     }
   }
-  cairo_t* cr = cairo_create(frame_);
-  cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);
-  cairo_paint(cr);
-  cairo_save(cr);
-  cairo_scale(cr, scale_, scale_);
-  cockpit_.panel.draw(cr);
-  cairo_restore(cr);
-  draw_overlay(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(frame_);
-  SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  input_ = false;
+  present();
 }
 
-void Window::draw_overlay(cairo_t* cr) {
+int Window::wait_ms() const {
+  double wait_s = 1.0;
+  if (!paused_) wait_s = (1.0 / host::kFrameRateHz - pending_s_) / speed_;
+  // A held repeat area fires on wall time, paused or not.
+  if (cockpit_.input.holding()) wait_s = std::fmin(wait_s, host::kRepeatS / 2);
+  if (pointer_x_ >= 0 && still_s_ < kTooltipDelayS) wait_s = std::fmin(wait_s, kTooltipDelayS - still_s_);
+  return std::max(1, static_cast<int>(std::ceil(wait_s * 1000.0)));
+}
+
+Window::Overlay Window::overlay_now() const {
+  Overlay o;
+  o.keys = show_keys_;
+  if (pointer_x_ >= 0 && still_s_ >= kTooltipDelayS) {
+    o.tooltip = cockpit_.input.pointer_info(pointer_x_, pointer_y_).help;
+    if (!o.tooltip.empty()) {
+      o.tooltip_x = pointer_x_ * scale_;
+      o.tooltip_y = pointer_y_ * scale_;
+    }
+  }
+  return o;
+}
+
+host::DeviceBox Window::tooltip_box(cairo_t* cr, const Overlay& o) const {
+  if (o.tooltip.empty()) return {};
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, o.tooltip.c_str(), &ext);
+  const double x = std::fmin(o.tooltip_x + 14, width_ - ext.x_advance - 12);
+  const double y = o.tooltip_y + 22;
+  return {static_cast<int>(std::floor(x - 7)), static_cast<int>(std::floor(y - 16)),
+          static_cast<int>(std::ceil(x + ext.x_advance + 7)), static_cast<int>(std::ceil(y + 8))};
+}
+
+host::DeviceBox Window::keys_box() const {
+  const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
+  return {20, 20, 580, 40 + n * 18};
+}
+
+// Redraws the panel where it changed, the overlays over what was redrawn
+// under them and the status bar when its line changed, then hands the
+// changed rectangles to the texture. Nothing changed, nothing presented.
+void Window::present() {
+  cairo_t* cr = frame_cr_;
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 12);
+  host::PanelCanvas& canvas = *canvas_;
+  canvas.find_changes(cockpit_.panel);
+  const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
+  const Overlay now = overlay_now();
+  const host::DeviceBox tooltip = tooltip_box(cr, now);
+  const host::DeviceBox keys = now.keys ? keys_box() : host::DeviceBox{};
+  // An overlay is drawn whole over a panel redrawn under all of it: the key
+  // list is translucent.
+  canvas.keep_whole(tooltip);
+  canvas.keep_whole(keys);
+  if (!(now == shown_)) {
+    canvas.add_damage(shown_tooltip_box_);
+    if (shown_.keys) canvas.add_damage(keys_box());
+    canvas.add_damage(tooltip);
+    canvas.add_damage(keys);
+  }
+  canvas.redraw(cockpit_.panel);
+  const host::Damage& damage = canvas.damage();
+  if (damage.intersects(tooltip)) draw_tooltip(cr, now);
+  if (damage.intersects(keys)) draw_keys(cr);
+  shown_ = now;
+  shown_tooltip_box_ = tooltip;
   // Status bar.
-  cairo_rectangle(cr, 0, height_ - kStatusBarPx, width_, kStatusBarPx);
-  cairo_set_source_rgb(cr, 0.06, 0.06, 0.06);
-  cairo_fill(cr);
   char line[256];
   std::string failed;
   for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? " " : ",") + std::to_string(f);
   std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   (H: keys)", cockpit_.sim.time_s(),
                 speed_, paused_ ? " paused" : "", cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
                 failed.empty() ? " none" : failed.c_str(), status_.c_str());
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
-  cairo_move_to(cr, 6, height_ - 7);
-  cairo_show_text(cr, line);
-  // Tooltip of the help id under a resting pointer.
-  if (pointer_x_ >= 0 && still_s_ >= kTooltipDelayS) {
-    const host::PointerInfo info = cockpit_.input.pointer_info(pointer_x_, pointer_y_);
-    if (!info.help.empty()) {
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr, info.help.c_str(), &ext);
-      const double x = std::fmin(pointer_x_ * scale_ + 14, width_ - ext.x_advance - 12);
-      const double y = pointer_y_ * scale_ + 22;
-      cairo_rectangle(cr, x - 5, y - 14, ext.x_advance + 10, 20);
-      cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
-      cairo_fill_preserve(cr);
-      cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-      cairo_set_line_width(cr, 1);
-      cairo_stroke(cr);
-      cairo_move_to(cr, x, y);
-      cairo_show_text(cr, info.help.c_str());
-    }
-  }
-  if (show_keys_) {
-    const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
-    cairo_rectangle(cr, 20, 20, 560, 20 + n * 18);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
+  const host::DeviceBox status_box{0, height_ - kStatusBarPx, width_, height_};
+  const bool status_changed = whole || damage.intersects(status_box) || std::strcmp(line, status_line_) != 0;
+  if (status_changed) {
+    std::memcpy(status_line_, line, sizeof line);
+    cairo_rectangle(cr, 0, height_ - kStatusBarPx, width_, kStatusBarPx);
+    cairo_set_source_rgb(cr, 0.06, 0.06, 0.06);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    for (int i = 0; i < n; ++i) {
-      cairo_move_to(cr, 32, 44 + i * 18);
-      cairo_show_text(cr, kKeyHelp[i]);
-    }
+    cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
+    cairo_move_to(cr, 6, height_ - 7);
+    cairo_show_text(cr, line);
+  }
+  cairo_surface_flush(frame_);
+  if (damage.empty() && !status_changed && !present_all_) return;
+  const uint8_t* pixels = cairo_image_surface_get_data(frame_);
+  const int stride = cairo_image_surface_get_stride(frame_);
+  // The software renderer keeps its picture between frames: only the changed
+  // rectangles are copied into it. Others start from a cleared one.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const bool kept = (info.flags & SDL_RENDERER_SOFTWARE) && !present_all_;
+  if (!kept) SDL_RenderClear(renderer_);
+  auto upload = [&](const host::DeviceBox& b) {
+    const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_UpdateTexture(texture_, &r, pixels + b.y0 * stride + b.x0 * 4, stride);
+    if (kept) SDL_RenderCopy(renderer_, texture_, &r, &r);
+  };
+  for (const host::DeviceBox& b : damage) upload(b);
+  if (status_changed) upload(status_box);
+  if (!kept) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  present_all_ = false;
+}
+
+void Window::draw_tooltip(cairo_t* cr, const Overlay& o) {
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, o.tooltip.c_str(), &ext);
+  const double x = std::fmin(o.tooltip_x + 14, width_ - ext.x_advance - 12);
+  const double y = o.tooltip_y + 22;
+  cairo_rectangle(cr, x - 5, y - 14, ext.x_advance + 10, 20);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, o.tooltip.c_str());
+}
+
+void Window::draw_keys(cairo_t* cr) {
+  const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
+  cairo_rectangle(cr, 20, 20, 560, 20 + n * 18);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  for (int i = 0; i < n; ++i) {
+    cairo_move_to(cr, 32, 44 + i * 18);
+    cairo_show_text(cr, kKeyHelp[i]);
   }
 }
 
@@ -399,12 +484,15 @@ int run_window(host::Cockpit& cockpit, double scale, const std::string& screensh
     std::fprintf(stderr, "valdane-preview: %s\n", error.c_str());
     return 1;
   }
+  // Sleeps until input arrives or the next step is due: a still or paused
+  // panel costs nothing between events.
   Uint64 last = SDL_GetPerformanceCounter();
-  while (window.handle_events()) {
+  while (true) {
+    SDL_WaitEventTimeout(nullptr, window.wait_ms());  // leaves the event queued
+    if (!window.handle_events()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     window.step(static_cast<double>(now - last) / SDL_GetPerformanceFrequency());
     last = now;
-    SDL_Delay(12);
   }
   return 0;
 }

@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <memory>
 #include <string>
 
 #include "host/cockpit.h"
+#include "host/panel_canvas.h"
 
 namespace preview {
 
@@ -41,8 +43,12 @@ class Window {
   // Handles every pending event; false once the user asked to quit.
   bool handle_events();
   // Moves the panel on by `real_dt` seconds of wall time (times the speed,
-  // unless paused), then draws and presents a frame.
+  // unless paused), then draws what changed and presents it; a frame in which
+  // nothing changed draws and presents nothing.
   void step(double real_dt);
+  // How long the window may sleep waiting for input before the next step is
+  // due (the next panel step, or a tooltip), in milliseconds.
+  int wait_ms() const;
   // Saves what the window shows as a PNG, into a file that exists (claimed).
   bool save_screenshot(const std::string& path, std::string* error);
   SDL_Window* sdl_window() const { return window_; }
@@ -51,9 +57,21 @@ class Window {
 
  private:
   void handle_key(SDL_Keycode key);
-  void draw_overlay(cairo_t* cr);
   void set_cursor(int cursor_id);
   PanelPoint to_panel(int window_x, int window_y) const;
+  void present();
+  // The tooltip and the key list drawn over the panel, and where.
+  struct Overlay {
+    std::string tooltip;
+    double tooltip_x = 0.0, tooltip_y = 0.0;
+    bool keys = false;
+    bool operator==(const Overlay&) const = default;
+  };
+  Overlay overlay_now() const;
+  host::DeviceBox tooltip_box(cairo_t* cr, const Overlay& o) const;
+  host::DeviceBox keys_box() const;
+  void draw_tooltip(cairo_t* cr, const Overlay& o);
+  void draw_keys(cairo_t* cr);
 
   host::Cockpit& cockpit_;
   double scale_;
@@ -62,6 +80,13 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   cairo_surface_t* frame_ = nullptr;
+  std::unique_ptr<host::PanelCanvas> canvas_;  // draws the panel into frame_
+  cairo_t* frame_cr_ = nullptr;                // the overlays and the status bar
+  Overlay shown_;                              // as drawn in frame_
+  host::DeviceBox shown_tooltip_box_;
+  char status_line_[256] = {};  // as drawn in frame_
+  bool input_ = false;          // events arrived since the last step
+  bool present_all_ = true;     // the window needs the whole picture again
   int width_ = 0, height_ = 0;
   double pending_s_ = 0.0;  // simulated time not yet run
   double speed_ = 1.0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/all_gauges.h"
+#include "host/panel_canvas.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -38,6 +39,35 @@ TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
   for (int frame = 0; frame < 2000; ++frame) cockpit->panel.update_gauges();
   counting = false;
   EXPECT_EQ(allocations, 0) << "heap allocations in 2000 frames of 30 gauges";
+}
+
+TEST(PerFrame, DrawingWhatChangedAllocatesNothing) {
+  std::string cfg;
+  int n = 0;
+  for (const char* g : host::kAllGauges) {
+    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
+           std::to_string(n / 6 * 320) + "\n";
+    ++n;
+  }
+  auto cockpit = host_test::make_cockpit(cfg);
+  host::Panel& panel = cockpit->panel;
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
+  {
+    host::PanelCanvas canvas(target, 1.0, {0.16, 0.17, 0.15});
+    for (int i = 0; i < 10; ++i) {  // the first frames build the layers
+      panel.update_gauges();
+      canvas.frame(panel);
+    }
+    counting = true;
+    for (int frame = 0; frame < 200; ++frame) {
+      cockpit->aircraft.vars.set(TOKEN_AIRSPEED, 100.0 + frame);
+      panel.update_gauges();
+      canvas.frame(panel);
+    }
+    counting = false;
+  }
+  cairo_surface_destroy(target);
+  EXPECT_EQ(allocations, 0) << "heap allocations in 200 drawn frames of 30 gauges";
 }
 
 }  // namespace

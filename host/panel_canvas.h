@@ -1,0 +1,76 @@
+// A panel drawn frame after frame into one image that the caller keeps: each
+// frame redraws only the boxes where an element shows something other than
+// it showed in the frame before (its old and its new place), with the
+// panel's paint and every gauge's static layer restored under them. A still
+// panel costs a comparison per element and no pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "host/layer_cache.h"
+#include "host/panel.h"
+
+namespace host {
+
+class PanelCanvas {
+ public:
+  struct Colour {
+    double r, g, b;
+  };
+  // Draws onto `target`, an image surface at least the panel's size times
+  // `scale`, which the canvas does not own.
+  PanelCanvas(cairo_surface_t* target, double scale, Colour background);
+  ~PanelCanvas();
+  PanelCanvas(const PanelCanvas&) = delete;
+  PanelCanvas& operator=(const PanelCanvas&) = delete;
+
+  // The next frame redraws the whole target.
+  void invalidate();
+  // The next frame redraws this box of the target too (under an overlay).
+  void add_damage(const DeviceBox& box);
+  // In the next frame this box is redrawn whole or not at all (under a
+  // translucent overlay drawn whole).
+  void keep_whole(const DeviceBox& box);
+  // Compares what every element shows with what was drawn last and adds the
+  // boxes that differ to damage().
+  void find_changes(const Panel& panel);
+  // Redraws the damaged boxes, grown to cover whole every scaled picture and
+  // kept box they reach. damage() keeps them until the next find_changes(),
+  // for the caller to present.
+  void redraw(Panel& panel);
+  // find_changes() and redraw().
+  const Damage& frame(Panel& panel);
+  const Damage& damage() const { return damage_; }
+  DeviceBox bounds() const { return bounds_; }
+
+ private:
+  // What an element showed when it was last drawn.
+  struct Mark {
+    bool visible = false;
+    double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
+    uint32_t image = 0;
+    DeviceBox box;
+    bool resampled = false;  // drawn scaled, not from a layer
+    bool operator==(const Mark&) const = default;
+  };
+
+  static constexpr int kMaxCoverPasses = 4;
+  static constexpr int kMaxKept = 4;
+  bool cover_resampled(const Panel& panel, DeviceBox& box) const;
+  void redraw_boxes(Panel& panel, const Damage& boxes);
+
+  cairo_surface_t* target_;
+  cairo_t* cr_;
+  double scale_;
+  Colour background_;
+  DeviceBox bounds_;
+  bool whole_ = true;
+  Damage damage_;
+  DeviceBox kept_[kMaxKept];
+  int keep_count_ = 0;
+  std::vector<std::vector<Mark>> marks_;  // per placement, per element
+};
+
+}  // namespace host

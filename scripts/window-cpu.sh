@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# CPU and memory of the previewer window under a virtual X server, in three
+# states: a still panel (no scenario: cold and dark), the scenario paused, and
+# the scenario running at x1. Each state runs its own process; after a warm-up
+# the process's CPU time (all threads, from /proc/PID/stat) is read over a fixed
+# interval and printed as a share of one core, with its resident memory at the
+# start and the end of the interval, and the X server's share for the same
+# interval (what presenting the window costs it).
+#
+# usage: scripts/window-cpu.sh [PREVIEWER] [SECONDS]
+set -euo pipefail
+
+preview=${1:-build/native-release/previewer/valdane-preview}
+interval_s=${2:-10}
+warmup_s=3
+tick_hz=$(getconf CLK_TCK)
+
+[[ -x $preview ]] || { echo "window-cpu: no previewer at $preview (build native-release first)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "window-cpu: Xvfb is not installed" >&2; exit 1; }
+
+display_file=$(mktemp)
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 50); do [[ -s $display_file ]] && break; sleep 0.1; done
+[[ -s $display_file ]] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+export SDL_VIDEODRIVER=x11
+
+# Pointer to the middle of the screen (over the window), then a key, through
+# the X test extension.
+x_key() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+d = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtst.XTestFakeMotionEvent(d, -1, 640, 400, 0)
+if sys.argv[1]:
+    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(sys.argv[1].encode()))
+    xtst.XTestFakeKeyEvent(d, code, 1, 0)
+    xtst.XTestFakeKeyEvent(d, code, 0, 0)
+x11.XFlush(d)
+x11.XCloseDisplay(d)
+EOF
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+
+# measure NAME KEY ARGS...: KEY (an X key name, or "") is pressed after start.
+measure() {
+  local name=$1 key=$2
+  shift 2
+  "$preview" --window "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep "$warmup_s"
+  x_key "$key"
+  sleep 1
+  local t0 r0 t1 r1 x0 x1
+  t0=$(cpu_ticks $pid)
+  x0=$(cpu_ticks $xvfb_pid)
+  r0=$(rss_kb $pid)
+  sleep "$interval_s"
+  t1=$(cpu_ticks $pid)
+  x1=$(cpu_ticks $xvfb_pid)
+  r1=$(rss_kb $pid)
+  kill $pid
+  wait $pid 2>/dev/null || true
+  awk -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$tick_hz" -v s="$interval_s" -v r0="$r0" \
+    -v r1="$r1" 'BEGIN { printf "window %-12s %5.1f%% of a core   RSS %d -> %d kB   (X server %4.1f%%)\n",
+                               n, 100 * d / hz / s, r0, r1, 100 * x / hz / s }'
+}
+
+measure still "" --free
+measure paused space
+measure "running x1" ""

@@ -1,0 +1,142 @@
+// The window's canvas redraws only what changed since its last frame: after
+// any run of frames its picture is the one a new canvas draws whole, pixel
+// for pixel, while the scenario flies, failures blank and freeze elements and
+// lamps come and go, at design size and scaled; at design size that is also
+// the panel drawn whole without a canvas.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/all_gauges.h"
+#include "host/panel_canvas.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
+
+// Every gauge of both modules on a grid, flying the scenario.
+std::unique_ptr<host::Cockpit> grid_panel() {
+  std::string cfg;
+  int n = 0;
+  for (const char* g : host::kAllGauges) {
+    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
+           std::to_string(n / 6 * 320) + "\n";
+    ++n;
+  }
+  return host_test::make_cockpit(cfg, true);
+}
+
+cairo_surface_t* panel_surface(const host::Panel& panel, double scale) {
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(panel.width() * scale + 0.5),
+                                    static_cast<int>(panel.height() * scale + 0.5));
+}
+
+// The panel drawn whole onto a fresh surface.
+cairo_surface_t* whole(host::Panel& panel, double scale) {
+  cairo_surface_t* s = panel_surface(panel, scale);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, kPaint.r, kPaint.g, kPaint.b);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  panel.draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// The panel as a new canvas draws it: whole, from the static layers.
+cairo_surface_t* fresh_canvas(host::Panel& panel, double scale) {
+  cairo_surface_t* s = panel_surface(panel, scale);
+  {
+    host::PanelCanvas canvas(s, scale, kPaint);
+    canvas.frame(panel);
+  }
+  return s;
+}
+
+// Pixels that differ, and the first of them.
+int differing(cairo_surface_t* a, cairo_surface_t* b, int* first_x, int* first_y) {
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  const int stride = cairo_image_surface_get_stride(a);
+  int n = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
+    const auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
+    if (std::memcmp(ra, rb, w * 4) == 0) continue;
+    for (int x = 0; x < w; ++x) {
+      if (ra[x] == rb[x]) continue;
+      if (n++ == 0) *first_x = x, *first_y = y;
+    }
+  }
+  return n;
+}
+
+struct CanvasCase {
+  const char* name;
+  double scale;
+};
+
+class CanvasFrames : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(CanvasFrames, EqualThePanelDrawnWhole) {
+  const double scale = GetParam().scale;
+  auto cockpit = grid_panel();
+  host::Panel& panel = cockpit->panel;
+  cockpit->sim.run_to(60.0);  // taxiing out: the engine running, the aircraft moving
+  cairo_surface_t* target = panel_surface(panel, scale);
+  {
+    host::PanelCanvas canvas(target, scale, kPaint);
+    canvas.frame(panel);
+    // Flying, then failures that blank or freeze elements and cut the power
+    // to lamps, then restored; several frames between the checks.
+    const uint32_t failures[] = {FAILURE_ELECTRICAL, FAILURE_ATTITUDE, FAILURE_PITOT_STATIC, FAILURE_COMPASS};
+    for (int check = 0; check < 12; ++check) {
+      if (check >= 4 && check < 8) panel.set_failure(failures[check - 4], true);
+      if (check >= 8) panel.set_failure(failures[check - 8], false);
+      for (int f = 0; f < 5; ++f) {
+        cockpit->sim.advance(1.0 / host::kFrameRateHz);
+        canvas.frame(panel);
+      }
+      cairo_surface_t* expected = fresh_canvas(panel, scale);
+      int x = -1, y = -1;
+      if (scale == 1.0) {
+        cairo_surface_t* drawn_whole = whole(panel, scale);
+        EXPECT_EQ(differing(drawn_whole, expected, &x, &y), 0) << "check " << check << ", first at " << x << "," << y;
+        cairo_surface_destroy(drawn_whole);
+      }
+      EXPECT_EQ(differing(target, expected, &x, &y), 0)
+          << "check " << check << " at " << cockpit->sim.time_s() << " s, first at " << x << "," << y;
+      cairo_surface_destroy(expected);
+    }
+  }
+  cairo_surface_destroy(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasFrames,
+                         ::testing::Values(CanvasCase{"DesignSize", 1.0}, CanvasCase{"Reduced", 0.7},
+                                           CanvasCase{"Doubled", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasFrames, StillPanelRedrawsNothing) {
+  auto cockpit = grid_panel();
+  host::Panel& panel = cockpit->panel;
+  cockpit->sim.run_to(30.0);
+  cairo_surface_t* target = panel_surface(panel, 1.0);
+  {
+    host::PanelCanvas canvas(target, 1.0, kPaint);
+    EXPECT_EQ(canvas.frame(panel).size(), 1) << "the first frame draws everything";
+    panel.update_gauges();
+    canvas.frame(panel);  // needles still turning toward their first readings
+    for (int i = 0; i < 200; ++i) panel.update_gauges();
+    panel.update_gauges();
+    EXPECT_TRUE(canvas.frame(panel).empty());
+    canvas.invalidate();
+    EXPECT_FALSE(canvas.frame(panel).empty());
+  }
+  cairo_surface_destroy(target);
+}
+
+}  // namespace
