@@ -32,6 +32,8 @@ dist: win32 native-release
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
+	build/native-release/previewer/valdane-preview --overlay --out docs/overlay.png
+	build/native-release/previewer/valdane-preview --night --out docs/night.png
 	scripts/make-release.sh build/win32 build/native-release $(DIST)
 
 # The panel in a window: click, hold and drag the controls; H lists the keys.

@@ -155,9 +155,42 @@ bool visible(const ElementSlot& s) {
   return true;
 }
 
-void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving) {
+// The panel lights' warm glow on luminous paint, and what little of their
+// light reaches the rest of the panel.
+constexpr double kPanelLight[3] = {1.0, 0.62, 0.36};
+constexpr double kSpill[3] = {0.13, 0.12, 0.12};
+
+void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving,
+                  Lighting lighting) {
   const ElementSlot& s = g.elements[index];
-  if (DrawFunction draw = draw_function(s.element->kind)) draw({cr, g, s, index, still, moving});
+  const DrawFunction draw = draw_function(s.element->kind);
+  if (draw == nullptr) return;
+  if (lighting == Lighting::Day) {
+    draw({cr, g, s, index, still, moving});
+    return;
+  }
+  // At night the element is drawn as by day, then multiplied by the light
+  // that falls on it, through its own coverage, so what lies under it keeps
+  // its own light. The group is bounded by the element's box.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const DeviceBox box = g.element_box(index, m);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &m);
+  cairo_push_group(cr);
+  draw({cr, g, s, index, still, moving});
+  cairo_pattern_t* element = cairo_pop_group(cr);
+  cairo_set_source(cr, element);
+  cairo_paint(cr);
+  const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kSpill;
+  cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+  cairo_set_source_rgb(cr, light[0], light[1], light[2]);
+  cairo_mask(cr, element);
+  cairo_pattern_destroy(element);
+  cairo_restore(cr);
 }
 
 // Room for a placeholder's label: at most one font size per character.
@@ -276,7 +309,7 @@ bool PlacedGauge::layered(int index, const cairo_matrix_t& m, bool in_part) cons
   return index < static_count && layer_kept(m, in_part);
 }
 
-void PlacedGauge::draw(cairo_t* cr, const Damage* damage) const {
+void PlacedGauge::draw(cairo_t* cr, const Damage* damage, Lighting lighting) const {
   if (elements.empty()) return;
   const bool scaled = drawn_scaled();
   const cairo_filter_t still = scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
@@ -290,20 +323,23 @@ void PlacedGauge::draw(cairo_t* cr, const Damage* damage) const {
   const bool cached = statics > 0 && layer_kept(m, damage != nullptr);
   uint64_t shown = 0;
   for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
+  // The layer is kept per lighting too: the top bit of its key.
+  constexpr uint64_t kNightKey = uint64_t{1} << 63;
+  if (lighting == Lighting::Night) shown |= kNightKey;
   if (cached && !layer.holds(m, shown)) {
     DeviceBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));
     cairo_t* lc = layer.begin(m, shown, box);
     for (int i = 0; i < statics; ++i)
-      if (shown >> i & 1) draw_element(lc, *this, i, still, moving);
+      if (shown >> i & 1) draw_element(lc, *this, i, still, moving, lighting);
     layer.end(lc);
   }
-  if (cached && shown != 0) layer.paint(cr);
+  if (cached && (shown & ~kNightKey) != 0) layer.paint(cr);
   for (int i = cached ? statics : 0; i < count; ++i) {
     if (!visible(elements[i])) continue;
     if (damage && !damage->intersects(element_box(i, m))) continue;
-    draw_element(cr, *this, i, still, moving);
+    draw_element(cr, *this, i, still, moving, lighting);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "host/overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,16 +86,20 @@ Style style_of(OverlayBox::Kind kind) {
   return {0.2, 0.8, 1.0, 0.22, false};
 }
 
-// A label on a dark band, so it reads over any face.
-void label(cairo_t* cr, const std::string& text, double x, double y, const Style& s) {
+// A label on a dark band, so it reads over any face, cut at its box's width
+// so that neighbours stay readable (the window's status line gives it whole).
+void label(cairo_t* cr, const std::string& text, double x, double y, double width, const Style& s) {
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, std::min(ext.x_advance + 4, std::max(width - 2, 12.0)), 12);
+  cairo_clip_preserve(cr);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
-  cairo_rectangle(cr, x, y, ext.x_advance + 4, 12);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, s.r, s.g, s.b);
   cairo_move_to(cr, x + 2, y + 9.5);
   cairo_show_text(cr, text.c_str());
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -121,7 +126,7 @@ void draw_overlay(cairo_t* cr, const Panel& panel) {
     const double ly = b.kind == OverlayBox::Gauge  ? b.y + 1
                       : b.kind == OverlayBox::Area ? b.y + 1
                                                    : b.y + b.height - 13;
-    label(cr, b.label, b.x + 1, ly, s);
+    label(cr, b.label, b.x + 1, ly, b.width, s);
   }
   cairo_restore(cr);
 }

@@ -190,7 +190,7 @@ void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) p.draw(drawing_, damage_);
+      if (drawing_) p.draw(drawing_, damage_, lighting_);
       break;
     case Step::Kill:
       p.elements.clear();

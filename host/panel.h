@@ -54,6 +54,8 @@ class Panel final : private ModuleHostCalls {
   void update_gauges();
   // False from set-up until the first update: such a panel is not drawn.
   bool gauges_updated() const { return gauges_updated_; }
+  void set_lighting(Lighting lighting) { lighting_ = lighting; }
+  Lighting lighting() const { return lighting_; }
   // Draws every placed gauge; the context is in panel pixels. With `damage`
   // (device pixels; the context clipped to it) only what reaches it is drawn.
   void draw(cairo_t* cr, const Damage* damage = nullptr);
@@ -120,6 +122,7 @@ class Panel final : private ModuleHostCalls {
   int current_ = -1;  // the placement whose routine or callback runs
   cairo_t* drawing_ = nullptr;
   const Damage* damage_ = nullptr;
+  Lighting lighting_ = Lighting::Day;
 };
 
 // The tokens the placed gauges' elements read, in token order.

@@ -40,7 +40,8 @@ void PlacedGauge::build_elements() {
   };
   add(add, root_of(gauge), 0);
   static_count = 0;
-  while (static_count < static_cast<int>(elements.size()) &&
+  // At most 63: a layer's key holds a bit for each and one for the lighting.
+  while (static_count < std::min<int>(elements.size(), 63) &&
          elements[static_count].element->kind == ELEMENT_STATIC_IMAGE)
     ++static_count;
   layer.drop();

@@ -23,6 +23,10 @@ namespace host {
 
 inline constexpr uint32_t kMaxIconImages = 4;
 
+// How the panel is lit. At night the panel lights are on: luminous elements
+// (IMG_LUMINOUS) glow in their colour, the others are seen only dimly.
+enum class Lighting { Day, Night };
+
 // Host-side state of one element of one placed gauge.
 struct ElementSlot {
   ElementHeader* element = nullptr;
@@ -91,7 +95,7 @@ struct PlacedGauge {
   // static images drawn first come from the cached layer. With `damage`, only
   // elements that reach one of its boxes are drawn (the context is clipped to
   // them).
-  void draw(cairo_t* cr, const Damage* damage = nullptr) const;
+  void draw(cairo_t* cr, const Damage* damage = nullptr, Lighting lighting = Lighting::Day) const;
   // Whether an element is drawn in the next frame: not hidden, not blanked.
   bool element_visible(int index) const;
   // Where an element draws at the values it shows, in device pixels under

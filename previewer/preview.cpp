@@ -51,6 +51,7 @@ void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, Vie
   cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
   cairo_paint(cr);
   cairo_scale(cr, scale, scale);
+  panel.set_lighting(view.night ? host::Lighting::Night : host::Lighting::Day);
   panel.draw(cr);
   if (view.overlay) host::draw_overlay(cr, panel);
   cairo_destroy(cr);
