@@ -11,6 +11,7 @@
 #include "previewer/options.h"
 #include "previewer/preview.h"
 #include "previewer/window.h"
+#include "previewer/workbench.h"
 
 namespace {
 
@@ -114,7 +115,9 @@ int main(int argc, char** argv) {
     if (o.at_s > 0.0)
       std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
     cockpit->sim.run_to(o.at_s);
-    return preview::run_window(*cockpit, o.scale, o.screenshots);
+    preview::Workbench bench(*cockpit, setup);
+    bench.set_view({o.overlay, o.night});
+    return preview::run_window(*cockpit, o.scale, o.screenshots, &bench);
   }
 
   // The file is created before any drawing, so that a path that cannot be

@@ -86,8 +86,10 @@ std::string image_too_big(ImageSize size, double scale);
 // rate each show their own moment.
 void step_to(host::Simulation& sim, double time_s);
 
-// The interactive window; returns the process exit code.
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir);
+class Workbench;
+// The interactive window, with the workbench when one is given; returns the
+// process exit code.
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench* bench = nullptr);
 
 class Window;
 

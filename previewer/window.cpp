@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/overlay.h"
+#include "host/token_names.h"
 #include "previewer/preview.h"
 
 namespace preview {
@@ -39,7 +41,10 @@ const char* const kKeyHelp[] = {
     "PgUp/PgDn throttle   Home/End propeller   G gear   W WEP",
     "Failures: F3 pitot-static  F6 airspeed  F7 altimeter  F8 attitude",
     "          F10 fuel gauges  F11 compass  T turn  V vertical speed  E electrics",
+    "Panel makers: O mouse overlay  N night  K token panel  Tab next window  [ ] or wheel zoom",
+    "Token panel: click a value and type, Enter holds it; drag a value; R releases it",
 };
+constexpr double kZoomStep = 1.25;
 
 // A 16 x 16 arrow cursor pointing up or down (the knob's two halves).
 SDL_Cursor* arrow_cursor(bool up) {
@@ -93,8 +98,8 @@ std::string display_problem() {
   return "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; use --out to draw to a file";
 }
 
-Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir)
-    : cockpit_(cockpit), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
+Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir, Workbench* bench)
+    : cockpit_(cockpit), bench_(bench), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
 
 Window::~Window() {
   for (SDL_Cursor* c : cursors_)
@@ -128,7 +133,8 @@ bool Window::open(std::string* error) {
   }
   width_ = static_cast<int>(std::lround(cockpit_.panel.width() * scale_));
   height_ = static_cast<int>(std::lround(cockpit_.panel.height() * scale_)) + kStatusBarPx;
-  window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, 0);
+  window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                             SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     *error = "cannot open a window: " + sdl_error();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,20 +151,49 @@ bool Window::open(std::string* error) {
     *error = "cannot draw into the window: " + sdl_error();
     return false;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-  canvas_ = std::make_unique<host::PanelCanvas>(frame_, scale_, host::PanelCanvas::Colour{0.16, 0.17, 0.15});
-  frame_cr_ = cairo_create(frame_);
   cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   cursors_[1] = arrow_cursor(true);
   cursors_[2] = arrow_cursor(false);
   cursors_[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  return make_frame(error);
+}
+
+bool Window::make_frame(std::string* error) {
+  canvas_.reset();
+  if (frame_cr_) cairo_destroy(frame_cr_);
+  if (frame_) cairo_surface_destroy(frame_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  frame_cr_ = nullptr;
+  width_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.width() * scale_)));
+  height_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.height() * scale_))) + kStatusBarPx;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+  frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (texture_ == nullptr || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
+    const char* e = SDL_GetError();
     *error = "cannot make the window's " + std::to_string(width_) + " x " + std::to_string(height_) +
-             " frame: " + sdl_error();
+             " frame: " + (e && *e ? e : "no reason given");
     return false;
   }
+  canvas_ = std::make_unique<host::PanelCanvas>(frame_, scale_, host::PanelCanvas::Colour{0.16, 0.17, 0.15});
+  frame_cr_ = cairo_create(frame_);
+  status_line_[0] = '\0';
+  present_all_ = true;
   return true;
+}
+
+void Window::set_scale(double scale) {
+  scale = std::fmin(kMaxScale, std::fmax(kMinScale, scale));
+  if (scale == scale_) return;
+  scale_ = scale;
+  std::string error;
+  if (!make_frame(&error)) {
+    status_ = error;
+    return;
+  }
+  SDL_SetWindowSize(window_, width_, height_);
+  char text[48];
+  std::snprintf(text, sizeof text, "zoom %g", scale_);
+  status_ = text;
 }
 
 PanelPoint Window::to_panel(int window_x, int window_y) const {
@@ -178,7 +213,66 @@ void Window::set_cursor(int id) {
   if (c) SDL_SetCursor(c);
 }
 
+bool Window::in_token_panel(double frame_x) const {
+  return bench_ && bench_->tokens_shown() && frame_x >= width_ - TokenPanel::kWidthPx;
+}
+
+// The workbench's keys, and typing into the token panel, which takes every
+// key of a number while a value is being typed.
+bool Window::workbench_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFTBRACKET:
+      set_scale(scale_ / kZoomStep);
+      return true;
+    case SDLK_RIGHTBRACKET:
+      set_scale(scale_ * kZoomStep);
+      return true;
+    default:
+      break;
+  }
+  if (bench_ == nullptr) return false;
+  TokenPanel& tokens = bench_->tokens();
+  host::SimVars& vars = cockpit_.aircraft.vars;
+  if (bench_->tokens_shown() && tokens.selected() >= 0) {
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+      std::string error;
+      status_ = tokens.commit(vars, &error) ? "held" : error;
+      return true;
+    }
+    if (key == SDLK_ESCAPE) {
+      tokens.cancel();
+      return true;
+    }
+    if (key == SDLK_BACKSPACE) {
+      tokens.backspace();
+      return true;
+    }
+    if (key > 0 && key < 128 && std::strchr("0123456789+-.e", static_cast<char>(key))) {
+      tokens.type(static_cast<char>(key));
+      return true;
+    }
+  }
+  if (bench_->tokens_shown() && key == SDLK_r) {
+    const int row = tokens.selected() >= 0 ? tokens.selected() : tokens.row_at(pointer_y_ * scale_);
+    tokens.release(vars, row);
+    tokens.cancel();
+    status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
+    return true;
+  }
+  const char c = key == SDLK_TAB ? '\t' : key == SDLK_o ? 'o' : key == SDLK_n ? 'n' : key == SDLK_k ? 'k' : '\0';
+  if (c == '\0') return false;
+  status_ = bench_->key(c);
+  if (c == '\t') {
+    std::string error;
+    if (!make_frame(&error)) status_ = error;
+    SDL_SetWindowSize(window_, width_, height_);
+  }
+  canvas_->invalidate();
+  return true;
+}
+
 void Window::handle_key(SDL_Keycode key) {
+  if (workbench_key(key)) return;
   host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
   const host::SimVars& vars = cockpit_.aircraft.vars;
   auto lever = [&](uint32_t token, uint32_t event, double step) {
@@ -262,20 +356,41 @@ bool Window::handle_events() {
       case SDL_QUIT:
         return false;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_q || ev.key.keysym.sym == SDLK_ESCAPE) return false;
+        if ((ev.key.keysym.sym == SDLK_q || ev.key.keysym.sym == SDLK_ESCAPE) &&
+            !(bench_ && bench_->tokens_shown() && bench_->tokens().selected() >= 0))
+          return false;
         handle_key(ev.key.keysym.sym);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button == SDL_BUTTON_LEFT) {
           const PanelPoint at = to_panel(ev.button.x, ev.button.y);
-          cockpit_.input.mouse_down(at.x, at.y);
+          if (in_token_panel(at.x * scale_)) {
+            TokenPanel& tokens = bench_->tokens();
+            token_drag_row_ = tokens.row_at(at.y * scale_);
+            token_drag_x_ = at.x * scale_;
+            tokens.select(token_drag_row_);
+          } else {
+            cockpit_.input.mouse_down(at.x, at.y);
+          }
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) cockpit_.input.mouse_up();
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          cockpit_.input.mouse_up();
+          token_drag_row_ = -1;
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (ev.wheel.y != 0) set_scale(ev.wheel.y > 0 ? scale_ * kZoomStep : scale_ / kZoomStep);
         break;
       case SDL_MOUSEMOTION: {
         const PanelPoint at = to_panel(ev.motion.x, ev.motion.y);
+        if (token_drag_row_ >= 0) {
+          // Dragging a value moves it instead of typing one.
+          bench_->tokens().cancel();
+          bench_->tokens().drag(cockpit_.aircraft.vars, token_drag_row_, at.x * scale_ - token_drag_x_);
+          token_drag_x_ = at.x * scale_;
+        }
         pointer_x_ = at.x;
         pointer_y_ = at.y;
         still_s_ = 0.0;
@@ -309,6 +424,14 @@ void Window::step(double real_dt) {
       cockpit_.sim.advance(frame_s);
       pending_s_ -= frame_s;
     }
+  }
+  if (bench_ && bench_->poll()) {
+    // A file of the panel changed: it was built again, perhaps at a new size.
+    std::string error;
+    const int old_w = width_, old_h = height_;
+    if (!make_frame(&error)) status_ = error;
+    if (width_ != old_w || height_ != old_h) SDL_SetWindowSize(window_, width_, height_);
+    status_ = bench_->problem().empty() ? "built again from the changed files" : bench_->problem();
   }
   input_ = false;
   present();
@@ -359,6 +482,14 @@ void Window::present() {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 12);
   host::PanelCanvas& canvas = *canvas_;
+  const View view = bench_ ? bench_->view() : View{};
+  const host::Lighting lighting = view.night ? host::Lighting::Night : host::Lighting::Day;
+  if (lighting != cockpit_.panel.lighting()) canvas.invalidate();
+  cockpit_.panel.set_lighting(lighting);
+  // The overlay and the token panel change with the pointer and every
+  // reading: drawn whole over a panel drawn whole.
+  const bool extras = view.overlay || (bench_ && bench_->tokens_shown());
+  if (extras) canvas.invalidate();
   canvas.find_changes(cockpit_.panel);
   const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
   const Overlay now = overlay_now();
@@ -376,6 +507,13 @@ void Window::present() {
   }
   canvas.redraw(cockpit_.panel);
   const host::Damage& damage = canvas.damage();
+  if (view.overlay) {
+    cairo_save(cr);
+    cairo_scale(cr, scale_, scale_);
+    host::draw_overlay(cr, cockpit_.panel);
+    cairo_restore(cr);
+  }
+  if (bench_ && bench_->tokens_shown()) draw_token_panel(cr);
   if (damage.intersects(tooltip)) draw_tooltip(cr, now);
   if (damage.intersects(keys)) draw_keys(cr);
   shown_ = now;
@@ -384,9 +522,9 @@ void Window::present() {
   char line[256];
   std::string failed;
   for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? " " : ",") + std::to_string(f);
-  std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   (H: keys)", cockpit_.sim.time_s(),
+  std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   %s   (H: keys)", cockpit_.sim.time_s(),
                 speed_, paused_ ? " paused" : "", cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
-                failed.empty() ? " none" : failed.c_str(), status_.c_str());
+                failed.empty() ? " none" : failed.c_str(), pointer_line().c_str(), status_.c_str());
   const host::DeviceBox status_box{0, height_ - kStatusBarPx, width_, height_};
   const bool status_changed = whole || damage.intersects(status_box) || std::strcmp(line, status_line_) != 0;
   if (status_changed) {
@@ -418,6 +556,27 @@ void Window::present() {
   if (!kept) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   present_all_ = false;
+}
+
+void Window::draw_token_panel(cairo_t* cr) {
+  bench_->tokens().draw(cr, cockpit_.aircraft.vars, width_ - TokenPanel::kWidthPx, 0, height_ - kStatusBarPx);
+}
+
+// What is under the pointer: with the workbench, its place in panel and
+// design pixels and what the area there does, or the token's value.
+std::string Window::pointer_line() const {
+  if (bench_ == nullptr || pointer_x_ < 0) return "";
+  if (in_token_panel(pointer_x_ * scale_)) {
+    const int row = bench_->tokens().row_at(pointer_y_ * scale_);
+    if (row < 0) return "";
+    const uint32_t token = bench_->tokens().tokens()[row];
+    char value[64];
+    std::snprintf(value, sizeof value, "%s = %.6g%s", host::token_label(token).c_str(),
+                  cockpit_.aircraft.vars.get(token), cockpit_.aircraft.vars.held(token) ? " (held)" : "");
+    return value;
+  }
+  if (!bench_->view().overlay) return "";
+  return host::pointer_position_text(cockpit_.panel, pointer_x_, pointer_y_);
 }
 
 void Window::draw_tooltip(cairo_t* cr, const Overlay& o) {
@@ -472,13 +631,13 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
   return true;
 }
 
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir) {
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench* bench) {
   const std::string no_display = display_problem();
   if (!no_display.empty()) {
     std::fprintf(stderr, "valdane-preview: %s\n", no_display.c_str());
     return 1;
   }
-  Window window(cockpit, scale, screenshot_dir);
+  Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {
     std::fprintf(stderr, "valdane-preview: %s\n", error.c_str());

@@ -11,6 +11,7 @@
 
 #include "host/cockpit.h"
 #include "host/panel_canvas.h"
+#include "previewer/workbench.h"
 
 namespace preview {
 
@@ -34,7 +35,9 @@ std::string display_problem();
 
 class Window {
  public:
-  Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir);
+  // With a workbench the window adds its keys, the overlay, night, the token
+  // panel and rebuilding on file changes.
+  Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir, Workbench* bench = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -58,6 +61,14 @@ class Window {
  private:
   void handle_key(SDL_Keycode key);
   void set_cursor(int cursor_id);
+  // (Re)makes the frame, its texture and canvas for the panel's size at the
+  // scale; the window keeps the size the user gave it.
+  bool make_frame(std::string* error);
+  void set_scale(double scale);
+  bool workbench_key(SDL_Keycode key);
+  bool in_token_panel(double window_x) const;
+  void draw_token_panel(cairo_t* cr);
+  std::string pointer_line() const;
   PanelPoint to_panel(int window_x, int window_y) const;
   void present();
   // The tooltip and the key list drawn over the panel, and where.
@@ -74,6 +85,9 @@ class Window {
   void draw_keys(cairo_t* cr);
 
   host::Cockpit& cockpit_;
+  Workbench* bench_ = nullptr;
+  int token_drag_row_ = -1;  // the token panel row being dragged
+  double token_drag_x_ = 0.0;
   double scale_;
   std::string screenshot_dir_;
   SDL_Window* window_ = nullptr;

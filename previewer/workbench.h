@@ -31,6 +31,10 @@ class Workbench {
   // The last rebuild's problem, empty when it drew cleanly.
   const std::string& problem() const { return problem_; }
   View view() const { return {overlay_, night_}; }
+  void set_view(View view) {
+    overlay_ = view.overlay;
+    night_ = view.night;
+  }
   bool tokens_shown() const { return show_tokens_; }
   TokenPanel& tokens() { return tokens_; }
   // Which of the layout's windows is shown: "all visible windows" or its name.

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "previewer/preview.h"
+#include "previewer/workbench.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include <X11/Xlib.h>
@@ -26,13 +27,15 @@ class WindowTest : public ::testing::Test {
     setup.module_dirs = {VALDANE_MODULE_DIR};
     setup.scenario = false;
     cockpit_ = preview::make_cockpit(setup);
-    window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR);
+    bench_ = std::make_unique<preview::Workbench>(*cockpit_, setup);
+    window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR, bench_.get());
     std::string error;
     ASSERT_TRUE(window_->open(&error)) << error;
     frames(10);
   }
   void TearDown() override {
     window_.reset();
+    bench_.reset();
     cockpit_.reset();
     if (display_) XCloseDisplay(display_);
   }
@@ -76,8 +79,21 @@ class WindowTest : public ::testing::Test {
     EXPECT_TRUE(window_->save_screenshot(std::string(VALDANE_ARTIFACT_DIR) + "/" + name, &error)) << error;
   }
 
+  // The window's picture, one pixel as 0xRRGGBB.
+  uint32_t shown_pixel(int x, int y) {
+    const std::string path = std::string(VALDANE_ARTIFACT_DIR) + "/window_probe.png";
+    screenshot("window_probe.png");
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    const uint32_t p =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
+        0xFFFFFF;
+    cairo_surface_destroy(s);
+    return p;
+  }
+
   Display* display_ = nullptr;
   std::unique_ptr<host::Cockpit> cockpit_;
+  std::unique_ptr<preview::Workbench> bench_;
   std::unique_ptr<preview::Window> window_;
 };
 
@@ -172,6 +188,67 @@ TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
   frames(2);
   EXPECT_GT(cockpit_->aircraft.vars.get(TOKEN_THROTTLE_LEVER), 13000.0);
   screenshot("window_throttle.png");
+}
+
+// The panel maker's keys: the overlay over the panel, night, a value typed
+// into the token panel and held, and a zoom after which clicks still land.
+TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
+  const host::PlacedGauge* clock = cockpit_->panel.find_placement("Valdane!Clock");
+  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
+  if (clock == nullptr || alt == nullptr) GTEST_SKIP() << "the sample's gauges are not in the built module";
+  // The box's left edge, below its name label.
+  const int corner_x = static_cast<int>(clock->x), corner_y = static_cast<int>(clock->y) + 30;
+  const uint32_t plain = shown_pixel(corner_x, corner_y);
+  key(XK_o);
+  EXPECT_TRUE(bench_->view().overlay);
+  const uint32_t boxed = shown_pixel(corner_x, corner_y);
+  EXPECT_NE(boxed, plain);
+  EXPECT_GT(boxed >> 16 & 0xFF, 200u) << "the gauge box's yellow";
+  screenshot("window_overlay.png");
+  key(XK_o);
+
+  key(XK_n);
+  EXPECT_EQ(cockpit_->panel.lighting(), host::Lighting::Night);
+  screenshot("window_night.png");
+  key(XK_n);
+  EXPECT_EQ(cockpit_->panel.lighting(), host::Lighting::Day);
+
+  key(XK_k);
+  ASSERT_TRUE(bench_->tokens_shown());
+  ASSERT_FALSE(bench_->tokens().tokens().empty());
+  const uint32_t token = bench_->tokens().tokens()[0];
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->sdl_window(), &w, &h);
+  pointer_to(w - preview::TokenPanel::kWidthPx + 160, 1.5 * preview::TokenPanel::kRowPx);
+  button(true);
+  frames(1);
+  button(false);
+  frames(1);
+  EXPECT_EQ(bench_->tokens().selected(), 0);
+  key(XK_2);
+  key(XK_5);
+  key(XK_0);
+  key(XK_Return);
+  EXPECT_TRUE(cockpit_->aircraft.vars.held(token));
+  EXPECT_EQ(cockpit_->aircraft.vars.get(token), 250.0);
+  screenshot("window_tokens.png");
+  key(XK_r);
+  EXPECT_FALSE(cockpit_->aircraft.vars.held(token));
+  key(XK_k);
+
+  key(XK_bracketright);
+  EXPECT_DOUBLE_EQ(window_->scale(), 1.25);
+  int zw = 0, zh = 0;
+  SDL_GetWindowSize(window_->sdl_window(), &zw, &zh);
+  if (zw == w) GTEST_SKIP() << "the X server kept the window's size";
+  const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  const auto [x, y] = at(*alt, 147, 295);
+  pointer_to(x, y, 1.25, 1.25);
+  button(true);
+  frames(1);
+  button(false);
+  frames(2);
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 1.0));
 }
 
 }  // namespace
