@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <vector>
 
 #include "previewer/preview.h"
 #include "previewer/workbench.h"
@@ -79,16 +80,18 @@ class WindowTest : public ::testing::Test {
     EXPECT_TRUE(window_->save_screenshot(std::string(VALDANE_ARTIFACT_DIR) + "/" + name, &error)) << error;
   }
 
-  // The window's picture, one pixel as 0xRRGGBB.
-  uint32_t shown_pixel(int x, int y) {
+  // The window's picture, pixels as 0xRRGGBB.
+  std::vector<uint32_t> shown_column(int x, int y0, int y1) {
     const std::string path = std::string(VALDANE_ARTIFACT_DIR) + "/window_probe.png";
     screenshot("window_probe.png");
     cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    const uint32_t p =
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] &
-        0xFFFFFF;
+    std::vector<uint32_t> out;
+    for (int y = y0; y < y1; ++y)
+      out.push_back(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                      y * cairo_image_surface_get_stride(s))[x] &
+                    0xFFFFFF);
     cairo_surface_destroy(s);
-    return p;
+    return out;
   }
 
   Display* display_ = nullptr;
@@ -196,14 +199,19 @@ TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
   const host::PlacedGauge* clock = cockpit_->panel.find_placement("Valdane!Clock");
   const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
   if (clock == nullptr || alt == nullptr) GTEST_SKIP() << "the sample's gauges are not in the built module";
-  // The box's left edge, below its name label.
-  const int corner_x = static_cast<int>(clock->x), corner_y = static_cast<int>(clock->y) + 30;
-  const uint32_t plain = shown_pixel(corner_x, corner_y);
+  pointer_to(-40, -40);  // no tooltip over the picture
+  // The box's left edge, below its name label: the gauge box's yellow shows
+  // between the dashes of the region box on the same edge.
+  const int edge_x = static_cast<int>(clock->x), top = static_cast<int>(clock->y) + 20;
+  auto yellow = [](const std::vector<uint32_t>& column) {
+    int n = 0;
+    for (uint32_t p : column) n += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 150 && (p & 0xFF) < 100;
+    return n;
+  };
+  EXPECT_EQ(yellow(shown_column(edge_x, top, top + 40)), 0);
   key(XK_o);
   EXPECT_TRUE(bench_->view().overlay);
-  const uint32_t boxed = shown_pixel(corner_x, corner_y);
-  EXPECT_NE(boxed, plain);
-  EXPECT_GT(boxed >> 16 & 0xFF, 200u) << "the gauge box's yellow";
+  EXPECT_GE(yellow(shown_column(edge_x, top, top + 40)), 10);
   screenshot("window_overlay.png");
   key(XK_o);
 
