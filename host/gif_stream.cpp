@@ -1,10 +1,14 @@
 #include "host/gif_stream.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -25,9 +29,20 @@ bool GifStream::open(const std::string& path, int width, int height, double fps,
   width_ = width;
   height_ = height;
   delay_cs_ = std::max(2, static_cast<int>(std::lround(100.0 / fps)));  // viewers stretch 0 and 1 to 10
+  // Opened here rather than by giflib, which would make the file private
+  // (0600); the user's umask decides, as for every other file written.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (error) *error = path + ": cannot be created: " + std::strerror(errno);
+    return false;
+  }
   int gif_error = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &gif_error);
-  if (gif_ == nullptr) return fail("cannot be created", gif_error, error);
+  gif_ = EGifOpenFileHandle(fd, &gif_error);
+  if (gif_ == nullptr) {
+    ::close(fd);
+    std::remove(path.c_str());
+    return fail("cannot be created", gif_error, error);
+  }
   EGifSetGifVersion(gif_, true);
   if (EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) == GIF_ERROR)
     return fail("cannot write the screen", gif_->Error, error);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -54,6 +55,11 @@ TEST(GifStream, WritesEveryFrameWithItsDelayAndColours) {
   ASSERT_TRUE(gif.open(path, 33, 21, 5.0, &error)) << error;
   write_frames(gif, 33, 21, 3);
   ASSERT_TRUE(gif.finish(&error)) << error;
+  const mode_t mask = umask(022);
+  umask(mask);
+  if (mask == 022) {
+    EXPECT_NE(fs::status(path).permissions() & fs::perms::others_read, fs::perms::none) << "the umask decides";
+  }
 
   int gif_error = 0;
   GifFileType* read = DGifOpenFileName(path.c_str(), &gif_error);
