@@ -64,9 +64,24 @@ AIRCRAFT_PANEL = (
     "ident=GUNSIGHT\r\n"
     "gauge00=Stock_Gauges!Gunsight, 0, 0\r\n"
 )
+
+
+def black_bitmap(width, height):
+    """An 8-bit .bmp of one colour, pure black: the cut-out of a panel
+    background through which the simulator shows the world outside."""
+    stride = (width + 3) & ~3
+    pixels = bytes(stride * height)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 0, 0, 1, 0)
+    offset = 14 + len(info) + 4
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + bytes(4) + pixels
+
+
 FAKE_SIMULATOR = {
     "Gauges/Stock_Gauges.gau": b"MZ stock gauges",
     "Aircraft/Test_Fighter/panel/panel.cfg": AIRCRAFT_PANEL.encode("ascii"),
+    # The main window's background, all cut-out, so the installed panel draws
+    # as the archive's picture does.
+    "Aircraft/Test_Fighter/panel/panel.bmp": black_bitmap(64, 48),
     "Aircraft/Test_Fighter/texture/canopy_t.bmp": b"BM" + bytes(range(256)) * 3,
     "Aircraft/Test_Fighter/texture/fuselage_t.bmp": b"BM fuselage",
 }
