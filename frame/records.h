@@ -84,15 +84,16 @@ enum ElementKind : uint32_t {
 // Image flag bits. Only IMG_HIDDEN is ever changed at run time; the others
 // are drawing options handed to the host as stored.
 // Named for where they are set.
-inline constexpr uint32_t IMG_BASE = 0x1;            // every element
-inline constexpr uint32_t IMG_CHILD = 0x2;           // every element below a root
-inline constexpr uint32_t IMG_LAMP = 0x4;            // lamps that gauge code shows and hides
+inline constexpr uint32_t IMG_BASE = 0x1;             // every element
+inline constexpr uint32_t IMG_CHILD = 0x2;            // every element below a root
+inline constexpr uint32_t IMG_LAMP = 0x4;             // lamps that gauge code shows and hides
 inline constexpr uint32_t IMG_VARIANT_NEEDLE = 0x80;  // needles of the variant module
-inline constexpr uint32_t IMG_LUMINOUS = 0x4000;     // lit by the panel lights: main module, but the compass case and lamps
-inline constexpr uint32_t IMG_HIDDEN = 0x40000000;   // not drawn; children still are
+inline constexpr uint32_t IMG_LUMINOUS =
+    0x4000;  // lit by the panel lights: main module, but the compass case and lamps
+inline constexpr uint32_t IMG_HIDDEN = 0x40000000;  // not drawn; children still are
 
-inline constexpr uint32_t IMG_FLAGS_ROOT = IMG_LUMINOUS | IMG_BASE;                      // 0x4001
-inline constexpr uint32_t IMG_FLAGS_CHILD = IMG_LUMINOUS | IMG_CHILD | IMG_BASE;         // 0x4003
+inline constexpr uint32_t IMG_FLAGS_ROOT = IMG_LUMINOUS | IMG_BASE;                       // 0x4001
+inline constexpr uint32_t IMG_FLAGS_CHILD = IMG_LUMINOUS | IMG_CHILD | IMG_BASE;          // 0x4003
 inline constexpr uint32_t IMG_FLAGS_LAMP = IMG_HIDDEN | IMG_LAMP | IMG_CHILD | IMG_BASE;  // 0x40000007
 static_assert(IMG_FLAGS_ROOT == 0x4001 && IMG_FLAGS_CHILD == 0x4003 && IMG_FLAGS_LAMP == 0x40000007);
 

@@ -42,14 +42,7 @@ TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
 }
 
 TEST(PerFrame, DrawingWhatChangedAllocatesNothing) {
-  std::string cfg;
-  int n = 0;
-  for (const char* g : host::kAllGauges) {
-    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
-           std::to_string(n / 6 * 320) + "\n";
-    ++n;
-  }
-  auto cockpit = host_test::make_cockpit(cfg);
+  auto cockpit = host_test::make_cockpit(host_test::all_gauges_grid());
   host::Panel& panel = cockpit->panel;
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
   {

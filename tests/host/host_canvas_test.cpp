@@ -18,16 +18,7 @@ namespace {
 constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
 
 // Every gauge of both modules on a grid, flying the scenario.
-std::unique_ptr<host::Cockpit> grid_panel() {
-  std::string cfg;
-  int n = 0;
-  for (const char* g : host::kAllGauges) {
-    cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
-           std::to_string(n / 6 * 320) + "\n";
-    ++n;
-  }
-  return host_test::make_cockpit(cfg, true);
-}
+std::unique_ptr<host::Cockpit> grid_panel() { return host_test::make_cockpit(host_test::all_gauges_grid(), true); }
 
 cairo_surface_t* panel_surface(const host::Panel& panel, double scale) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(panel.width() * scale + 0.5),

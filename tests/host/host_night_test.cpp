@@ -16,19 +16,7 @@ double luminance(uint32_t argb) {
 
 std::vector<uint32_t> drawn(host::Panel& panel, host::Lighting lighting) {
   panel.set_lighting(lighting);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
-  cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  std::vector<uint32_t> out;
-  for (int y = 0; y < panel.height(); ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-    out.insert(out.end(), row, row + panel.width());
-  }
-  cairo_surface_destroy(s);
-  return out;
+  return host_test::drawn_pixels(panel);
 }
 
 struct Shares {

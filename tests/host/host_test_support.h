@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/cockpit.h"
 
@@ -17,6 +18,13 @@ const char* module_dir();
 // A cockpit with the gauges of `cfg_lines` (gauge lines of one window) set up,
 // the scripted scenario off and the clock at its start.
 std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool scenario = false);
+
+// Gauge lines placing every gauge of both modules at its design size on a
+// grid, six to a row, 320 pixels apart.
+std::string all_gauges_grid();
+
+// The panel drawn whole at its size, its pixels row by row.
+std::vector<uint32_t> drawn_pixels(host::Panel& panel);
 
 // The placed gauge, or nullptr when the module lacks it (the test skips).
 const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label);

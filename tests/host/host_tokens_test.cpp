@@ -65,22 +65,6 @@ TEST(TokenNames, EveryNamedTokenHasOneName) {
   EXPECT_EQ(host::token_label(999), "999");
 }
 
-std::vector<uint32_t> pixels(host::Panel& panel) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
-  cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  std::vector<uint32_t> out;
-  for (int y = 0; y < panel.height(); ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-    out.insert(out.end(), row, row + panel.width());
-  }
-  cairo_surface_destroy(s);
-  return out;
-}
-
 // A held reading is what the gauge shows in flight, whatever the aircraft
 // does; released, the gauge follows the aircraft again.
 TEST(HeldTokens, ShowTheHeldReadingInFlightUntilReleased) {
@@ -96,7 +80,7 @@ TEST(HeldTokens, ShowTheHeldReadingInFlightUntilReleased) {
   EXPECT_EQ(flying->aircraft.vars.get(TOKEN_CLOCK_HOUR), 3);
 
   for (int i = 0; i < 400; ++i) flying->sim.advance(0.0);  // needles reach their places
-  const std::vector<uint32_t> flown = pixels(flying->panel);
+  const std::vector<uint32_t> flown = host_test::drawn_pixels(flying->panel);
   const host::SimVars readings = flying->aircraft.vars;
 
   flying->aircraft.vars.release(TOKEN_AIRSPEED);
@@ -110,7 +94,7 @@ TEST(HeldTokens, ShowTheHeldReadingInFlightUntilReleased) {
   auto still = host_test::make_cockpit(cfg);
   still->aircraft.vars = readings;
   for (int i = 0; i < 400; ++i) still->panel.update_gauges();
-  EXPECT_EQ(pixels(still->panel), flown);
+  EXPECT_EQ(host_test::drawn_pixels(still->panel), flown);
 }
 
 }  // namespace
