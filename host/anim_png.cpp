@@ -98,18 +98,15 @@ bool PngStream::open(const std::string& path, int width, int height, uint32_t fr
   return ok || failed(error);
 }
 
-bool PngStream::add_frame(cairo_surface_t* surface, std::string* error) {
+bool PngStream::add_frame(const render::PixelView& frame, std::string* error) {
   if (file_ == nullptr || written_ >= frame_count_) {
     *error = "more frames than announced for " + path_;
     return false;
   }
-  cairo_surface_flush(surface);
-  const uint8_t* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
   uint8_t* out = raw_.data();
   for (int y = 0; y < height_; ++y) {
     *out++ = 0;  // no filter
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    const uint32_t* row = frame.row(y);
     for (int x = 0; x < width_; ++x) {
       const uint32_t p = row[x];
       const uint32_t a = p >> 24;

@@ -1,15 +1,15 @@
-// A PNG writer that streams: frames of one size, each an ARGB32 Cairo image
-// surface, go to the file as they come, so memory does not grow with the
+// A PNG writer that streams: frames of one size, each premultiplied ARGB32
+// pixels, go to the file as they come, so memory does not grow with the
 // number of frames. One frame makes a plain PNG; more make an animated PNG
 // that loops forever, its frame count written up front.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "render/pixels.h"
 
 namespace host {
 
@@ -26,7 +26,7 @@ class PngStream {
   // path and the system's reason when the file cannot be created.
   bool open(const std::string& path, int width, int height, uint32_t frame_count, double fps, std::string* error);
   // Appends one frame (un-premultiplied to RGBA). Allocates nothing.
-  bool add_frame(cairo_surface_t* surface, std::string* error);
+  bool add_frame(const render::PixelView& frame, std::string* error);
   // Ends the file; false when fewer frames came than announced or a write failed.
   bool finish(std::string* error);
   uint32_t frames_written() const { return written_; }

@@ -61,12 +61,9 @@ bool GifStream::open(const std::string& path, int width, int height, double fps,
   return true;
 }
 
-bool GifStream::add_frame(cairo_surface_t* surface, std::string* error) {
-  cairo_surface_flush(surface);
-  const uint8_t* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+bool GifStream::add_frame(const render::PixelView& frame, std::string* error) {
   for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    const uint32_t* row = frame.row(y);
     for (int x = 0; x < width_; ++x) {
       const size_t i = static_cast<size_t>(y) * width_ + x;
       red_[i] = row[x] >> 16 & 0xFF;  // frames are opaque: no un-premultiplying

@@ -1,13 +1,13 @@
-// A GIF writer that streams: each frame, an ARGB32 Cairo image surface, is
+// A GIF writer that streams: each frame, premultiplied ARGB32 pixels, is
 // reduced to its own 256-colour palette and written as it comes, so memory
 // does not grow with the number of frames. The animation loops forever.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "render/pixels.h"
 
 struct GifFileType;
 
@@ -24,7 +24,7 @@ class GifStream {
   // Creates the file: frames of width x height, each shown for 1/fps s
   // (GIF counts in hundredths of a second).
   bool open(const std::string& path, int width, int height, double fps, std::string* error);
-  bool add_frame(cairo_surface_t* surface, std::string* error);
+  bool add_frame(const render::PixelView& frame, std::string* error);
   bool finish(std::string* error);
   uint32_t frames_written() const { return written_; }
 

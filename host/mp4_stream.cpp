@@ -103,12 +103,11 @@ bool Mp4Stream::encode(AVFrame* frame, std::string* error) {
   }
 }
 
-bool Mp4Stream::add_frame(cairo_surface_t* surface, std::string* error) {
-  cairo_surface_flush(surface);
+bool Mp4Stream::add_frame(const render::PixelView& frame, std::string* error) {
   int status = av_frame_make_writable(frame_);
   if (status < 0) return fail("out of memory", status, error);
-  const uint8_t* source[] = {cairo_image_surface_get_data(surface)};
-  const int source_stride[] = {cairo_image_surface_get_stride(surface)};
+  const uint8_t* source[] = {reinterpret_cast<const uint8_t*>(frame.data)};
+  const int source_stride[] = {frame.stride_px * 4};
   sws_scale(scale_, source, source_stride, 0, frame_->height, frame_->data, frame_->linesize);
   frame_->pts = written_;
   if (!encode(frame_, error)) return false;

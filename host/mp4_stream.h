@@ -1,13 +1,13 @@
-// An MP4 writer that streams: each frame, an ARGB32 Cairo image surface, is
+// An MP4 writer that streams: each frame, premultiplied ARGB32 pixels, is
 // converted to YUV 4:2:0 and encoded (H.264 where the system's codec library
 // has it, MPEG-4 Part 2 otherwise) as it comes. YUV 4:2:0 wants even sides:
 // an odd last column or row is left out.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
+
+#include "render/pixels.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -27,7 +27,7 @@ class Mp4Stream {
   Mp4Stream& operator=(const Mp4Stream&) = delete;
 
   bool open(const std::string& path, int width, int height, double fps, std::string* error);
-  bool add_frame(cairo_surface_t* surface, std::string* error);
+  bool add_frame(const render::PixelView& frame, std::string* error);
   bool finish(std::string* error);
   uint32_t frames_written() const { return written_; }
   // The encoder in use, for the report: "libx264" or "mpeg4".

@@ -6,7 +6,10 @@
 
 #include "frame/record_walk.h"
 #include "host/help_text.h"
+#include "host/placeholders.h"
 #include "host/token_names.h"
+#include "render/shapes.h"
+#include "render/text.h"
 
 namespace host {
 
@@ -69,7 +72,7 @@ std::string pointer_position_text(const Panel& panel, double x, double y) {
 namespace {
 
 struct Style {
-  double r, g, b;
+  render::Colour colour;
   double fill_alpha;
   bool dashed;
 };
@@ -77,58 +80,54 @@ struct Style {
 Style style_of(OverlayBox::Kind kind) {
   switch (kind) {
     case OverlayBox::Gauge:
-      return {1.0, 0.85, 0.1, 0.0, false};
+      return {{1.0, 0.85, 0.1}, 0.0, false};
     case OverlayBox::Region:
-      return {0.3, 1.0, 0.4, 0.0, true};
+      return {{0.3, 1.0, 0.4}, 0.0, true};
     case OverlayBox::Area:
       break;
   }
-  return {0.2, 0.8, 1.0, 0.22, false};
+  return {{0.2, 0.8, 1.0}, 0.22, false};
+}
+
+constexpr double kLabelSize = 9.5, kLabelBand = 12, kLabelBaseline = 9.5;
+constexpr render::FontFace kLabelFace = render::FontFace::Regular;
+
+// The device pixels a rectangle of panel pixels covers under `m`.
+render::PixelBox device_pixels(const render::Affine& m, double x, double y, double w, double h) {
+  const render::Point a = m.apply(x, y), b = m.apply(x + w, y + h);
+  return {static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+          static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))};
 }
 
 // A label on a dark band, so it reads over any face, cut at its box's width
 // so that neighbours stay readable (the window's status line gives it whole).
-void label(cairo_t* cr, const std::string& text, double x, double y, double width, const Style& s) {
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, text.c_str(), &ext);
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, std::min(ext.x_advance + 4, std::max(width - 2, 12.0)), 12);
-  cairo_clip_preserve(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, s.r, s.g, s.b);
-  cairo_move_to(cr, x + 2, y + 9.5);
-  cairo_show_text(cr, text.c_str());
-  cairo_restore(cr);
+void label(const render::Target& t, const render::Affine& m, const std::string& text, double x, double y, double width,
+           const Style& s) {
+  const double advance = render::text_width(kLabelFace, kLabelSize, text);
+  const double band = std::min(advance + 4, std::max(width - 2, 12.0));
+  const render::Target cut = t.clipped(device_pixels(m, x, y, band, kLabelBand));
+  render::fill_rect(cut, m, x, y, band, kLabelBand, {0, 0, 0, 0.7});
+  draw_label(cut, m, kLabelFace, x + 2, y + kLabelBaseline, kLabelSize, s.colour, text);
 }
 
 }  // namespace
 
-void draw_overlay(cairo_t* cr, const Panel& panel) {
-  cairo_save(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 9.5);
-  cairo_set_line_width(cr, 1.0);
+void draw_overlay(const render::Target& t, const render::Affine& m, const Panel& panel) {
   for (const OverlayBox& b : overlay_boxes(panel)) {
     const Style s = style_of(b.kind);
-    cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, std::max(0.0, b.width - 1), std::max(0.0, b.height - 1));
+    const double x = b.x + 0.5, y = b.y + 0.5, w = std::max(0.0, b.width - 1), h = std::max(0.0, b.height - 1);
     if (s.fill_alpha > 0) {
-      cairo_set_source_rgba(cr, s.r, s.g, s.b, s.fill_alpha);
-      cairo_fill_preserve(cr);
+      render::Colour fill = s.colour;
+      fill.a = s.fill_alpha;
+      render::fill_rect(t, m, x, y, w, h, fill);
     }
-    const double dash[] = {4.0, 3.0};
-    cairo_set_dash(cr, dash, s.dashed ? 2 : 0, 0);
-    cairo_set_source_rgb(cr, s.r, s.g, s.b);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    const render::Stroke line{.width = 1.0, .dash_on = s.dashed ? 4.0 : 0.0, .dash_off = s.dashed ? 3.0 : 0.0};
+    render::stroke_rect(t, m, x, y, w, h, line, s.colour);
     // Gauge names above their box's corner, area texts inside their box,
     // region help texts at their box's foot.
-    const double ly = b.kind == OverlayBox::Gauge  ? b.y + 1
-                      : b.kind == OverlayBox::Area ? b.y + 1
-                                                   : b.y + b.height - 13;
-    label(cr, b.label, b.x + 1, ly, b.width, s);
+    const double ly = b.kind == OverlayBox::Region ? b.y + b.height - 13 : b.y + 1;
+    label(t, m, b.label, b.x + 1, ly, b.width, s);
   }
-  cairo_restore(cr);
 }
 
 }  // namespace host

@@ -4,12 +4,12 @@
 // not show, or show elsewhere, stand out.
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
 #include "host/panel.h"
+#include "render/affine.h"
+#include "render/surface.h"
 
 namespace host {
 
@@ -33,7 +33,7 @@ std::string area_action(const MouseRect& area);
 // gauge under it: "panel 412, 96   Valdane!Clock 112, 96".
 std::string pointer_position_text(const Panel& panel, double x, double y);
 
-// Draws the boxes; the context is in panel pixels.
-void draw_overlay(cairo_t* cr, const Panel& panel);
+// Draws the boxes onto `t`, panel pixels placed on the device by `m`.
+void draw_overlay(const render::Target& t, const render::Affine& m, const Panel& panel);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include "frame/record_walk.h"
 #include "host/placeholders.h"
+#include "render/blit.h"
 
 namespace host {
 
@@ -190,7 +191,7 @@ void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) p.draw(drawing_, damage_, lighting_);
+      if (drawing_) p.draw(*drawing_, drawing_m_, damage_, lighting_);
       break;
     case Step::Kill:
       p.elements.clear();
@@ -217,33 +218,28 @@ void Panel::set_up() {
   }
 }
 
-void Panel::draw(cairo_t* cr, const Damage* damage) {
+void Panel::draw(const render::Target& t, const render::Affine& m, const Damage* damage) {
   for (const Background& b : backgrounds_) {
-    cairo_save(cr);
-    cairo_scale(cr, static_cast<double>(b.width) / b.bitmap->width(),
-                static_cast<double>(b.height) / b.bitmap->height());
-    cairo_set_source_surface(cr, b.bitmap->surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    // Padded, so the stretched edges keep the bitmap's own colour.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, b.bitmap->width(), b.bitmap->height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    const render::Affine stretched =
+        m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
+    const DeviceBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
+    for_each_damaged(t, damage, reach,
+                     [&](const render::Target& part) { render::blit_padded(part, b.bitmap->image(), stretched); });
   }
-  drawing_ = cr;
+  drawing_ = &t;
   damage_ = damage;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];
     if (!p.set_up) {
-      draw_missing_gauge(cr, p.x, p.y, p.width, p.height, p.label);
+      const Rect r = missing_gauge_rect(p.x, p.y, p.width, p.height, p.label);
+      for_each_damaged(t, damage, device_box(m, r.x, r.y, r.w, r.h), [&](const render::Target& part) {
+        draw_missing_gauge(part, m, p.x, p.y, p.width, p.height, p.label);
+      });
       continue;
     }
-    cairo_save(cr);
-    cairo_translate(cr, p.x, p.y);
-    cairo_scale(cr, p.width / p.design_w, p.height / p.design_h);
+    drawing_m_ = m.after(p.to_panel());
     run_routine(i, Step::Generate);
     run_routine(i, Step::Draw);
-    cairo_restore(cr);
   }
   drawing_ = nullptr;
   damage_ = nullptr;

@@ -5,24 +5,20 @@
 // panel costs a comparison per element and no pixels.
 #pragma once
 
-#include <cairo.h>
-
 #include <vector>
 
 #include "host/layer_cache.h"
 #include "host/panel.h"
+#include "render/surface.h"
 
 namespace host {
 
 class PanelCanvas {
  public:
-  struct Colour {
-    double r, g, b;
-  };
-  // Draws onto `target`, an image surface at least the panel's size times
-  // `scale`, which the canvas does not own.
-  PanelCanvas(cairo_surface_t* target, double scale, Colour background);
-  ~PanelCanvas();
+  using Colour = render::Colour;
+  // Draws onto `target`, pixels at least the panel's size times `scale`,
+  // which the canvas does not own.
+  PanelCanvas(const render::PixelView& target, double scale, Colour background);
   PanelCanvas(const PanelCanvas&) = delete;
   PanelCanvas& operator=(const PanelCanvas&) = delete;
 
@@ -36,9 +32,9 @@ class PanelCanvas {
   // Compares what every element shows with what was drawn last and adds the
   // boxes that differ to damage().
   void find_changes(const Panel& panel);
-  // Redraws the damaged boxes, grown to cover whole every scaled picture and
-  // kept box they reach. damage() keeps them until the next find_changes(),
-  // for the caller to present.
+  // Redraws the damaged boxes, grown to cover whole every kept box they
+  // reach. damage() keeps them until the next find_changes(), for the caller
+  // to present.
   void redraw(Panel& panel);
   // find_changes() and redraw().
   const Damage& frame(Panel& panel);
@@ -52,17 +48,12 @@ class PanelCanvas {
     double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
     uint32_t image = 0;
     DeviceBox box;
-    bool resampled = false;  // drawn scaled, not from a layer
     bool operator==(const Mark&) const = default;
   };
 
-  static constexpr int kMaxCoverPasses = 4;
   static constexpr int kMaxKept = 4;
-  bool cover_resampled(const Panel& panel, DeviceBox& box) const;
-  void redraw_boxes(Panel& panel, const Damage& boxes);
 
-  cairo_surface_t* target_;
-  cairo_t* cr_;
+  render::PixelView target_;
   double scale_;
   Colour background_;
   DeviceBox bounds_;

@@ -2,8 +2,6 @@
 // command line's choices, rendering frames, and the interactive window.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "host/mp4_stream.h"
 #include "host/token_names.h"
 #include "previewer/options.h"
+#include "render/surface.h"
 
 namespace preview {
 
@@ -41,15 +40,18 @@ void rebuild_panel(host::Cockpit& cockpit, const Setup& setup);
 // file and line) are printed to stderr as they come.
 std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
 
-// Draws the panel into a new image surface at `scale`.
-cairo_surface_t* render(host::Panel& panel, double scale);
+// Draws the panel into a new surface at `scale`.
+render::Surface render(host::Panel& panel, double scale);
+// The paint of the panel behind its gauges and backgrounds.
+inline constexpr render::Colour kPanelPaint{0.16, 0.17, 0.15};
+
 // How a frame is drawn besides the panel itself.
 struct View {
   bool overlay = false;  // the mouse overlay over the panel
   bool night = false;    // the panel lit by its panel lights
 };
-// Draws the panel into an existing surface of the drawn size.
-void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view = {});
+// Draws the panel into existing pixels of the drawn size.
+void render_into(const render::PixelView& pixels, host::Panel& panel, double scale, View view = {});
 
 // The file an output name asks for, written frame by frame: PNG (animated
 // with more than one frame), GIF or MP4.
@@ -57,7 +59,7 @@ class OutputFile {
  public:
   bool open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
             std::string* error);
-  bool add_frame(cairo_surface_t* surface, std::string* error);
+  bool add_frame(const render::PixelView& frame, std::string* error);
   bool finish(std::string* error);
 
  private:

@@ -4,13 +4,12 @@
 // Rows are laid out from the panel's top, kRowPx apart, under a heading row.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/sim_vars.h"
+#include "render/surface.h"
 
 namespace preview {
 
@@ -41,8 +40,8 @@ class TokenPanel {
   void drag(host::SimVars& vars, int row, double dx_px) const;
   void release(host::SimVars& vars, int row) const;
 
-  // Draws the panel at (x, y) in a column of `height` pixels.
-  void draw(cairo_t* cr, const host::SimVars& vars, double x, double y, double height) const;
+  // Draws the panel at device pixel (x, y) in a column of `height` pixels.
+  void draw(const render::Target& t, const host::SimVars& vars, int x, int y, int height) const;
 
  private:
   std::vector<uint32_t> tokens_;

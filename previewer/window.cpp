@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/anim_png.h"
 #include "host/overlay.h"
+#include "host/placeholders.h"
 #include "host/token_names.h"
 #include "previewer/preview.h"
+#include "render/shapes.h"
 
 namespace preview {
 
@@ -105,8 +108,6 @@ Window::~Window() {
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
   canvas_.reset();
-  if (frame_cr_) cairo_destroy(frame_cr_);
-  if (frame_) cairo_surface_destroy(frame_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -140,7 +141,7 @@ bool Window::open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  // The picture is drawn by Cairo and only copied: the software renderer
+  // The picture is drawn by the renderer and only copied: the software renderer
   // copies it into the window without a GL stack, which without a GPU
   // (llvmpipe under a virtual X server) costs a share of a core for every
   // presented frame, and only the rectangles that changed.
@@ -160,22 +161,18 @@ bool Window::open(std::string* error) {
 
 bool Window::make_frame(std::string* error) {
   canvas_.reset();
-  if (frame_cr_) cairo_destroy(frame_cr_);
-  if (frame_) cairo_surface_destroy(frame_);
   if (texture_) SDL_DestroyTexture(texture_);
-  frame_cr_ = nullptr;
   width_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.width() * scale_)));
   height_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.height() * scale_))) + kStatusBarPx;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-  if (texture_ == nullptr || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
+  frame_.resize(width_, height_);
+  if (texture_ == nullptr) {
     const char* e = SDL_GetError();
     *error = "cannot make the window's " + std::to_string(width_) + " x " + std::to_string(height_) +
              " frame: " + (e && *e ? e : "no reason given");
     return false;
   }
-  canvas_ = std::make_unique<host::PanelCanvas>(frame_, scale_, host::PanelCanvas::Colour{0.16, 0.17, 0.15});
-  frame_cr_ = cairo_create(frame_);
+  canvas_ = std::make_unique<host::PanelCanvas>(frame_.view(), scale_, kPanelPaint);
   status_line_[0] = '\0';
   present_all_ = true;
   return true;
@@ -459,14 +456,19 @@ Window::Overlay Window::overlay_now() const {
   return o;
 }
 
-host::DeviceBox Window::tooltip_box(cairo_t* cr, const Overlay& o) const {
+constexpr double kWindowTextPx = 12;
+constexpr render::FontFace kWindowFace = render::FontFace::Regular;
+
+Window::TooltipLayout Window::tooltip_layout(const Overlay& o) const {
+  const double advance = render::text_width(kWindowFace, kWindowTextPx, o.tooltip);
+  return {std::fmin(o.tooltip_x + 14, width_ - advance - 12), o.tooltip_y + 22, advance};
+}
+
+host::DeviceBox Window::tooltip_box(const Overlay& o) const {
   if (o.tooltip.empty()) return {};
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, o.tooltip.c_str(), &ext);
-  const double x = std::fmin(o.tooltip_x + 14, width_ - ext.x_advance - 12);
-  const double y = o.tooltip_y + 22;
-  return {static_cast<int>(std::floor(x - 7)), static_cast<int>(std::floor(y - 16)),
-          static_cast<int>(std::ceil(x + ext.x_advance + 7)), static_cast<int>(std::ceil(y + 8))};
+  const TooltipLayout l = tooltip_layout(o);
+  return {static_cast<int>(std::floor(l.x - 7)), static_cast<int>(std::floor(l.y - 16)),
+          static_cast<int>(std::ceil(l.x + l.advance + 7)), static_cast<int>(std::ceil(l.y + 8))};
 }
 
 host::DeviceBox Window::keys_box() const {
@@ -478,9 +480,7 @@ host::DeviceBox Window::keys_box() const {
 // under them and the status bar when its line changed, then hands the
 // changed rectangles to the texture. Nothing changed, nothing presented.
 void Window::present() {
-  cairo_t* cr = frame_cr_;
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 12);
+  const render::Target frame = frame_.target();
   host::PanelCanvas& canvas = *canvas_;
   const View view = bench_ ? bench_->view() : View{};
   const host::Lighting lighting = view.night ? host::Lighting::Night : host::Lighting::Day;
@@ -493,7 +493,7 @@ void Window::present() {
   canvas.find_changes(cockpit_.panel);
   const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
   const Overlay now = overlay_now();
-  const host::DeviceBox tooltip = tooltip_box(cr, now);
+  const host::DeviceBox tooltip = tooltip_box(now);
   const host::DeviceBox keys = now.keys ? keys_box() : host::DeviceBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
@@ -507,15 +507,10 @@ void Window::present() {
   }
   canvas.redraw(cockpit_.panel);
   const host::Damage& damage = canvas.damage();
-  if (view.overlay) {
-    cairo_save(cr);
-    cairo_scale(cr, scale_, scale_);
-    host::draw_overlay(cr, cockpit_.panel);
-    cairo_restore(cr);
-  }
-  if (bench_ && bench_->tokens_shown()) draw_token_panel(cr);
-  if (damage.intersects(tooltip)) draw_tooltip(cr, now);
-  if (damage.intersects(keys)) draw_keys(cr);
+  if (view.overlay) host::draw_overlay(frame, render::Affine::scaling(scale_, scale_), cockpit_.panel);
+  if (bench_ && bench_->tokens_shown()) draw_token_panel(frame);
+  if (damage.intersects(tooltip)) draw_tooltip(frame, now);
+  if (damage.intersects(keys)) draw_keys(frame);
   shown_ = now;
   shown_tooltip_box_ = tooltip;
   // Status bar.
@@ -529,17 +524,12 @@ void Window::present() {
   const bool status_changed = whole || damage.intersects(status_box) || std::strcmp(line, status_line_) != 0;
   if (status_changed) {
     std::memcpy(status_line_, line, sizeof line);
-    cairo_rectangle(cr, 0, height_ - kStatusBarPx, width_, kStatusBarPx);
-    cairo_set_source_rgb(cr, 0.06, 0.06, 0.06);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
-    cairo_move_to(cr, 6, height_ - 7);
-    cairo_show_text(cr, line);
+    render::fill_box(frame, status_box.pixels(), {0.06, 0.06, 0.06});
+    host::draw_label(frame, {}, kWindowFace, 6, height_ - 7, kWindowTextPx, {0.85, 0.85, 0.8}, line);
   }
-  cairo_surface_flush(frame_);
   if (damage.empty() && !status_changed && !present_all_) return;
-  const uint8_t* pixels = cairo_image_surface_get_data(frame_);
-  const int stride = cairo_image_surface_get_stride(frame_);
+  const auto* pixels = reinterpret_cast<const uint8_t*>(frame_.row(0));
+  const int stride = frame_.width() * 4;
   // The software renderer keeps its picture between frames: only the changed
   // rectangles are copied into it. Others start from a cleared one.
   SDL_RendererInfo info{};
@@ -558,8 +548,8 @@ void Window::present() {
   present_all_ = false;
 }
 
-void Window::draw_token_panel(cairo_t* cr) {
-  bench_->tokens().draw(cr, cockpit_.aircraft.vars, width_ - TokenPanel::kWidthPx, 0, height_ - kStatusBarPx);
+void Window::draw_token_panel(const render::Target& t) {
+  bench_->tokens().draw(t, cockpit_.aircraft.vars, width_ - TokenPanel::kWidthPx, 0, height_ - kStatusBarPx);
 }
 
 // What is under the pointer: with the workbench, its place in panel and
@@ -579,31 +569,18 @@ std::string Window::pointer_line() const {
   return host::pointer_position_text(cockpit_.panel, pointer_x_, pointer_y_);
 }
 
-void Window::draw_tooltip(cairo_t* cr, const Overlay& o) {
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, o.tooltip.c_str(), &ext);
-  const double x = std::fmin(o.tooltip_x + 14, width_ - ext.x_advance - 12);
-  const double y = o.tooltip_y + 22;
-  cairo_rectangle(cr, x - 5, y - 14, ext.x_advance + 10, 20);
-  cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, o.tooltip.c_str());
+void Window::draw_tooltip(const render::Target& t, const Overlay& o) {
+  const TooltipLayout l = tooltip_layout(o);
+  render::fill_rect(t, {}, l.x - 5, l.y - 14, l.advance + 10, 20, {1.0, 1.0, 0.88});
+  render::stroke_rect(t, {}, l.x - 5, l.y - 14, l.advance + 10, 20, {.width = 1}, {0.2, 0.2, 0.2});
+  host::draw_label(t, {}, kWindowFace, l.x, l.y, kWindowTextPx, {0.2, 0.2, 0.2}, o.tooltip);
 }
 
-void Window::draw_keys(cairo_t* cr) {
+void Window::draw_keys(const render::Target& t) {
   const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
-  cairo_rectangle(cr, 20, 20, 560, 20 + n * 18);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  for (int i = 0; i < n; ++i) {
-    cairo_move_to(cr, 32, 44 + i * 18);
-    cairo_show_text(cr, kKeyHelp[i]);
-  }
+  render::fill_box(t, {20, 20, 580, 40 + n * 18}, {0, 0, 0, 0.85});
+  for (int i = 0; i < n; ++i)
+    host::draw_label(t, {}, kWindowFace, 32, 44 + i * 18, kWindowTextPx, {1, 1, 1}, kKeyHelp[i]);
 }
 
 bool Window::save_screenshot(const std::string& path, std::string* error) {
@@ -614,21 +591,16 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     return false;
   }
-  // The window is opaque: write it as such.
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
-  cairo_surface_flush(image);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                static_cast<uint8_t*>(shot->pixels) + y * shot->pitch, width_ * 4);
-  cairo_surface_mark_dirty(image);
-  SDL_FreeSurface(shot);
-  const cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
-  cairo_surface_destroy(image);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + path;
-    return false;
+  // The window is opaque: written as such, whatever the read left in alpha.
+  render::Surface image(width_, height_);
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
+    uint32_t* out = image.view().row(y);
+    for (int x = 0; x < width_; ++x) out[x] = row[x] | 0xFF000000u;
   }
-  return true;
+  SDL_FreeSurface(shot);
+  host::PngStream png;
+  return png.open(path, width_, height_, 1, 1.0, error) && png.add_frame(image.view(), error) && png.finish(error);
 }
 
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench* bench) {

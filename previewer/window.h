@@ -4,7 +4,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <cairo.h>
 
 #include <memory>
 #include <string>
@@ -67,7 +66,7 @@ class Window {
   void set_scale(double scale);
   bool workbench_key(SDL_Keycode key);
   bool in_token_panel(double window_x) const;
-  void draw_token_panel(cairo_t* cr);
+  void draw_token_panel(const render::Target& t);
   std::string pointer_line() const;
   PanelPoint to_panel(int window_x, int window_y) const;
   void present();
@@ -79,10 +78,16 @@ class Window {
     bool operator==(const Overlay&) const = default;
   };
   Overlay overlay_now() const;
-  host::DeviceBox tooltip_box(cairo_t* cr, const Overlay& o) const;
+  // Where the tooltip's text starts, and its advance: its box and its
+  // drawing both come from it.
+  struct TooltipLayout {
+    double x, y, advance;
+  };
+  TooltipLayout tooltip_layout(const Overlay& o) const;
+  host::DeviceBox tooltip_box(const Overlay& o) const;
   host::DeviceBox keys_box() const;
-  void draw_tooltip(cairo_t* cr, const Overlay& o);
-  void draw_keys(cairo_t* cr);
+  void draw_tooltip(const render::Target& t, const Overlay& o);
+  void draw_keys(const render::Target& t);
 
   host::Cockpit& cockpit_;
   Workbench* bench_ = nullptr;
@@ -93,9 +98,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  cairo_surface_t* frame_ = nullptr;
+  render::Surface frame_;
   std::unique_ptr<host::PanelCanvas> canvas_;  // draws the panel into frame_
-  cairo_t* frame_cr_ = nullptr;                // the overlays and the status bar
   Overlay shown_;                              // as drawn in frame_
   host::DeviceBox shown_tooltip_box_;
   char status_line_[256] = {};  // as drawn in frame_

@@ -283,6 +283,57 @@ void blit(const Target& t, const Image& image, const Affine& to_device) {
   blit_filtered(t, colour, nullptr, r, fc, {Filter::Bilinear, 1, 1});
 }
 
+void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
+  if (image.empty()) return;
+  if (whole_shift(to_device)) return blit(t, image, to_device);
+  Mapping m;
+  if (!mapping_for(to_device, image.width(), image.height(), &m)) return;
+  const PixelBox r = t.reach()
+                         .clipped(box_of(to_device, image.width(), image.height()))
+                         .clipped({-kDeviceLimit, -kDeviceLimit, kDeviceLimit, kDeviceLimit});
+  const FilterChoice fc = filter_for(to_device);
+  Grid g;
+  make_grid(m, fc.samples_x, fc.samples_y, &g);
+  const int64_t half = kOneFixed / 2, u_max = (image.width() - 1) * kOneFixed, v_max = (image.height() - 1) * kOneFixed;
+  const uint32_t* origin = image.colour_row(0);
+  const bool tinted = !t.tint.identity();
+  // Along the axes, the picture's rectangle covers its edge pixels in part.
+  const bool aligned = to_device.axis_aligned();
+  const Point a = to_device.apply(0, 0), b = to_device.apply(image.width(), image.height());
+  const double left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y),
+               bottom = std::max(a.y, b.y);
+  auto overlap = [](double p0, double p1, double q0, double q1) {
+    return std::max(0.0, std::min(p1, q1) - std::max(p0, q0));
+  };
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const int64_t u = m.u(x, y), v = m.v(x, y);
+      uint32_t coverage = 255;
+      if (aligned) {
+        const double area = overlap(x, x + 1.0, left, right) * overlap(y, y + 1.0, top, bottom);
+        coverage = static_cast<uint32_t>(std::lround(area * 255.0));
+        if (coverage == 0) continue;
+      } else if (u < -half || v < -half || u >= u_max + half || v >= v_max + half) {
+        continue;  // the centre off the picture: u and v count from texel centres
+      }
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < g.nx * g.ny; ++k) {
+        const uint32_t p = colour_at(origin, image.stride(), std::clamp<int64_t>(u + g.du[k], 0, u_max),
+                                     std::clamp<int64_t>(v + g.dv[k], 0, v_max));
+        sum[0] += p >> 24;
+        sum[1] += p >> 16 & 0xFF;
+        sum[2] += p >> 8 & 0xFF;
+        sum[3] += p & 0xFF;
+      }
+      auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
+      uint32_t p = mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+      if (coverage < 255) p = scale_pixel(p, coverage);
+      uint32_t* d = t.at(x, y);
+      *d = over(tinted ? t.tint.apply(p) : p, *d);
+    }
+  }
+}
+
 void blit_through(const Target& t, const Image& image, const Affine& to_device, const Image& mask,
                   const Affine& mask_to_device) {
   if (image.empty() || mask.empty()) return;

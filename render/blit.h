@@ -36,6 +36,11 @@ PixelBox device_reach(const Affine& to_device, double width, double height);
 // Draws `image` placed by `to_device` over the target.
 void blit(const Target& t, const Image& image, const Affine& to_device);
 
+// Draws `image` placed by `to_device` over the device pixels whose centres
+// fall on it, its edge pixels repeated outward for the filter (a panel's
+// background stretched over its window keeps its own colour to the edges).
+void blit_padded(const Target& t, const Image& image, const Affine& to_device);
+
 // Draws `image` placed by `to_device` through the window of `mask` placed
 // by `mask_to_device`: each device pixel takes the picture's colour times
 // the window's coverage there.

@@ -23,16 +23,6 @@ class Image {
   // Transparent colour, closed window.
   Image(int width, int height);
 
-  // An 8-bit picture: `index(x, y)` gives each pixel's palette index;
-  // `palette` holds 0xRRGGBB for 256 entries. Pure black becomes transparent
-  // colour and open window.
-  template <class IndexAt>
-  static Image from_indexed(int width, int height, const uint32_t (&palette)[256], IndexAt index) {
-    Image image(width, height);
-    for (int y = 0; y < image.height_; ++y)
-      for (int x = 0; x < image.width_; ++x) image.set_rgb(x, y, palette[index(x, y)]);
-    return image;
-  }
   // One pixel from 0xRRGGBB, pure black transparent with its window open.
   void set_rgb(int x, int y, uint32_t rgb) {
     const bool black = (rgb & 0xFFFFFFu) == 0;

@@ -95,6 +95,8 @@ class Surface {
   int width() const { return width_; }
   int height() const { return height_; }
   PixelView view() { return {pixels_.data(), width_, height_, width_}; }
+  // For reading: the pixels are not to be written through it.
+  PixelView view() const { return {const_cast<uint32_t*>(pixels_.data()), width_, height_, width_}; }
   const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
   uint32_t pixel(int x, int y) const { return row(y)[x]; }
   // The whole surface as a target starting at device pixel (origin_x, origin_y).

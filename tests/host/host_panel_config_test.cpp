@@ -1,6 +1,5 @@
 // panel.cfg parsing: what is read, what is tolerated, and every malformed
 // line reported with its file and line; missing modules and gauges likewise.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "host/panel_config.h"
@@ -171,12 +170,8 @@ TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
       << cockpit.panel.messages()[2];
   // The rest of the panel still runs and draws.
   cockpit.sim.run_to(1.0);
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit.panel.width(), cockpit.panel.height());
-  cairo_t* cr = cairo_create(s);
-  cockpit.panel.draw(cr);
-  cairo_destroy(cr);
-  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-  cairo_surface_destroy(s);
+  render::Surface s(cockpit.panel.width(), cockpit.panel.height());
+  cockpit.panel.draw(s.target(), {});
   EXPECT_GE(cockpit.panel.width(), 280);
 }
 

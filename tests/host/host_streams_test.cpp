@@ -1,7 +1,6 @@
 // GIF and MP4 animations written frame by frame, read back with the same
 // libraries: every frame there, at its size and pace, in its colours; a file
 // that cannot be created says why, and an unfinished one is not left behind.
-#include <cairo.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@ extern "C" {
 
 #include "host/gif_stream.h"
 #include "host/mp4_stream.h"
+#include "render/surface.h"
 
 namespace {
 
@@ -26,25 +26,19 @@ std::string temp_path(const std::string& name) {
 }
 
 // A frame of one colour with a white bar whose place moves with `n`.
-cairo_surface_t* frame(int w, int h, int n, double r, double g, double b) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_rectangle(cr, n * 4, 0, 3, h);
-  cairo_fill(cr);
-  cairo_destroy(cr);
+render::Surface frame(int w, int h, int n, double r, double g, double b) {
+  render::Surface s(w, h);
+  render::clear(s.target(), {r, g, b});
+  render::fill_box(s.target(), {n * 4, 0, n * 4 + 3, h}, {1, 1, 1});
   return s;
 }
 
 template <typename Stream>
 void write_frames(Stream& stream, int w, int h, int count) {
   for (int n = 0; n < count; ++n) {
-    cairo_surface_t* s = frame(w, h, n, 0.8 * (n % 2), 0.3, 0.6);
+    const render::Surface s = frame(w, h, n, 0.8 * (n % 2), 0.3, 0.6);
     std::string error;
-    ASSERT_TRUE(stream.add_frame(s, &error)) << error;
-    cairo_surface_destroy(s);
+    ASSERT_TRUE(stream.add_frame(s.view(), &error)) << error;
   }
 }
 

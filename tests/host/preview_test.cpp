@@ -3,6 +3,7 @@
 // frames, and the window's arithmetic (pointer mapping, screenshot names).
 #include "previewer/preview.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -224,27 +225,21 @@ uint32_t be32(const std::string& s, size_t at) {
          static_cast<uint8_t>(s[at + 2]) << 8 | static_cast<uint8_t>(s[at + 3]);
 }
 
-void fill(cairo_surface_t* s, double grey) {
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, grey, grey, grey);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-}
+void fill(render::Surface& s, double grey) { render::clear(s.target(), {grey, grey, grey}); }
 
 TEST(PngStream, AnAnimationIsWrittenFrameByFrameWithItsCountUpFront) {
   TempDir dir;
   const std::string path = dir.path() + "/a.png";
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
+  render::Surface frame(8, 4);
   host::PngStream png;
   std::string error;
   ASSERT_TRUE(png.open(path, 8, 4, 3, 30.0, &error)) << error;
   for (int f = 0; f < 3; ++f) {
     fill(frame, f / 3.0);
-    ASSERT_TRUE(png.add_frame(frame, &error)) << error;
+    ASSERT_TRUE(png.add_frame(frame.view(), &error)) << error;
   }
-  EXPECT_FALSE(png.add_frame(frame, &error)) << "a fourth frame of three";
+  EXPECT_FALSE(png.add_frame(frame.view(), &error)) << "a fourth frame of three";
   ASSERT_TRUE(png.finish(&error)) << error;
-  cairo_surface_destroy(frame);
 
   const std::vector<Chunk> chunks = png_chunks(read_all(path));
   std::vector<std::string> types;
@@ -266,12 +261,12 @@ TEST(PngStream, AnAnimationIsWrittenFrameByFrameWithItsCountUpFront) {
 TEST(PngStream, OneFrameIsAPlainPngThatCairoReads) {
   TempDir dir;
   const std::string path = dir.path() + "/still.png";
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 5, 3);
+  render::Surface frame(5, 3);
   fill(frame, 0.5);
   host::PngStream png;
   std::string error;
-  ASSERT_TRUE(png.open(path, 5, 3, 1, 6.0, &error) && png.add_frame(frame, &error) && png.finish(&error)) << error;
-  cairo_surface_destroy(frame);
+  ASSERT_TRUE(png.open(path, 5, 3, 1, 6.0, &error) && png.add_frame(frame.view(), &error) && png.finish(&error))
+      << error;
   for (const Chunk& c : png_chunks(read_all(path))) EXPECT_NE(c.type, "acTL");
   cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
   EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
@@ -296,9 +291,8 @@ TEST(PngStream, APathThatCannotBeWrittenSaysWhyAndAnUnfinishedFileIsRemoved) {
   const std::string path = dir.path() + "/half.png";
   {
     host::PngStream png;
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    ASSERT_TRUE(png.open(path, 4, 4, 2, 6.0, &error) && png.add_frame(frame, &error)) << error;
-    cairo_surface_destroy(frame);
+    render::Surface frame(4, 4);
+    ASSERT_TRUE(png.open(path, 4, 4, 2, 6.0, &error) && png.add_frame(frame.view(), &error)) << error;
     EXPECT_FALSE(png.finish(&error)) << "one frame of two";
     EXPECT_NE(error.find("1 of 2"), std::string::npos) << error;
   }

@@ -225,6 +225,34 @@ TEST(RenderEngineTest, PicturesMatchCairoUnderEveryPlacement) {
   cairo_surface_destroy(source);
 }
 
+// A picture stretched over a rectangle with its edges repeated outward, as a
+// panel's background is: Cairo's PAD extend filling the picture's rectangle.
+TEST(RenderEngineTest, PaddedPicturesMatchCairo) {
+  const render::Image picture = test_picture(12, 10, 0);
+  cairo_surface_t* source = cairo_colour(picture);
+  const struct {
+    const char* name;
+    render::Affine m;
+  } cases[] = {
+      {"padded_stretched", render::Affine::scaling(8.0, 8.0)},
+      {"padded_stretched_unevenly", render::Affine::translation(3, 2).scaled(7.5, 6.0)},
+      {"padded_reduced", render::Affine::scaling(0.75, 0.75)},
+  };
+  for (const auto& c : cases) {
+    Engine engine;
+    render::blit_padded(engine.surface.target(), picture, c.m);
+    CairoPicture cairo;
+    cairo.set_source(source, c.m, c.m.xx < 1);
+    cairo_pattern_set_extend(cairo_get_source(cairo.cr), CAIRO_EXTEND_PAD);
+    const cairo_matrix_t m = cairo_of(c.m);
+    cairo_set_matrix(cairo.cr, &m);
+    cairo_rectangle(cairo.cr, 0, 0, picture.width(), picture.height());
+    cairo_fill(cairo.cr);
+    expect_close(c.name, engine, cairo, c.m.xx < 1 ? kShrunk : kBilinear);
+  }
+  cairo_surface_destroy(source);
+}
+
 // A moving picture through a still mask's window, as a moving image or sprite
 // is drawn, the mask itself placed as its gauge is.
 TEST(RenderEngineTest, PicturesThroughMasksMatchCairo) {

@@ -3,6 +3,7 @@
 // build/artifacts/.
 #include "previewer/window.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
