@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 native native-release fuzz-build dist paint preview bench test test-native test-win32 \
+.PHONY: all deps win32 wasm native native-release fuzz-build dist paint preview bench test test-native test-win32 \
         test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
@@ -16,6 +16,11 @@ deps:
 win32: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
+
+# The renderer for a browser: proves emscripten takes it unchanged.
+wasm: deps
+	cmake --preset wasm >/dev/null
+	cmake --build --preset wasm
 
 native: deps
 	cmake --preset native >/dev/null
