@@ -145,13 +145,10 @@ TEST(OverlayLabels, ALabelTooLongForItsBoxGoesBesideItWhole) {
 
 // On the sample panel's small areas no two labels overlap, and none is cut.
 TEST(OverlayLabels, TheClocksSmallAreasGetWholeLabelsThatDoNotOverlap) {
-  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150
-gauge01=Valdane!VSI, 300, 10
-");
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\ngauge01=Valdane!VSI, 300, 10\n");
   REQUIRE_PLACED(*cockpit, "Valdane!Clock");
   const std::vector<host::OverlayBox> boxes = host::overlay_boxes(cockpit->panel);
-  auto width = [](const std::string& text) {
-    return 5.5 * text.size(); };
+  auto width = [](const std::string& text) { return 5.5 * text.size(); };
   const std::vector<host::LabelPlace> places =
       host::place_labels(boxes, cockpit->panel.width(), cockpit->panel.height(), width);
   int beside = 0;
@@ -171,8 +168,7 @@ gauge01=Valdane!VSI, 300, 10
 
 // The status line gives an area's action whole where the pointer is.
 TEST(OverlayLabels, ThePointerNamesTheWholeActionOfTheAreaUnderIt) {
-  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150
-");
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\n");
   REQUIRE_PLACED(*cockpit, "Valdane!Clock");
   for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
     if (b.kind != host::OverlayBox::Area) continue;
