@@ -80,6 +80,7 @@ namespace {
 constexpr double kLabelPadPx = 2.0;    // text from its band's left edge
 constexpr double kLabelGapPx = 3.0;    // a label beside its box, off the box
 constexpr double kLabelInsetPx = 1.0;  // a label inside its box, off the edge
+constexpr int kLabelFanRows = 4;       // rows up and down tried for a crowded label
 
 struct Band {
   double x0, y0, x1, y1;
@@ -104,7 +105,7 @@ std::vector<LabelPlace> place_labels(const std::vector<OverlayBox>& boxes, doubl
                                      const std::function<double(const std::string&)>& text_width) {
   std::vector<LabelPlace> places;
   std::vector<Band> taken;
-  auto free = [&](const LabelPlace& p) {
+  auto is_free = [&](const LabelPlace& p) {
     const Band band = band_of(p);
     if (band.x0 < 0 || band.y0 < 0 || band.x1 > panel_w || band.y1 > panel_h) return false;
     for (const Band& t : taken)
@@ -119,21 +120,25 @@ std::vector<LabelPlace> place_labels(const std::vector<OverlayBox>& boxes, doubl
     const bool fits_inside = w <= b.width - 2 * kLabelInsetPx && h <= b.height - 2 * kLabelInsetPx;
     // A gauge's name may lie over its face's other labels: it is the first.
     LabelPlace chosen = inside;
-    if (!fits_inside || (b.kind != OverlayBox::Gauge && !free(inside))) {
-      const LabelPlace beside[] = {
-          {.x = b.x + b.width + kLabelGapPx, .y = b.y, .width = w, .height = h},
-          {.x = b.x - kLabelGapPx - w, .y = b.y, .width = w, .height = h},
-          {.x = b.x, .y = b.y + b.height + kLabelGapPx, .width = w, .height = h},
-          {.x = b.x, .y = b.y - kLabelGapPx - h, .width = w, .height = h},
-      };
-      const LabelPlace* pick = nullptr;
-      for (const LabelPlace& c : beside)
-        if (pick == nullptr && free(c)) pick = &c;
-      if (pick != nullptr) {
-        chosen = *pick;
-      } else {
+    if (!fits_inside || (b.kind != OverlayBox::Gauge && !is_free(inside))) {
+      // Right, left, below, above; then right and left again a row further
+      // up or down each time, so that a crowd of small areas fans out.
+      const LabelPlace right{.x = b.x + b.width + kLabelGapPx, .y = b.y, .width = w, .height = h};
+      const LabelPlace left{.x = b.x - kLabelGapPx - w, .y = b.y, .width = w, .height = h};
+      const LabelPlace below{.x = b.x, .y = b.y + b.height + kLabelGapPx, .width = w, .height = h};
+      const LabelPlace above{.x = b.x, .y = b.y - kLabelGapPx - h, .width = w, .height = h};
+      bool found = false;
+      for (const LabelPlace& c : {right, left, below, above})
+        if (!found && is_free(c)) chosen = c, found = true;
+      for (int row = 1; row <= kLabelFanRows && !found; ++row)
+        for (const double dy : {row * (h + 1), -row * (h + 1)})
+          for (LabelPlace c : {right, left}) {
+            c.y += dy;
+            if (!found && is_free(c)) chosen = c, found = true;
+          }
+      if (!found) {
         // Crowded: right of the box, kept on the panel, over what lies there.
-        chosen = beside[0];
+        chosen = right;
         chosen.x = std::clamp(chosen.x, 0.0, std::max(0.0, panel_w - w));
         chosen.y = std::clamp(chosen.y, 0.0, std::max(0.0, panel_h - h));
       }

@@ -206,9 +206,7 @@ void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
       ++geometry_;
       break;
     case Action::ZoomFit:
-      view_.fit();
-      status_ = zoom_text(view_.zoom());
-      ++geometry_;
+      fit();
       break;
     case Action::PanLeft:
     case Action::PanRight:
@@ -225,6 +223,12 @@ void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
       break;
     }
   }
+}
+
+void WindowControls::fit() {
+  view_.fit();
+  status_ = zoom_text(view_.zoom());
+  ++geometry_;
 }
 
 void WindowControls::press(double x, double y, MouseButton button, bool shift) {

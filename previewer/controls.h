@@ -42,6 +42,8 @@ class WindowControls {
   int geometry() const { return geometry_; }
 
   KeyOutcome key(int32_t key, bool shift);
+  // Fits the whole panel in the view (a window opened smaller than it).
+  void fit();
   void press(double x, double y, MouseButton button, bool shift);
   void move(double x, double y);
   void release(MouseButton button);

@@ -164,7 +164,7 @@ bool Window::open(std::string* error) {
   cursors_[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   follow_window_size();
   if (clipped) {
-    controls_.key(binding_of(Action::ZoomFit)->key, false);
+    controls_.fit();
     controls_.set_status("the panel is larger than the screen: fitted (1 for actual size)");
   }
   return make_frame(error);
