@@ -155,11 +155,6 @@ bool visible(const ElementSlot& s) {
   return true;
 }
 
-// The panel lights' warm glow on luminous paint, and what little of their
-// light reaches the rest of the panel.
-constexpr double kPanelLight[3] = {1.0, 0.62, 0.36};
-constexpr double kSpill[3] = {0.13, 0.12, 0.12};
-
 void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving,
                   Lighting lighting) {
   const ElementSlot& s = g.elements[index];
@@ -185,7 +180,7 @@ void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t s
   cairo_pattern_t* element = cairo_pop_group(cr);
   cairo_set_source(cr, element);
   cairo_paint(cr);
-  const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kSpill;
+  const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kNightSpill;
   cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
   cairo_set_source_rgb(cr, light[0], light[1], light[2]);
   cairo_mask(cr, element);

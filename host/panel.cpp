@@ -227,7 +227,14 @@ void Panel::draw(cairo_t* cr, const Damage* damage) {
     // Padded, so the stretched edges keep the bitmap's own colour.
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr, 0, 0, b.bitmap->width(), b.bitmap->height());
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    // At night the background is lit only by what spills from the lights.
+    if (lighting_ == Lighting::Night) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+      cairo_set_source_rgb(cr, kNightSpill[0], kNightSpill[1], kNightSpill[2]);
+      cairo_fill_preserve(cr);
+    }
+    cairo_new_path(cr);
     cairo_restore(cr);
   }
   drawing_ = cr;

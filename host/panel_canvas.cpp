@@ -2,10 +2,12 @@
 
 namespace host {
 
-PanelCanvas::PanelCanvas(cairo_surface_t* target, double scale, Colour background)
+PanelCanvas::PanelCanvas(cairo_surface_t* target, double scale, Colour background, int origin_x, int origin_y)
     : target_(target),
       cr_(cairo_create(target)),
       scale_(scale),
+      origin_x_(origin_x),
+      origin_y_(origin_y),
       background_(background),
       bounds_{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)} {}
 
@@ -28,7 +30,7 @@ void PanelCanvas::find_changes(const Panel& panel) {
     whole_ = true;
   }
   cairo_matrix_t outer;
-  cairo_matrix_init_scale(&outer, scale_, scale_);
+  cairo_matrix_init(&outer, scale_, 0, 0, scale_, -origin_x_, -origin_y_);
   for (size_t i = 0; i < placements.size(); ++i) {
     const PlacedGauge& p = placements[i];
     std::vector<Mark>& marks = marks_[i];
@@ -87,6 +89,7 @@ void PanelCanvas::redraw_boxes(Panel& panel, const Damage& boxes) {
   boxes.clip(cr_);
   cairo_set_source_rgb(cr_, background_.r, background_.g, background_.b);
   cairo_paint(cr_);
+  cairo_translate(cr_, -origin_x_, -origin_y_);
   cairo_scale(cr_, scale_, scale_);
   panel.draw(cr_, &boxes);
   cairo_restore(cr_);

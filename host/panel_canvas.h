@@ -19,9 +19,10 @@ class PanelCanvas {
   struct Colour {
     double r, g, b;
   };
-  // Draws onto `target`, an image surface at least the panel's size times
-  // `scale`, which the canvas does not own.
-  PanelCanvas(cairo_surface_t* target, double scale, Colour background);
+  // Draws onto `target`, an image surface which the canvas does not own: the
+  // panel at `scale`, the target's corner showing device pixel (origin_x,
+  // origin_y) of the scaled panel (a window's pan).
+  PanelCanvas(cairo_surface_t* target, double scale, Colour background, int origin_x = 0, int origin_y = 0);
   ~PanelCanvas();
   PanelCanvas(const PanelCanvas&) = delete;
   PanelCanvas& operator=(const PanelCanvas&) = delete;
@@ -64,6 +65,7 @@ class PanelCanvas {
   cairo_surface_t* target_;
   cairo_t* cr_;
   double scale_;
+  int origin_x_, origin_y_;
   Colour background_;
   DeviceBox bounds_;
   bool whole_ = true;

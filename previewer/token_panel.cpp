@@ -1,5 +1,7 @@
 #include "previewer/token_panel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +13,35 @@ namespace preview {
 
 void TokenPanel::set_tokens(std::vector<uint32_t> tokens) {
   tokens_ = std::move(tokens);
+  first_ = 0;
   cancel();
 }
 
 int TokenPanel::row_at(double y) const {
-  const int row = static_cast<int>(std::floor(y / kRowPx)) - 1;  // under the heading
+  if (y < kRowPx) return -1;  // the heading
+  const int row = static_cast<int>(std::floor(y / kRowPx)) - 1 + first_;
   return row >= 0 && row < static_cast<int>(tokens_.size()) ? row : -1;
+}
+
+int TokenPanel::rows_shown(double height) const { return std::max(1, static_cast<int>(height / kRowPx) - 1); }
+
+void TokenPanel::scroll(int rows, double height) {
+  const int last_first = std::max(0, static_cast<int>(tokens_.size()) - rows_shown(height));
+  first_ = std::clamp(first_ + rows, 0, last_first);
+}
+
+void TokenPanel::show_row(int row, double height) {
+  if (row < 0) return;
+  if (row < first_) first_ = row;
+  if (row >= first_ + rows_shown(height)) first_ = row - rows_shown(height) + 1;
+  scroll(0, height);
+}
+
+void TokenPanel::select_next(int by, double height) {
+  if (tokens_.empty()) return;
+  const int row = std::clamp((selected_ < 0 ? first_ : selected_) + by, 0, static_cast<int>(tokens_.size()) - 1);
+  select(row);
+  show_row(row, height);
 }
 
 void TokenPanel::select(int row) {
@@ -26,7 +51,7 @@ void TokenPanel::select(int row) {
 
 void TokenPanel::type(char c) {
   if (selected_ < 0 || typed_.size() >= 24) return;
-  if (std::strchr("0123456789+-.eE", c) != nullptr && c != '\0') typed_ += c;
+  if (std::isprint(static_cast<unsigned char>(c))) typed_ += c;
 }
 
 void TokenPanel::backspace() {
@@ -54,9 +79,8 @@ void TokenPanel::cancel() {
 void TokenPanel::drag(host::SimVars& vars, int row, double dx_px) const {
   if (row < 0 || row >= static_cast<int>(tokens_.size())) return;
   const uint32_t token = tokens_[row];
-  const double value = vars.get(token);
-  const double step = std::fmax(std::fabs(value), 10.0) / 200.0;
-  vars.hold(token, value + dx_px * step);
+  const host::TokenRange range = host::token_range(token);
+  vars.hold(token, vars.get(token) + dx_px * (range.high - range.low) / kDragRangePx);
 }
 
 void TokenPanel::release(host::SimVars& vars, int row) const {
@@ -78,12 +102,14 @@ void TokenPanel::draw(cairo_t* cr, const host::SimVars& vars, double x, double y
   cairo_set_source_rgb(cr, 0.75, 0.75, 0.7);
   text(6, 0, "token");
   text(150, 0, "value");
-  for (int i = 0; i < static_cast<int>(tokens_.size()); ++i) {
+  for (int i = first_; i < static_cast<int>(tokens_.size()); ++i) {
+    const int line = i - first_;
+    if ((line + 1) * kRowPx >= height) break;
     const uint32_t token = tokens_[i];
     const bool held = vars.held(token);
     if (i == selected_) {
       cairo_set_source_rgb(cr, 0.2, 0.3, 0.45);
-      cairo_rectangle(cr, x, y + (i + 1) * kRowPx, kWidthPx, kRowPx);
+      cairo_rectangle(cr, x, y + (line + 1) * kRowPx, kWidthPx, kRowPx);
       cairo_fill(cr);
     }
     char value[48];
@@ -94,8 +120,8 @@ void TokenPanel::draw(cairo_t* cr, const host::SimVars& vars, double x, double y
     } else {
       cairo_set_source_rgb(cr, 0.85, 0.88, 0.85);
     }
-    text(6, i + 1, host::token_label(token));
-    text(150, i + 1, shown + (held ? "  held" : ""));
+    text(6, line + 1, host::token_label(token));
+    text(150, line + 1, shown + (held ? "  held" : ""));
   }
   cairo_restore(cr);
 }
