@@ -52,10 +52,12 @@ bench: native-release
 	build/native-release/bench/pr_valdane_wep_frame_bench
 	scripts/frame-instructions.sh
 
-# Repaints the committed bitmaps after a change to the art or to a gauge's geometry.
+# Repaints the committed bitmaps after a change to the art or to a gauge's geometry,
+# and bakes the renderer's font again.
 paint: native-release
 	$(PAINTERS)/valdane_painter --out resources/valdane
 	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
+	$(PAINTERS)/font_baker render/font_data.cpp
 
 # Every phase runs even when one fails; a summary of all of them closes the run.
 test:

@@ -220,15 +220,10 @@ bool visible(const ElementSlot& s) {
 }
 
 // At night everything an element draws is multiplied by the light that falls
-// on it: the panel lights' warm glow on luminous paint, and what little of
-// their light reaches the rest of the panel. What lies under the element
-// keeps its own light.
-constexpr double kPanelLight[3] = {1.0, 0.62, 0.36};
-constexpr double kSpill[3] = {0.13, 0.12, 0.12};
-
+// on it (placed_gauge.h); what lies under the element keeps its own light.
 render::Tint light_on(const ElementSlot& s, Lighting lighting) {
   if (lighting == Lighting::Day) return {};
-  const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kSpill;
+  const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kNightSpill;
   return render::Tint::of(light[0], light[1], light[2]);
 }
 

@@ -223,7 +223,12 @@ void Panel::draw(const render::Target& t, const render::Affine& m, const Damage*
     const render::Affine stretched =
         m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
     const DeviceBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
-    for_each_damaged(t, damage, reach,
+    // Padded, so the stretched edges keep the bitmap's own colour; at night
+    // lit only by what spills from the lights.
+    const render::Tint light = lighting_ == Lighting::Night
+                                   ? render::Tint::of(kNightSpill[0], kNightSpill[1], kNightSpill[2])
+                                   : render::Tint{};
+    for_each_damaged(t.tinted(light), damage, reach,
                      [&](const render::Target& part) { render::blit_padded(part, b.bitmap->image(), stretched); });
   }
   drawing_ = &t;

@@ -2,8 +2,18 @@
 
 namespace host {
 
-PanelCanvas::PanelCanvas(const render::PixelView& target, double scale, Colour background)
-    : target_(target), scale_(scale), background_(background), bounds_{0, 0, target.width, target.height} {}
+PanelCanvas::PanelCanvas(const render::PixelView& target, double scale, Colour background, int origin_x, int origin_y)
+    : target_(target),
+      scale_(scale),
+      origin_x_(origin_x),
+      origin_y_(origin_y),
+      background_(background),
+      bounds_{0, 0, target.width, target.height} {}
+
+// The panel's pixels on the target's: scaled, less the pan.
+render::Affine PanelCanvas::panel_to_target() const {
+  return {.xx = scale_, .yy = scale_, .x0 = static_cast<double>(-origin_x_), .y0 = static_cast<double>(-origin_y_)};
+}
 
 void PanelCanvas::invalidate() { whole_ = true; }
 
@@ -21,7 +31,7 @@ void PanelCanvas::find_changes(const Panel& panel) {
     marks_.assign(placements.size(), {});
     whole_ = true;
   }
-  const render::Affine outer = render::Affine::scaling(scale_, scale_);
+  const render::Affine outer = panel_to_target();
   for (size_t i = 0; i < placements.size(); ++i) {
     const PlacedGauge& p = placements[i];
     std::vector<Mark>& marks = marks_[i];
@@ -57,7 +67,7 @@ void PanelCanvas::redraw(Panel& panel) {
   // pixels a whole redraw would.
   const render::Target t{.pixels = target_, .clip = bounds_.pixels()};
   for (const DeviceBox& box : damage_) render::clear(t.clipped(box.pixels()), background_);
-  panel.draw(t, render::Affine::scaling(scale_, scale_), &damage_);
+  panel.draw(t, panel_to_target(), &damage_);
 }
 
 const Damage& PanelCanvas::frame(Panel& panel) {

@@ -16,9 +16,10 @@ namespace host {
 class PanelCanvas {
  public:
   using Colour = render::Colour;
-  // Draws onto `target`, pixels at least the panel's size times `scale`,
-  // which the canvas does not own.
-  PanelCanvas(const render::PixelView& target, double scale, Colour background);
+  // Draws onto `target`, pixels which the canvas does not own: the panel at
+  // `scale`, the target's corner showing device pixel (origin_x, origin_y) of
+  // the scaled panel (a window's pan).
+  PanelCanvas(const render::PixelView& target, double scale, Colour background, int origin_x = 0, int origin_y = 0);
   PanelCanvas(const PanelCanvas&) = delete;
   PanelCanvas& operator=(const PanelCanvas&) = delete;
 
@@ -52,9 +53,11 @@ class PanelCanvas {
   };
 
   static constexpr int kMaxKept = 4;
+  render::Affine panel_to_target() const;
 
   render::PixelView target_;
   double scale_;
+  int origin_x_, origin_y_;
   Colour background_;
   DeviceBox bounds_;
   bool whole_ = true;

@@ -26,6 +26,10 @@ inline constexpr uint32_t kMaxIconImages = 4;
 // How the panel is lit. At night the panel lights are on: luminous elements
 // (IMG_LUMINOUS) glow in their colour, the others are seen only dimly.
 enum class Lighting { Day, Night };
+// At night: the panel lights' warm glow on luminous paint, and what little
+// of their light reaches the rest of the panel (its background too).
+inline constexpr double kPanelLight[3] = {1.0, 0.62, 0.36};
+inline constexpr double kNightSpill[3] = {0.13, 0.12, 0.12};
 
 // Host-side state of one element of one placed gauge.
 struct ElementSlot {

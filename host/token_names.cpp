@@ -68,6 +68,43 @@ constexpr EventName kEventNames[] = {
     {"ENGINE_START_FALLBACK", EVENT_ENGINE_START_FALLBACK},
 };
 
+struct TokenSpan {
+  uint32_t token;
+  TokenRange range;
+};
+
+// Host units, as the flight model writes them.
+constexpr TokenSpan kTokenRanges[] = {
+    {TOKEN_CLOCK_HOUR, {0, 23}},
+    {TOKEN_CLOCK_MINUTE, {0, 59}},
+    {TOKEN_CLOCK_SECOND, {0, 59}},
+    {TOKEN_AIRSPEED, {0, 500}},             // knots
+    {TOKEN_VERTICAL_SPEED, {-5000, 5000}},  // ft/min / 0.797
+    {TOKEN_SIDE_SLIP, {-40, 40}},           // slip / 0.1575
+    {TOKEN_TURN_RATE, {-2000, 2000}},       // deg/s / 0.003663
+    {TOKEN_ALTITUDE, {0, 40000}},           // feet
+    {TOKEN_KOHLSMAN, {950, 1084}},          // millibars
+    {TOKEN_PITCH, {-90, 90}},               // degrees
+    {TOKEN_BANK, {-180, 180}},              // degrees
+    {TOKEN_HEADING, {0, 360}},              // degrees
+    {TOKEN_THROTTLE_LEVER, {0, kLeverTop}},
+    {TOKEN_PROP_LEVER, {0, kLeverTop}},
+    {TOKEN_MIXTURE_LEVER, {0, kLeverTop}},
+    {TOKEN_FUEL_TANK_1, {0, 100}},  // gallons
+    {TOKEN_FUEL_TANK_2, {0, 100}},  // gallons
+    {TOKEN_ELEVATOR_TRIM, {0, 4096}},
+    {TOKEN_G_FORCE, {-1234, 4936}},  // g x 617: -2 to 8 g
+    {TOKEN_ELECTRICAL, {-3000, 17000}},
+    {TOKEN_ENGINE_RPM, {0, 3500}},
+    {TOKEN_MANIFOLD_PRESSURE, {0, 12000}},  // lb/ft2
+    {TOKEN_WEP_VALUE, {0, 300}},
+    {TOKEN_OIL_TEMPERATURE, {420, 780}},       // Rankine: -40 to 160 C
+    {TOKEN_RADIATOR_TEMPERATURE, {420, 780}},  // Rankine
+    {TOKEN_OIL_PRESSURE, {0, 21600}},          // psi x 144: 0 to 150 psi
+    {TOKEN_FUEL_PRESSURE, {0, 2000}},
+    {TOKEN_PITCH_TRIM, {-1, 1}},
+};
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -81,6 +118,12 @@ std::string token_label(uint32_t token) {
   for (const TokenName& n : kTokenNames)
     if (n.token == token) return n.name;
   return std::to_string(token);
+}
+
+TokenRange token_range(uint32_t token) {
+  for (const TokenSpan& s : kTokenRanges)
+    if (s.token == token) return s.range;
+  return {};
 }
 
 std::string event_label(uint32_t event) {

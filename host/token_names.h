@@ -20,6 +20,14 @@ std::span<const TokenName> token_names();
 // The name of a token, or its number when it has none.
 std::string token_label(uint32_t token);
 
+// The span of values a token takes in flight, in the host's own units (a
+// lever's 0 to 16384, a temperature in Rankine), for tools that move a value
+// by a share of it. A token without an entry spans 0 to 1.
+struct TokenRange {
+  double low = 0.0, high = 1.0;
+};
+TokenRange token_range(uint32_t token);
+
 // The name of a key event, or its number when it has none.
 std::string event_label(uint32_t event);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
 #include "previewer/window.h"
@@ -41,13 +42,20 @@ void usage(FILE* to) {
                "  --fail KEY[,KEY]    failure keys in force from the start (3 6 7 8 10 11 18 19 20)\n"
                "  --free              no scripted scenario: the aircraft stays cold and dark\n"
                "  --strict            any problem with the layout or its modules fails the run\n"
-               "  --screenshots DIR   where the window's S key saves screenshots (default .); an existing\n"
-               "                      valdane-N.png is never overwritten\n"
+               "  --screenshots DIR   where the window's S key saves screenshots of the panel's view (default .,\n"
+               "                      checked when the window opens); an existing valdane-N.png is never\n"
+               "                      overwritten\n"
+               "An option is given once; --set (once per token), --modules and --fail may repeat.\n"
                "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
                "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
                "written or a display that cannot be opened exits 1; a wrong option exits 2.\n",
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
                preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale);
+  std::fprintf(to,
+               "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
+               "one of them), the token panel docks at its right.\n"
+               "Window keys:\n%s",
+               preview::key_help_text(100, "  ").c_str());
 }
 
 int fail(const std::string& message) {
@@ -110,7 +118,7 @@ int main(int argc, char** argv) {
     cockpit->sim.run_to(o.at_s);
     preview::Workbench bench(*cockpit, setup);
     bench.set_view({o.overlay, o.night});
-    return preview::run_window(*cockpit, o.scale, o.screenshots, &bench);
+    return preview::run_window(*cockpit, o.scale, o.screenshots, bench);
   }
 
   // The file is created before any drawing, so that a path that cannot be

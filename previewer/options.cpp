@@ -7,6 +7,7 @@
 
 #include "frame/tokens.h"
 #include "host/simulation.h"
+#include "previewer/screenshots.h"
 
 namespace preview {
 
@@ -122,7 +123,9 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
         return false;
       }
     }
-    return true;
+    // Checked now, not when the first screenshot is taken.
+    *error = screenshot_dir_problem(o.screenshots);
+    return error->empty();
   }
   if (o.out.empty()) {
     *error = "nothing to do: give --out FILE or --window";
@@ -169,10 +172,22 @@ OutputKind output_kind(const std::string& path, std::string* error) {
   return OutputKind::None;
 }
 
+// Options that add to a list (--set, --modules, --fail) may be given more
+// than once; any other given twice is refused rather than the last taken.
+namespace {
+bool repeatable(const std::string& option) { return option == "--set" || option == "--modules" || option == "--fail"; }
+}  // namespace
+
 bool parse_options(const std::vector<std::string>& args, Options* o, std::string* error) {
   std::vector<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a.rfind("--", 0) == 0 && !repeatable(a))
+      for (const std::string& g : given)
+        if (g == a) {
+          *error = a + " is given twice; give it once";
+          return false;
+        }
     given.push_back(a);
     const bool takes_value = a == "--at" || a == "--out" || a == "--frames" || a == "--fps" || a == "--panel" ||
                              a == "--modules" || a == "--scale" || a == "--fail" || a == "--screenshots" ||
@@ -216,6 +231,12 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
         *error = "--set: " + *error;
         return false;
       }
+      for (const host::TokenSetting& earlier : o->settings)
+        if (earlier.token == s->token) {
+          *error = "--set " + quoted(v) + ": " + host::token_label(s->token) + " is already set to " +
+                   number_text(earlier.value) + "; set each token once";
+          return false;
+        }
       o->settings.push_back(*s);
     } else if (a == "--gauge") {
       const size_t bang = v.find('!');

@@ -19,11 +19,14 @@ host::PanelConfig layout_of(const Setup& setup) {
 }
 
 void rebuild_panel(host::Cockpit& cockpit, const Setup& setup) {
-  const host::PanelConfig config = layout_of(setup);
+  rebuild_panel(cockpit, layout_of(setup), setup.panel_window);
+}
+
+void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window) {
   cockpit.input.mouse_up();  // a held area belongs to the old modules
   host::Panel& panel = cockpit.panel;
   panel.clear();
-  panel.load(config, setup.panel_window);
+  panel.load(config, window);
   panel.set_up();
   // Drawn at the moment it was rebuilt, not before its first update.
   if (cockpit.sim.time_s() > 0.0) panel.update_gauges();

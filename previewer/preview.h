@@ -35,6 +35,9 @@ host::PanelConfig layout_of(const Setup& setup);
 // Builds the panel anew from the setup at the cockpit's present moment: the
 // file is read again and the modules loaded again. Messages are printed.
 void rebuild_panel(host::Cockpit& cockpit, const Setup& setup);
+// The same from a layout already read, showing its window `window` (empty:
+// every visible one).
+void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window);
 
 // Loads the layout and the modules and sets the gauges up. Messages (with
 // file and line) are printed to stderr as they come.
@@ -89,10 +92,7 @@ std::string image_too_big(ImageSize size, double scale);
 void step_to(host::Simulation& sim, double time_s);
 
 class Workbench;
-// The interactive window, with the workbench when one is given; returns the
-// process exit code.
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench* bench = nullptr);
-
-class Window;
+// The interactive window with the workbench; returns the process exit code.
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench);
 
 }  // namespace preview

@@ -1,5 +1,7 @@
 #include "previewer/token_panel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +14,35 @@ namespace preview {
 
 void TokenPanel::set_tokens(std::vector<uint32_t> tokens) {
   tokens_ = std::move(tokens);
+  first_ = 0;
   cancel();
 }
 
 int TokenPanel::row_at(double y) const {
-  const int row = static_cast<int>(std::floor(y / kRowPx)) - 1;  // under the heading
+  if (y < kRowPx) return -1;  // the heading
+  const int row = static_cast<int>(std::floor(y / kRowPx)) - 1 + first_;
   return row >= 0 && row < static_cast<int>(tokens_.size()) ? row : -1;
+}
+
+int TokenPanel::rows_shown(double height) const { return std::max(1, static_cast<int>(height / kRowPx) - 1); }
+
+void TokenPanel::scroll(int rows, double height) {
+  const int last_first = std::max(0, static_cast<int>(tokens_.size()) - rows_shown(height));
+  first_ = std::clamp(first_ + rows, 0, last_first);
+}
+
+void TokenPanel::show_row(int row, double height) {
+  if (row < 0) return;
+  if (row < first_) first_ = row;
+  if (row >= first_ + rows_shown(height)) first_ = row - rows_shown(height) + 1;
+  scroll(0, height);
+}
+
+void TokenPanel::select_next(int by, double height) {
+  if (tokens_.empty()) return;
+  const int row = std::clamp((selected_ < 0 ? first_ : selected_) + by, 0, static_cast<int>(tokens_.size()) - 1);
+  select(row);
+  show_row(row, height);
 }
 
 void TokenPanel::select(int row) {
@@ -27,7 +52,7 @@ void TokenPanel::select(int row) {
 
 void TokenPanel::type(char c) {
   if (selected_ < 0 || typed_.size() >= 24) return;
-  if (std::strchr("0123456789+-.eE", c) != nullptr && c != '\0') typed_ += c;
+  if (std::isprint(static_cast<unsigned char>(c))) typed_ += c;
 }
 
 void TokenPanel::backspace() {
@@ -55,9 +80,8 @@ void TokenPanel::cancel() {
 void TokenPanel::drag(host::SimVars& vars, int row, double dx_px) const {
   if (row < 0 || row >= static_cast<int>(tokens_.size())) return;
   const uint32_t token = tokens_[row];
-  const double value = vars.get(token);
-  const double step = std::fmax(std::fabs(value), 10.0) / 200.0;
-  vars.hold(token, value + dx_px * step);
+  const host::TokenRange range = host::token_range(token);
+  vars.hold(token, vars.get(token) + dx_px * (range.high - range.low) / kDragRangePx);
 }
 
 void TokenPanel::release(host::SimVars& vars, int row) const {
@@ -74,17 +98,19 @@ void TokenPanel::draw(const render::Target& t, const host::SimVars& vars, int x,
   const render::Colour heading{0.75, 0.75, 0.7}, held_colour{1.0, 0.8, 0.3}, free_colour{0.85, 0.88, 0.85};
   text(kNameX, 0, heading, "token");
   text(kValueX, 0, heading, "value");
-  for (int i = 0; i < static_cast<int>(tokens_.size()); ++i) {
+  for (int i = first_; i < static_cast<int>(tokens_.size()); ++i) {
+    const int line = i - first_;
+    if ((line + 1) * kRowPx >= height) break;
     const uint32_t token = tokens_[i];
     const bool held = vars.held(token);
     if (i == selected_)
-      render::fill_box(column, {x, y + (i + 1) * kRowPx, x + kWidthPx, y + (i + 2) * kRowPx}, {0.2, 0.3, 0.45});
+      render::fill_box(column, {x, y + (line + 1) * kRowPx, x + kWidthPx, y + (line + 2) * kRowPx}, {0.2, 0.3, 0.45});
     char value[48];
     std::snprintf(value, sizeof value, "%.6g", vars.get(token));
     const std::string shown = i == selected_ ? typed_ + "_" : value;
     const render::Colour& c = held ? held_colour : free_colour;
-    text(kNameX, i + 1, c, host::token_label(token));
-    text(kValueX, i + 1, c, shown + (held ? "  held" : ""));
+    text(kNameX, line + 1, c, host::token_label(token));
+    text(kValueX, line + 1, c, shown + (held ? "  held" : ""));
   }
 }
 

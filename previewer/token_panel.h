@@ -1,7 +1,8 @@
 // The window's token panel: every variable the placed gauges read, with its
 // current value. A row is held at a typed value (select it, type, Enter) or
 // at a dragged one (drag across its value), and released back to the flight.
-// Rows are laid out from the panel's top, kRowPx apart, under a heading row.
+// Rows are laid out from the panel's top, kRowPx apart, under a heading row,
+// from the first row scrolled to on.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/sim_vars.h"
+#include "previewer/view.h"
 #include "render/surface.h"
 
 namespace preview {
@@ -16,18 +18,28 @@ namespace preview {
 class TokenPanel {
  public:
   static constexpr int kRowPx = 16;
-  static constexpr int kWidthPx = 250;
+  static constexpr int kWidthPx = kTokenPanelPx;
 
   void set_tokens(std::vector<uint32_t> tokens);
   const std::vector<uint32_t>& tokens() const { return tokens_; }
   // The row at `y` pixels below the panel's top, -1 for none.
   int row_at(double y) const;
 
+  // Scrolls by `rows` (down for more than 0) in a column of `height` pixels;
+  // the last row stops at the column's foot.
+  void scroll(int rows, double height);
+  int first_row() const { return first_; }
+  // Scrolls so that a row shows in a column of `height` pixels.
+  void show_row(int row, double height);
+  // Selects the row `by` rows from the selected one, keeping it in view.
+  void select_next(int by, double height);
+
   // Starts typing a value for a row (replacing any unfinished one).
   void select(int row);
   int selected() const { return selected_; }
   const std::string& typed() const { return typed_; }
-  // A character of a number: digits, sign, point, exponent.
+  // A typed character; any printable one is taken, so that a wrong one is
+  // named when the value is refused.
   void type(char c);
   void backspace();
   // Holds the selected row's variable at the typed value; false with `error`
@@ -35,8 +47,9 @@ class TokenPanel {
   bool commit(host::SimVars& vars, std::string* error);
   void cancel();
 
-  // Holds a row's variable at its value moved by a drag of dx pixels; the
-  // step grows with the value, so small and large readings both move well.
+  // Holds a row's variable at its value moved by a drag of dx pixels: the
+  // whole of the token's range in kDragRangePx, whatever its value now.
+  static constexpr double kDragRangePx = 400.0;
   void drag(host::SimVars& vars, int row, double dx_px) const;
   void release(host::SimVars& vars, int row) const;
 
@@ -45,7 +58,10 @@ class TokenPanel {
 
  private:
   std::vector<uint32_t> tokens_;
+  int rows_shown(double height) const;
+
   int selected_ = -1;
+  int first_ = 0;  // the first row shown
   std::string typed_;
 };
 

@@ -1,53 +1,21 @@
 #include "previewer/window.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/anim_png.h"
-#include "host/overlay.h"
-#include "host/placeholders.h"
-#include "host/token_names.h"
 #include "previewer/preview.h"
-#include "render/shapes.h"
+#include "previewer/screenshots.h"
 
 namespace preview {
 
 namespace {
 
-constexpr int kStatusBarPx = 22;
-constexpr double kTooltipDelayS = 0.4;
-constexpr double kMaxStepS = 0.25;
-
-struct KeyFailure {
-  SDL_Keycode key;
-  uint32_t failure;
-  const char* name;
-};
-constexpr KeyFailure kFailureKeys[] = {
-    {SDLK_F3, FAILURE_PITOT_STATIC, "pitot-static"},    {SDLK_F6, FAILURE_AIRSPEED, "airspeed"},
-    {SDLK_F7, FAILURE_ALTIMETER, "altimeter"},          {SDLK_F8, FAILURE_ATTITUDE, "attitude"},
-    {SDLK_F10, FAILURE_FUEL_INDICATORS, "fuel gauges"}, {SDLK_F11, FAILURE_COMPASS, "compass"},
-    {SDLK_t, FAILURE_TURN_COORDINATOR, "turn"},         {SDLK_v, FAILURE_VERTICAL_SPEED, "vertical speed"},
-    {SDLK_e, FAILURE_ELECTRICAL, "electrics"},
-};
-
-const char* const kKeyHelp[] = {
-    "Mouse: click, hold and drag the gauges' controls",
-    "Space pause   +/- speed   P scripted pilot on/off   S screenshot   H keys   Q quit",
-    "Arrows: up/down aim 500 ft higher/lower, left/right bank 10 deg",
-    "PgUp/PgDn throttle   Home/End propeller   G gear   W WEP",
-    "Failures: F3 pitot-static  F6 airspeed  F7 altimeter  F8 attitude",
-    "          F10 fuel gauges  F11 compass  T turn  V vertical speed  E electrics",
-    "Panel makers: O mouse overlay  N night  K token panel  Tab next window  [ ] or wheel zoom",
-    "Token panel: click a value and type, Enter holds it; drag a value; R releases it",
-};
-constexpr double kZoomStep = 1.25;
+// Room left around a window opened as large as the screen allows, for the
+// window manager's frame and panels.
+constexpr int kScreenMarginPx = 60;
 
 // A 16 x 16 arrow cursor pointing up or down (the knob's two halves).
 SDL_Cursor* arrow_cursor(bool up) {
@@ -63,33 +31,62 @@ SDL_Cursor* arrow_cursor(bool up) {
   return SDL_CreateCursor(data, mask, 16, 16, 7, up ? 0 : 15);
 }
 
-}  // namespace
-
-PanelPoint window_to_panel(double window_x, double window_y, int window_w, int window_h, int frame_w, int frame_h,
-                           double scale) {
-  const double fx = window_w > 0 ? window_x * frame_w / window_w : window_x;
-  const double fy = window_h > 0 ? window_y * frame_h / window_h : window_y;
-  return {fx / scale, fy / scale};
+// SDL's key as the key table names it. SDL names a printable key by its
+// character already; the keypad's keys count as the main ones.
+int32_t table_key(SDL_Keycode sym) {
+  if (sym > 0 && sym < 128) return sym;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return function_key(sym - SDLK_F1 + 1);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return '1' + (sym - SDLK_KP_1);
+  switch (sym) {
+    case SDLK_KP_0:
+      return '0';
+    case SDLK_KP_ENTER:
+      return kKeyReturn;
+    case SDLK_KP_PLUS:
+      return '+';
+    case SDLK_KP_MINUS:
+      return '-';
+    case SDLK_KP_PERIOD:
+      return '.';
+    case SDLK_UP:
+      return kKeyUp;
+    case SDLK_DOWN:
+      return kKeyDown;
+    case SDLK_LEFT:
+      return kKeyLeft;
+    case SDLK_RIGHT:
+      return kKeyRight;
+    case SDLK_PAGEUP:
+      return kKeyPageUp;
+    case SDLK_PAGEDOWN:
+      return kKeyPageDown;
+    case SDLK_HOME:
+      return kKeyHome;
+    case SDLK_END:
+      return kKeyEnd;
+    default:
+      return kKeyNone;
+  }
 }
 
-std::string claim_screenshot_path(const std::string& dir, int* next, std::string* error) {
-  constexpr int kMaxTries = 100000;
-  for (int tries = 0; tries < kMaxTries; ++tries) {
-    const std::string path = dir + "/valdane-" + std::to_string((*next)++) + ".png";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      *error = "cannot save a screenshot as " + path + ": " + std::strerror(errno);
-      return "";
-    }
+bool shift_held() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+std::string sdl_error() {
+  const char* e = SDL_GetError();
+  return std::string(e && *e ? e : "no reason given");
+}
+
+// The display the environment names, for a message that says which one
+// could not be opened.
+std::string named_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return std::string("\"") + v + "\" (" + name + ")";
   }
-  *error = "cannot save a screenshot in " + dir + ": every name up to valdane-" + std::to_string(*next - 1) +
-           ".png is taken";
   return "";
 }
+
+}  // namespace
 
 std::string display_problem() {
   auto set = [](const char* name) {
@@ -101,13 +98,12 @@ std::string display_problem() {
   return "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; use --out to draw to a file";
 }
 
-Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir, Workbench* bench)
-    : cockpit_(cockpit), bench_(bench), scale_(scale), screenshot_dir_(std::move(screenshot_dir)) {}
+Window::Window(host::Cockpit& cockpit, double scale, std::string screenshot_dir, Workbench& bench)
+    : cockpit_(cockpit), bench_(bench), controls_(cockpit, bench, scale), screenshot_dir_(std::move(screenshot_dir)) {}
 
 Window::~Window() {
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
-  canvas_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -115,12 +111,10 @@ Window::~Window() {
 }
 
 bool Window::open(std::string* error) {
-  auto sdl_error = [] {
-    const char* e = SDL_GetError();
-    return std::string(e && *e ? e : "no reason given");
-  };
+  const std::string display = named_display();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = "--window needs a display, and none could be opened: " + sdl_error();
+    *error = display.empty() ? "--window needs a display, and none could be opened: " + sdl_error()
+                             : "--window cannot open display " + display + ": " + sdl_error();
     return false;
   }
   // SDL falls back to drivers that show nothing; a window nobody sees is no window.
@@ -128,20 +122,31 @@ bool Window::open(std::string* error) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    *error = std::string("--window needs a display; SDL found only its \"") + driver + "\" video driver";
+    *error = display.empty()
+                 ? std::string("--window needs a display; SDL found only its \"") + driver + "\" video driver"
+                 : "--window cannot open display " + display +
+                       ": no display server answers there (check the variable, or use --out)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  width_ = static_cast<int>(std::lround(cockpit_.panel.width() * scale_));
-  height_ = static_cast<int>(std::lround(cockpit_.panel.height() * scale_)) + kStatusBarPx;
-  window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+  // The panel at its zoom, or as much of it as the screen holds.
+  const ZoomView& view = controls_.view();
+  int width = std::max(1, view.content_w()), height = std::max(1, view.content_h()) + kStatusBarPx;
+  SDL_Rect screen{};
+  const bool clipped = SDL_GetDisplayUsableBounds(0, &screen) == 0 &&
+                       (width > screen.w - kScreenMarginPx || height > screen.h - kScreenMarginPx);
+  if (clipped) {
+    width = std::min(width, screen.w - kScreenMarginPx);
+    height = std::min(height, screen.h - kScreenMarginPx);
+  }
+  window_ = SDL_CreateWindow("Valdane panel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     *error = "cannot open a window: " + sdl_error();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  // The picture is drawn by the renderer and only copied: the software renderer
+  // The picture is drawn in memory and only copied: the software renderer
   // copies it into the window without a GL stack, which without a GPU
   // (llvmpipe under a virtual X server) costs a share of a core for every
   // presented frame, and only the rectangles that changed.
@@ -156,47 +161,35 @@ bool Window::open(std::string* error) {
   cursors_[1] = arrow_cursor(true);
   cursors_[2] = arrow_cursor(false);
   cursors_[3] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  follow_window_size();
+  if (clipped) {
+    controls_.fit();
+    controls_.set_status("the panel is larger than the screen: fitted (1 for actual size)");
+  }
   return make_frame(error);
 }
 
-bool Window::make_frame(std::string* error) {
-  canvas_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  width_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.width() * scale_)));
-  height_ = std::max(1, static_cast<int>(std::lround(cockpit_.panel.height() * scale_))) + kStatusBarPx;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-  frame_.resize(width_, height_);
-  if (texture_ == nullptr) {
-    const char* e = SDL_GetError();
-    *error = "cannot make the window's " + std::to_string(width_) + " x " + std::to_string(height_) +
-             " frame: " + (e && *e ? e : "no reason given");
-    return false;
-  }
-  canvas_ = std::make_unique<host::PanelCanvas>(frame_.view(), scale_, kPanelPaint);
-  status_line_[0] = '\0';
-  present_all_ = true;
-  return true;
-}
-
-void Window::set_scale(double scale) {
-  scale = std::fmin(kMaxScale, std::fmax(kMinScale, scale));
-  if (scale == scale_) return;
-  scale_ = scale;
-  std::string error;
-  if (!make_frame(&error)) {
-    status_ = error;
-    return;
-  }
-  SDL_SetWindowSize(window_, width_, height_);
-  char text[48];
-  std::snprintf(text, sizeof text, "zoom %g", scale_);
-  status_ = text;
-}
-
-PanelPoint Window::to_panel(int window_x, int window_y) const {
+void Window::follow_window_size() {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return window_to_panel(window_x, window_y, w, h, width_, height_, scale_);
+  controls_.resize(w, h);
+}
+
+bool Window::make_frame(std::string* error) {
+  geometry_ = controls_.geometry();
+  present_all_ = true;
+  const int w = std::max(1, controls_.width()), h = std::max(1, controls_.height());
+  if (texture_ == nullptr || w != texture_w_ || h != texture_h_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_w_ = w;
+    texture_h_ = h;
+    if (texture_ == nullptr) {
+      *error = "cannot make the window's " + std::to_string(w) + " x " + std::to_string(h) + " frame: " + sdl_error();
+      return false;
+    }
+  }
+  return frame_.make(controls_, error);
 }
 
 void Window::set_cursor(int id) {
@@ -205,198 +198,64 @@ void Window::set_cursor(int id) {
   SDL_Cursor* c = cursors_[0];
   if (id == CURSOR_UP) c = cursors_[1];
   if (id == CURSOR_DOWN) c = cursors_[2];
-  if (id == CURSOR_HAND) c = cursors_[3];
-  if (id == CURSOR_GRAB) c = cursors_[3];
+  if (id == CURSOR_HAND || id == CURSOR_GRAB) c = cursors_[3];
   if (c) SDL_SetCursor(c);
 }
 
-bool Window::in_token_panel(double frame_x) const {
-  return bench_ && bench_->tokens_shown() && frame_x >= width_ - TokenPanel::kWidthPx;
+void Window::take_screenshot() {
+  std::string error;
+  const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
+  controls_.set_status(!path.empty() && save_screenshot(path, &error) ? "saved " + path : error);
 }
 
-// The workbench's keys, and typing into the token panel, which takes every
-// key of a number while a value is being typed.
-bool Window::workbench_key(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LEFTBRACKET:
-      set_scale(scale_ / kZoomStep);
-      return true;
-    case SDLK_RIGHTBRACKET:
-      set_scale(scale_ * kZoomStep);
-      return true;
-    default:
-      break;
-  }
-  if (bench_ == nullptr) return false;
-  TokenPanel& tokens = bench_->tokens();
-  host::SimVars& vars = cockpit_.aircraft.vars;
-  if (bench_->tokens_shown() && tokens.selected() >= 0) {
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-      std::string error;
-      status_ = tokens.commit(vars, &error) ? "held" : error;
-      return true;
-    }
-    if (key == SDLK_ESCAPE) {
-      tokens.cancel();
-      return true;
-    }
-    if (key == SDLK_BACKSPACE) {
-      tokens.backspace();
-      return true;
-    }
-    if (key > 0 && key < 128 && std::strchr("0123456789+-.e", static_cast<char>(key))) {
-      tokens.type(static_cast<char>(key));
-      return true;
-    }
-  }
-  if (bench_->tokens_shown() && key == SDLK_r) {
-    const int row = tokens.selected() >= 0 ? tokens.selected() : tokens.row_at(pointer_y_ * scale_);
-    tokens.release(vars, row);
-    tokens.cancel();
-    status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
-    return true;
-  }
-  const char c = key == SDLK_TAB ? '\t' : key == SDLK_o ? 'o' : key == SDLK_n ? 'n' : key == SDLK_k ? 'k' : '\0';
-  if (c == '\0') return false;
-  status_ = bench_->key(c);
-  if (c == '\t') {
-    std::string error;
-    if (!make_frame(&error)) status_ = error;
-    SDL_SetWindowSize(window_, width_, height_);
-  }
-  canvas_->invalidate();
-  return true;
-}
-
-void Window::handle_key(SDL_Keycode key) {
-  if (workbench_key(key)) return;
-  host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
-  const host::SimVars& vars = cockpit_.aircraft.vars;
-  auto lever = [&](uint32_t token, uint32_t event, double step) {
-    const double v = std::fmin(16383.0, std::fmax(0.0, vars.get(token) + step));
-    cockpit_.panel.send_event(event, static_cast<uint32_t>(v));
-  };
-  for (const KeyFailure& f : kFailureKeys) {
-    if (f.key == key) {
-      const bool on = !cockpit_.panel.failure(f.failure);
-      cockpit_.panel.set_failure(f.failure, on);
-      status_ = std::string(f.name) + (on ? " failed" : " restored");
-      return;
-    }
-  }
-  switch (key) {
-    case SDLK_SPACE:
-      paused_ = !paused_;
-      break;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS:
-      speed_ = std::fmin(16.0, speed_ * 2.0);
-      break;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-      speed_ = std::fmax(0.25, speed_ / 2.0);
-      break;
-    case SDLK_UP:
-      pilot.altitude_ft += 500.0;
-      break;
-    case SDLK_DOWN:
-      pilot.altitude_ft = std::fmax(0.0, pilot.altitude_ft - 500.0);
-      break;
-    case SDLK_LEFT:
-      pilot.bank_deg = std::fmin(60.0, pilot.bank_deg + 10.0);
-      break;
-    case SDLK_RIGHT:
-      pilot.bank_deg = std::fmax(-60.0, pilot.bank_deg - 10.0);
-      break;
-    case SDLK_PAGEUP:
-      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, 1638.0);
-      break;
-    case SDLK_PAGEDOWN:
-      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, -1638.0);
-      break;
-    case SDLK_HOME:
-      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, 1638.0);
-      break;
-    case SDLK_END:
-      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, -1638.0);
-      break;
-    case SDLK_g:
-      pilot.gear_down = !pilot.gear_down;
-      break;
-    case SDLK_w:
-      pilot.wep = !pilot.wep;
-      break;
-    case SDLK_p:
-      cockpit_.sim.scenario_enabled = !cockpit_.sim.scenario_enabled;
-      status_ = cockpit_.sim.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
-      break;
-    case SDLK_h:
-      show_keys_ = !show_keys_;
-      break;
-    case SDLK_s: {
-      std::string error;
-      const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
-      status_ = !path.empty() && save_screenshot(path, &error) ? "saved " + path : error;
-      break;
-    }
-    default:
-      break;
+void Window::key_down(const SDL_KeyboardEvent& key) {
+  const KeyOutcome out = controls_.key(table_key(key.keysym.sym), (key.keysym.mod & KMOD_SHIFT) != 0);
+  if (out.quit) quit_ = true;
+  if (out.screenshot) take_screenshot();
+  if (out.widen_px != 0) {
+    // The token panel docks beside the panel: the window grows by its width
+    // (and shrinks back), the panel's view keeping its size.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_SetWindowSize(window_, std::max(1, w + out.widen_px), h);
+    follow_window_size();
   }
 }
 
 bool Window::handle_events() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
-    input_ = true;
     switch (ev.type) {
       case SDL_QUIT:
         return false;
       case SDL_KEYDOWN:
-        if ((ev.key.keysym.sym == SDLK_q || ev.key.keysym.sym == SDLK_ESCAPE) &&
-            !(bench_ && bench_->tokens_shown() && bench_->tokens().selected() >= 0))
-          return false;
-        handle_key(ev.key.keysym.sym);
+        key_down(ev.key);
+        if (quit_) return false;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT) {
-          const PanelPoint at = to_panel(ev.button.x, ev.button.y);
-          if (in_token_panel(at.x * scale_)) {
-            TokenPanel& tokens = bench_->tokens();
-            token_drag_row_ = tokens.row_at(at.y * scale_);
-            token_drag_x_ = at.x * scale_;
-            tokens.select(token_drag_row_);
-          } else {
-            cockpit_.input.mouse_down(at.x, at.y);
-          }
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_MIDDLE) break;
+        const MouseButton b = ev.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Middle;
+        if (ev.type == SDL_MOUSEBUTTONDOWN) {
+          controls_.press(ev.button.x, ev.button.y, b, shift_held());
+        } else {
+          controls_.release(b);
         }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT) {
-          cockpit_.input.mouse_up();
-          token_drag_row_ = -1;
-        }
-        break;
-      case SDL_MOUSEWHEEL:
-        if (ev.wheel.y != 0) set_scale(ev.wheel.y > 0 ? scale_ * kZoomStep : scale_ / kZoomStep);
-        break;
-      case SDL_MOUSEMOTION: {
-        const PanelPoint at = to_panel(ev.motion.x, ev.motion.y);
-        if (token_drag_row_ >= 0) {
-          // Dragging a value moves it instead of typing one.
-          bench_->tokens().cancel();
-          bench_->tokens().drag(cockpit_.aircraft.vars, token_drag_row_, at.x * scale_ - token_drag_x_);
-          token_drag_x_ = at.x * scale_;
-        }
-        pointer_x_ = at.x;
-        pointer_y_ = at.y;
-        still_s_ = 0.0;
-        cockpit_.input.mouse_move(pointer_x_, pointer_y_);
-        set_cursor(cockpit_.input.pointer_info(pointer_x_, pointer_y_).cursor);
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        controls_.wheel(x, y, ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        controls_.move(ev.motion.x, ev.motion.y);
+        set_cursor(controls_.cursor());
+        break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_LEAVE) pointer_x_ = pointer_y_ = -1.0;
+        if (ev.window.event == SDL_WINDOWEVENT_LEAVE) controls_.leave();
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) follow_window_size();
         present_all_ = true;  // exposed, moved, shown: the window wants its picture again
         break;
       default:
@@ -407,203 +266,69 @@ bool Window::handle_events() {
 }
 
 void Window::step(double real_dt) {
-  real_dt = std::fmin(real_dt, kMaxStepS);
-  still_s_ += real_dt;
-  // Gauges update at the panel rate; a paused panel still answers clicks.
-  pending_s_ += paused_ ? 0.0 : real_dt * speed_;
-  const double frame_s = 1.0 / host::kFrameRateHz;
-  if (paused_) {
-    // A held repeat area keeps repeating on wall time while the panel stands.
-    cockpit_.input.tick(real_dt);
-    if (input_ || cockpit_.input.holding()) cockpit_.sim.advance(0.0);
-  } else {
-    while (pending_s_ >= frame_s) {
-      cockpit_.sim.advance(frame_s);
-      pending_s_ -= frame_s;
-    }
-  }
-  if (bench_ && bench_->poll()) {
-    // A file of the panel changed: it was built again, perhaps at a new size.
+  controls_.step(real_dt);
+  if (controls_.geometry() != geometry_) {
     std::string error;
-    const int old_w = width_, old_h = height_;
-    if (!make_frame(&error)) status_ = error;
-    if (width_ != old_w || height_ != old_h) SDL_SetWindowSize(window_, width_, height_);
-    status_ = bench_->problem().empty() ? "built again from the changed files" : bench_->problem();
+    if (!make_frame(&error)) controls_.set_status(error);
   }
-  input_ = false;
   present();
 }
 
-int Window::wait_ms() const {
-  double wait_s = 1.0;
-  if (!paused_) wait_s = (1.0 / host::kFrameRateHz - pending_s_) / speed_;
-  // A held repeat area fires on wall time, paused or not.
-  if (cockpit_.input.holding()) wait_s = std::fmin(wait_s, host::kRepeatS / 2);
-  if (pointer_x_ >= 0 && still_s_ < kTooltipDelayS) wait_s = std::fmin(wait_s, kTooltipDelayS - still_s_);
-  return std::max(1, static_cast<int>(std::ceil(wait_s * 1000.0)));
-}
-
-Window::Overlay Window::overlay_now() const {
-  Overlay o;
-  o.keys = show_keys_;
-  if (pointer_x_ >= 0 && still_s_ >= kTooltipDelayS) {
-    o.tooltip = cockpit_.input.pointer_info(pointer_x_, pointer_y_).help;
-    if (!o.tooltip.empty()) {
-      o.tooltip_x = pointer_x_ * scale_;
-      o.tooltip_y = pointer_y_ * scale_;
-    }
-  }
-  return o;
-}
-
-constexpr double kWindowTextPx = 12;
-constexpr render::FontFace kWindowFace = render::FontFace::Regular;
-
-Window::TooltipLayout Window::tooltip_layout(const Overlay& o) const {
-  const double advance = render::text_width(kWindowFace, kWindowTextPx, o.tooltip);
-  return {std::fmin(o.tooltip_x + 14, width_ - advance - 12), o.tooltip_y + 22, advance};
-}
-
-host::DeviceBox Window::tooltip_box(const Overlay& o) const {
-  if (o.tooltip.empty()) return {};
-  const TooltipLayout l = tooltip_layout(o);
-  return {static_cast<int>(std::floor(l.x - 7)), static_cast<int>(std::floor(l.y - 16)),
-          static_cast<int>(std::ceil(l.x + l.advance + 7)), static_cast<int>(std::ceil(l.y + 8))};
-}
-
-host::DeviceBox Window::keys_box() const {
-  const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
-  return {20, 20, 580, 40 + n * 18};
-}
-
-// Redraws the panel where it changed, the overlays over what was redrawn
-// under them and the status bar when its line changed, then hands the
-// changed rectangles to the texture. Nothing changed, nothing presented.
+// Draws what changed and hands the changed rectangles to the texture.
+// Nothing changed, nothing presented.
 void Window::present() {
-  const render::Target frame = frame_.target();
-  host::PanelCanvas& canvas = *canvas_;
-  const View view = bench_ ? bench_->view() : View{};
-  const host::Lighting lighting = view.night ? host::Lighting::Night : host::Lighting::Day;
-  if (lighting != cockpit_.panel.lighting()) canvas.invalidate();
-  cockpit_.panel.set_lighting(lighting);
-  // The overlay and the token panel change with the pointer and every
-  // reading: drawn whole over a panel drawn whole.
-  const bool extras = view.overlay || (bench_ && bench_->tokens_shown());
-  if (extras) canvas.invalidate();
-  canvas.find_changes(cockpit_.panel);
-  const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
-  const Overlay now = overlay_now();
-  const host::DeviceBox tooltip = tooltip_box(now);
-  const host::DeviceBox keys = now.keys ? keys_box() : host::DeviceBox{};
-  // An overlay is drawn whole over a panel redrawn under all of it: the key
-  // list is translucent.
-  canvas.keep_whole(tooltip);
-  canvas.keep_whole(keys);
-  if (!(now == shown_)) {
-    canvas.add_damage(shown_tooltip_box_);
-    if (shown_.keys) canvas.add_damage(keys_box());
-    canvas.add_damage(tooltip);
-    canvas.add_damage(keys);
-  }
-  canvas.redraw(cockpit_.panel);
-  const host::Damage& damage = canvas.damage();
-  if (view.overlay) host::draw_overlay(frame, render::Affine::scaling(scale_, scale_), cockpit_.panel);
-  if (bench_ && bench_->tokens_shown()) draw_token_panel(frame);
-  if (damage.intersects(tooltip)) draw_tooltip(frame, now);
-  if (damage.intersects(keys)) draw_keys(frame);
-  shown_ = now;
-  shown_tooltip_box_ = tooltip;
-  // Status bar.
-  char line[256];
-  std::string failed;
-  for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? " " : ",") + std::to_string(f);
-  std::snprintf(line, sizeof line, "t %6.1f s   x%g%s   %s   failures:%s   %s   %s   (H: keys)", cockpit_.sim.time_s(),
-                speed_, paused_ ? " paused" : "", cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
-                failed.empty() ? " none" : failed.c_str(), pointer_line().c_str(), status_.c_str());
-  const host::DeviceBox status_box{0, height_ - kStatusBarPx, width_, height_};
-  const bool status_changed = whole || damage.intersects(status_box) || std::strcmp(line, status_line_) != 0;
-  if (status_changed) {
-    std::memcpy(status_line_, line, sizeof line);
-    render::fill_box(frame, status_box.pixels(), {0.06, 0.06, 0.06});
-    host::draw_label(frame, {}, kWindowFace, 6, height_ - 7, kWindowTextPx, {0.85, 0.85, 0.8}, line);
-  }
-  if (damage.empty() && !status_changed && !present_all_) return;
-  const auto* pixels = reinterpret_cast<const uint8_t*>(frame_.row(0));
-  const int stride = frame_.width() * 4;
+  frame_.draw(cockpit_, bench_, controls_);
+  const host::Damage& changed = frame_.changed();
+  if (changed.empty() && !present_all_) return;
+  const uint8_t* pixels = frame_.pixels();
+  const int stride = frame_.stride();
   // The software renderer keeps its picture between frames: only the changed
   // rectangles are copied into it. Others start from a cleared one.
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   const bool kept = (info.flags & SDL_RENDERER_SOFTWARE) && !present_all_;
   if (!kept) SDL_RenderClear(renderer_);
-  auto upload = [&](const host::DeviceBox& b) {
+  for (const host::DeviceBox& box : changed) {
+    const host::DeviceBox b = box.clipped({0, 0, texture_w_, texture_h_});
+    if (b.empty()) continue;
     const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     SDL_UpdateTexture(texture_, &r, pixels + b.y0 * stride + b.x0 * 4, stride);
     if (kept) SDL_RenderCopy(renderer_, texture_, &r, &r);
-  };
-  for (const host::DeviceBox& b : damage) upload(b);
-  if (status_changed) upload(status_box);
-  if (!kept) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
+  if (!kept) {
+    // The whole frame, unstretched: the window and the frame have one size.
+    const SDL_Rect all{0, 0, texture_w_, texture_h_};
+    if (present_all_) SDL_UpdateTexture(texture_, &all, pixels, stride);
+    SDL_RenderCopy(renderer_, texture_, &all, &all);
+  }
   SDL_RenderPresent(renderer_);
   present_all_ = false;
 }
 
-void Window::draw_token_panel(const render::Target& t) {
-  bench_->tokens().draw(t, cockpit_.aircraft.vars, width_ - TokenPanel::kWidthPx, 0, height_ - kStatusBarPx);
-}
-
-// What is under the pointer: with the workbench, its place in panel and
-// design pixels and what the area there does, or the token's value.
-std::string Window::pointer_line() const {
-  if (bench_ == nullptr || pointer_x_ < 0) return "";
-  if (in_token_panel(pointer_x_ * scale_)) {
-    const int row = bench_->tokens().row_at(pointer_y_ * scale_);
-    if (row < 0) return "";
-    const uint32_t token = bench_->tokens().tokens()[row];
-    char value[64];
-    std::snprintf(value, sizeof value, "%s = %.6g%s", host::token_label(token).c_str(),
-                  cockpit_.aircraft.vars.get(token), cockpit_.aircraft.vars.held(token) ? " (held)" : "");
-    return value;
-  }
-  if (!bench_->view().overlay) return "";
-  return host::pointer_position_text(cockpit_.panel, pointer_x_, pointer_y_);
-}
-
-void Window::draw_tooltip(const render::Target& t, const Overlay& o) {
-  const TooltipLayout l = tooltip_layout(o);
-  render::fill_rect(t, {}, l.x - 5, l.y - 14, l.advance + 10, 20, {1.0, 1.0, 0.88});
-  render::stroke_rect(t, {}, l.x - 5, l.y - 14, l.advance + 10, 20, {.width = 1}, {0.2, 0.2, 0.2});
-  host::draw_label(t, {}, kWindowFace, l.x, l.y, kWindowTextPx, {0.2, 0.2, 0.2}, o.tooltip);
-}
-
-void Window::draw_keys(const render::Target& t) {
-  const int n = static_cast<int>(sizeof kKeyHelp / sizeof kKeyHelp[0]);
-  render::fill_box(t, {20, 20, 580, 40 + n * 18}, {0, 0, 0, 0.85});
-  for (int i = 0; i < n; ++i)
-    host::draw_label(t, {}, kWindowFace, 32, 44 + i * 18, kWindowTextPx, {1, 1, 1}, kKeyHelp[i]);
-}
-
 bool Window::save_screenshot(const std::string& path, std::string* error) {
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Rect view = controls_.layout().view;
+  const int w = std::max(1, view.width), h = std::max(1, view.height);
+  const SDL_Rect area{view.x, view.y, w, h};
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (shot == nullptr ||
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+      SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
     *error = std::string("cannot read the window: ") + SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return false;
   }
   // The window is opaque: written as such, whatever the read left in alpha.
-  render::Surface image(width_, height_);
-  for (int y = 0; y < height_; ++y) {
+  render::Surface image(w, h);
+  for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
     uint32_t* out = image.view().row(y);
-    for (int x = 0; x < width_; ++x) out[x] = row[x] | 0xFF000000u;
+    for (int x = 0; x < w; ++x) out[x] = row[x] | 0xFF000000u;
   }
   SDL_FreeSurface(shot);
   host::PngStream png;
-  return png.open(path, width_, height_, 1, 1.0, error) && png.add_frame(image.view(), error) && png.finish(error);
+  return png.open(path, w, h, 1, 1.0, error) && png.add_frame(image.view(), error) && png.finish(error);
 }
 
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench* bench) {
+int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {
   const std::string no_display = display_problem();
   if (!no_display.empty()) {
     std::fprintf(stderr, "valdane-preview: %s\n", no_display.c_str());

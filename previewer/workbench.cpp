@@ -6,6 +6,8 @@ namespace preview {
 
 Workbench::Workbench(host::Cockpit& cockpit, Setup setup) : cockpit_(cockpit), setup_(std::move(setup)) {
   const host::PanelConfig config = layout_of(setup_);
+  last_good_ = config;
+  last_good_window_ = setup_.panel_window;
   for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
   if (const host::PanelWindow* chosen = host::find_window(config, setup_.panel_window))
     for (int i = 0; i < static_cast<int>(windows_.size()); ++i)
@@ -60,9 +62,18 @@ void Workbench::rebuild() {
     window_ = -1;
     setup_.panel_window.clear();
   }
-  rebuild_panel(cockpit_, setup_);
+  rebuild_panel(cockpit_, config, setup_.panel_window);
   const host::Panel& panel = cockpit_.panel;
   problem_ = nothing_to_draw(panel);
+  if (!problem_.empty()) {
+    // Built again from the layout that last drew, with the files as they
+    // are now; the message says why the new one did not.
+    rebuild_panel(cockpit_, last_good_, last_good_window_);
+    problem_ += " (the last good panel stays on screen)";
+  } else {
+    last_good_ = config;
+    last_good_window_ = setup_.panel_window;
+  }
   if (problem_.empty() && !panel.messages().empty()) {
     problem_ = panel.messages().front();
     if (panel.messages().size() > 1) problem_ += " (and " + std::to_string(panel.messages().size() - 1) + " more)";

@@ -25,7 +25,9 @@ class Workbench {
   // Builds the panel again when a watched file changed; true when it did.
   bool poll();
   // Builds the panel again from the files as they are now. A layout that no
-  // longer gives a window keeps the panel that is on screen, with the error.
+  // longer gives a window, or leaves nothing to draw (only hidden windows, no
+  // gauge, no module that loads), keeps the last good panel on screen, with
+  // the error.
   void rebuild();
 
   // The last rebuild's problem, empty when it drew cleanly.
@@ -51,6 +53,9 @@ class Workbench {
   std::vector<std::string> windows_;  // the layout's windows, by name
   int window_ = -1;                   // index into windows_, -1: every visible one
   std::string problem_;
+  // The layout and window of the last panel that had something to draw.
+  host::PanelConfig last_good_;
+  std::string last_good_window_;
 };
 
 }  // namespace preview

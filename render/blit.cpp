@@ -82,6 +82,8 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
 // The bilinear colour at (u, v), which must lie inside the bordered picture.
 inline uint32_t colour_at(const uint32_t* origin, ptrdiff_t stride, int64_t u, int64_t v) {
   const uint32_t* p = origin + static_cast<ptrdiff_t>(v >> 32) * stride + static_cast<ptrdiff_t>(u >> 32);
+  // Most of a needle's rectangle is transparent: no blend for it.
+  if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) return 0;
   const uint32_t fx = static_cast<uint32_t>(u) >> 24, fy = static_cast<uint32_t>(v) >> 24;
   return lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), fy);
 }
@@ -192,7 +194,7 @@ void blit_whole(const Target& t, const Image& image, int dx, int dy, const Image
     } else if (tinted) {
       for (int i = 0; i < n; ++i) d[i] = over(t.tint.apply(s[i]), d[i]);
     } else {
-      for (int i = 0; i < n; ++i) d[i] = over(s[i], d[i]);
+      over_row(d, s, n);
     }
   }
 }

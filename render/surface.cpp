@@ -29,6 +29,22 @@ uint32_t premultiplied(const Colour& c) {
 
 Tint Tint::of(double r, double g, double b) { return {multiplier(r), multiplier(g), multiplier(b)}; }
 
+void over_row(uint32_t* dest, const uint32_t* source, int n) {
+  for (int i = 0; i < n;) {
+    const uint32_t a = source[i] >> 24;
+    int j = i + 1;
+    if (a == 0xFF) {
+      while (j < n && (source[j] >> 24) == 0xFF) ++j;
+      std::memcpy(dest + i, source + i, (j - i) * sizeof(uint32_t));
+    } else if (a == 0) {
+      while (j < n && (source[j] >> 24) == 0) ++j;
+    } else {
+      dest[i] = source[i] + scale_pixel(dest[i], 0xFF - a);
+    }
+    i = j;
+  }
+}
+
 Surface::Surface(int width, int height) { resize(width, height); }
 
 void Surface::resize(int width, int height) {
@@ -96,7 +112,7 @@ void put(const Target& t, const PixelView& source, int x, int y) {
     } else if (kReplace) {
       for (int i = 0; i < n; ++i) d[i] = t.tint.apply(s[i]);
     } else if (!tinted) {
-      for (int i = 0; i < n; ++i) d[i] = over(s[i], d[i]);
+      over_row(d, s, n);
     } else {
       for (int i = 0; i < n; ++i) d[i] = over(t.tint.apply(s[i]), d[i]);
     }

@@ -45,6 +45,10 @@ inline uint32_t over(uint32_t source, uint32_t dest) {
   return source + scale_pixel(dest, 0xFF - a);
 }
 
+// A row of `n` premultiplied pixels over another: opaque runs copied whole,
+// transparent runs skipped, the rest blended.
+void over_row(uint32_t* dest, const uint32_t* source, int n);
+
 // A multiply of the colour channels of everything drawn, each 0..256
 // (256: unchanged). Alpha is kept, so that what lies under a drawn pixel
 // keeps its own light.

@@ -83,4 +83,91 @@ TEST(Overlay, PointerReadsInPanelAndDesignPixels) {
   EXPECT_EQ(host::pointer_position_text(cockpit->panel, 5, 5), "panel 5, 5");
 }
 
+// Labels are placed whole: inside a box that holds them, else beside it on
+// the panel with a leader line, never over a label placed before.
+TEST(OverlayLabels, ALabelTooLongForItsBoxGoesBesideItWhole) {
+  using K = host::OverlayBox;
+  auto width = [](const std::string& text) { return 6.0 * text.size(); };  // 6 px a character
+  const std::string click = "click: event CLOCK_BACK";                     // 138 px, 142 with its padding
+  const struct Case {
+    const char* what;
+    std::vector<host::OverlayBox> boxes;
+    double panel_w, panel_h;
+    // Expected place of the last box's label.
+    double x, y;
+    bool leader;
+  } cases[] = {
+      {"fits inside", {{K::Area, 0, 10, 10, 200, 40, click}}, 400, 300, 11, 11, false},
+      {"too narrow: to the right", {{K::Area, 0, 10, 10, 20, 20, click}}, 400, 300, 33, 10, true},
+      {"at the right edge: to the left", {{K::Area, 0, 380, 10, 20, 20, click}}, 400, 300, 380 - 3 - 142, 10, true},
+      {"too low: inside is too short", {{K::Area, 0, 10, 10, 200, 8, click}}, 400, 300, 213, 10, true},
+      {"right and left taken: below",
+       {{K::Area, 0, 150, 10, 20, 20, click},
+        {K::Area, 0, 150, 10, 20, 20, click},
+        {K::Area, 0, 150, 10, 20, 20, click}},
+       400,
+       300,
+       150,
+       33,
+       true},
+      {"a region's help at its box's foot", {{K::Region, 0, 0, 0, 300, 100, "Altimeter"}}, 400, 300, 1, 87, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<host::LabelPlace> places = host::place_labels(c.boxes, c.panel_w, c.panel_h, width);
+    ASSERT_EQ(places.size(), c.boxes.size());
+    const host::LabelPlace& p = places.back();
+    EXPECT_DOUBLE_EQ(p.x, c.x);
+    EXPECT_DOUBLE_EQ(p.y, c.y);
+    EXPECT_DOUBLE_EQ(p.width, width(c.boxes.back().label) + 4) << "never cut";
+    EXPECT_EQ(p.leader, c.leader);
+    for (const host::LabelPlace& q : places) {
+      EXPECT_GE(q.x, 0);
+      EXPECT_LE(q.x + q.width, c.panel_w);
+    }
+    if (p.leader) {
+      const host::OverlayBox& b = c.boxes.back();
+      EXPECT_TRUE(p.from_x >= b.x && p.from_x <= b.x + b.width && p.from_y >= b.y && p.from_y <= b.y + b.height)
+          << "the leader starts on its box";
+      EXPECT_TRUE(p.to_x >= p.x && p.to_x <= p.x + p.width && p.to_y >= p.y && p.to_y <= p.y + p.height)
+          << "and ends on its label";
+    }
+  }
+}
+
+// On the sample panel's small areas no two labels overlap, and none is cut.
+TEST(OverlayLabels, TheClocksSmallAreasGetWholeLabelsThatDoNotOverlap) {
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\ngauge01=Valdane!VSI, 300, 10\n");
+  REQUIRE_PLACED(*cockpit, "Valdane!Clock");
+  const std::vector<host::OverlayBox> boxes = host::overlay_boxes(cockpit->panel);
+  auto width = [](const std::string& text) { return 5.5 * text.size(); };
+  const std::vector<host::LabelPlace> places =
+      host::place_labels(boxes, cockpit->panel.width(), cockpit->panel.height(), width);
+  int beside = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    SCOPED_TRACE(boxes[i].label);
+    EXPECT_DOUBLE_EQ(places[i].width, width(boxes[i].label) + 4);
+    beside += places[i].leader;
+    for (size_t j = 0; j < i; ++j) {
+      if (boxes[i].kind == host::OverlayBox::Gauge || boxes[j].kind == host::OverlayBox::Gauge) continue;
+      const host::LabelPlace &a = places[i], &b = places[j];
+      const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+      EXPECT_FALSE(overlap) << "over " << boxes[j].label;
+    }
+  }
+  EXPECT_GE(beside, 1) << "the clock's knob areas are too small for their labels";
+}
+
+// The status line gives an area's action whole where the pointer is.
+TEST(OverlayLabels, ThePointerNamesTheWholeActionOfTheAreaUnderIt) {
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\n");
+  REQUIRE_PLACED(*cockpit, "Valdane!Clock");
+  for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
+    if (b.kind != host::OverlayBox::Area) continue;
+    EXPECT_EQ(host::pointer_action_text(cockpit->panel, b.x + b.width / 2, b.y + b.height / 2),
+              "Valdane!Clock: " + b.label);
+  }
+  EXPECT_EQ(host::pointer_action_text(cockpit->panel, 1, 1), "");
+}
+
 }  // namespace

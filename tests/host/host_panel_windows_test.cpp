@@ -134,6 +134,13 @@ TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
   EXPECT_EQ(pixel_at(panel, 5, 399), 0xFF208040u);
   const host::PlacedGauge& clock = panel.placements()[0];
   EXPECT_NE(pixel_at(panel, 100 + clock.width / 2, 50 + clock.height / 2), 0xFF208040u) << "the clock over it";
+  // At night the background is lit as the rest of the panel: darker.
+  panel.set_lighting(host::Lighting::Night);
+  const uint32_t night = pixel_at(panel, 599, 5);
+  EXPECT_EQ(night >> 24, 0xFFu);
+  for (int shift : {16, 8, 0})
+    EXPECT_LE(night >> shift & 0xFF, (0xFF208040u >> shift & 0xFF) * host::kNightSpill[0] + 1) << std::hex << night;
+  EXPECT_NE(night, 0xFF208040u);
 }
 
 TEST_F(PanelFolder, AMissingBackgroundIsReportedAndThePanelStillDrawn) {

@@ -19,8 +19,9 @@
 #include <vector>
 
 #include "host/anim_png.h"
+#include "previewer/keys.h"
 #include "previewer/options.h"
-#include "previewer/window.h"
+#include "previewer/screenshots.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -133,6 +134,15 @@ TEST(PreviewOptions, BadValuesAreRefusedWithTheOptionTheValueAndTheRange) {
       {{"--from", "0", "--to", "10", "--step", "nan", out, png}, {"--step", "\"nan\""}},
       {{"--from", "-1", "--to", "10", "--step", "1", out, png}, {"--from", "\"-1\"", "0 to 100000"}},
       {{"--window", "--from", "0", "--to", "1", "--step", "1"}, {"--window"}},
+      // Given twice: refused, not the last taken; a token set twice likewise.
+      {{"--at", "5", "--at", "6", out, png}, {"--at", "given twice"}},
+      {{"--scale", "2", "--window", "--scale", "3"}, {"--scale", "given twice"}},
+      {{"--window", "--window"}, {"--window", "given twice"}},
+      {{"--set", "AIRSPEED=1", "--set", "airspeed=2", out, png},
+       {"--set", "airspeed=2", "AIRSPEED", "already set to 1"}},
+      // Checked before the window opens, not when S is pressed.
+      {{"--window", "--screenshots", "/nonexistent"}, {"--screenshots", "/nonexistent", "No such file or directory"}},
+      {{"--window", "--screenshots", "/etc/hostname"}, {"--screenshots", "not a folder"}},
   };
   for (const BadOption& c : cases) {
     const std::string error = parse_error(c.args);
@@ -156,7 +166,7 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   EXPECT_EQ(o.scale, 0.5);
   EXPECT_EQ(o.failures, (std::vector<uint32_t>{20, 8}));
   EXPECT_EQ(o.kind, preview::OutputKind::Png);
-  EXPECT_EQ(o.module_dirs, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(o.module_dirs, (std::vector<std::string>{"a", "b"})) << "--modules repeats";
   EXPECT_TRUE(o.strict);
   EXPECT_FALSE(o.scenario);
 
@@ -387,27 +397,7 @@ TEST(PreviewPanel, StepToReachesEachFramesMomentExactly) {
   EXPECT_EQ(changed, 30) << "no frame repeats the one before";
 }
 
-// --- The window's arithmetic
-
-TEST(PreviewWindow, PointerMapsThroughTheSameStretchAsTheDrawing) {
-  struct Case {
-    double wx, wy;
-    int window_w, window_h, frame_w, frame_h;
-    double scale, px, py;
-  } const cases[] = {
-      {100, 50, 1100, 642, 1100, 642, 1.0, 100, 50},    // as opened
-      {200, 100, 2200, 1284, 1100, 642, 1.0, 100, 50},  // twice the size
-      {100, 50, 550, 642, 1100, 642, 1.0, 200, 50},     // squeezed across only
-      {100, 50, 550, 321, 550, 321, 0.5, 200, 100},     // drawn at half scale
-      {30, 40, 0, 0, 100, 100, 1.0, 30, 40},            // a window not yet sized
-  };
-  for (const Case& c : cases) {
-    const preview::PanelPoint p =
-        preview::window_to_panel(c.wx, c.wy, c.window_w, c.window_h, c.frame_w, c.frame_h, c.scale);
-    EXPECT_DOUBLE_EQ(p.x, c.px) << c.window_w << " x " << c.window_h;
-    EXPECT_DOUBLE_EQ(p.y, c.py) << c.window_w << " x " << c.window_h;
-  }
-}
+// --- The window's screenshots
 
 TEST(PreviewWindow, ScreenshotsTakeTheNextFreeNameAndNeverOverwrite) {
   TempDir dir;
@@ -465,6 +455,10 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
       {"--panel " + good + modules + " --window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
        "needs a display", false},
       {"--panel " + dir.path() + "/missing.cfg" + modules + " --window", "DISPLAY=:99", 1, "nothing to draw", false},
+      // A display that is named but not there is named, not SDL's fallback.
+      {"--panel " + good + modules + " --window", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:987", 1,
+       "cannot open display \":987\" (DISPLAY)", false},
+      {"--window --screenshots " + dir.path() + "/none", "", 2, "--screenshots", false},
       {"--at 0 --free --panel " + good + modules + " --out " + out, "", 0, "running (no scenario)", true},
       {"--gauge Valdane!Nope" + modules + " --out " + out, "", 1, "no gauge named Nope", false},
       {"--panel " + good + modules + " --panel-window 4 --out " + out, "", 1, "no window \"4\"", false},
@@ -476,8 +470,46 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
     EXPECT_EQ(r.err.find("valdane-preview: \n"), std::string::npos) << "a blank message: " << r.err;
+    EXPECT_EQ(r.err.find("offscreen"), std::string::npos) << "SDL's fallback is not the user's problem: " << r.err;
     EXPECT_EQ(exists(out), c.writes) << c.args;
   }
+}
+
+// --help lists the window's keys as the key table writes them.
+TEST(PreviewProgram, HelpListsTheWindowKeys) {
+  const ProgramRun r = preview_run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find(preview::key_help_text(100, "  ")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Shift+arrows pan"), std::string::npos) << r.err;
+}
+
+// At night a window's background bitmap darkens with the rest of the panel.
+TEST(PreviewProgram, TheBackgroundDarkensAtNight) {
+  TempDir dir;
+  // A 2 x 2 24-bit bitmap of one light grey, and a layout that stretches it.
+  std::string bmp = "BM";
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  put(54 + 16, 4), put(0, 4), put(54, 4), put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (int row = 0; row < 2; ++row) put(0xC0C0C0, 3), put(0xC0C0C0, 3), put(0, 2);
+  dir.file("back.bmp", bmp);
+  const std::string cfg =
+      dir.file("p.cfg", "[Window00]\nsize_mm=400,300\nfile=back.bmp\ngauge00=Valdane!Clock, 200, 100\n");
+  const std::string modules = std::string(" --modules ") + host_test::module_dir();
+  auto corner = [&](const char* night) {
+    const std::string out = dir.path() + "/n.png";
+    const ProgramRun r = preview_run("--at 0 --panel " + cfg + modules + night + " --out " + out);
+    EXPECT_EQ(r.status, 0) << r.err;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(out.c_str());
+    const uint32_t p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s))[5];
+    cairo_surface_destroy(s);
+    return p & 0xFFFFFF;
+  };
+  EXPECT_EQ(corner(""), 0xC0C0C0u);
+  const uint32_t night = corner(" --night");
+  EXPECT_LT(night >> 8 & 0xFF, 0x30u) << std::hex << night;
 }
 
 // The workbench end to end: one gauge alone at a held reading, at its design

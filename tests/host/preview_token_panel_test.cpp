@@ -2,6 +2,7 @@
 // values held or refused, drags that hold a moved value, release.
 #include <gtest/gtest.h>
 
+#include "host/token_names.h"
 #include "previewer/token_panel.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
     const char* keys;
     bool held;
     double value;
-  } cases[] = {{"250", true, 250}, {"-1.5e3", true, -1500}, {"12a3", true, 123},  // letters are not taken
-               {"", false, 0},     {"1e999", false, 0},     {"--", false, 0},    {"1.2.3", false, 0}};
+  } cases[] = {{"250", true, 250}, {"-1.5e3", true, -1500}, {"12a3", false, 0},  // a letter is named, not dropped
+               {"abc", false, 0},  {"", false, 0},          {"1e999", false, 0}, {"--", false, 0}, {"1.2.3", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     vars.release(TOKEN_ALTITUDE);
@@ -45,7 +46,7 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
     EXPECT_EQ(vars.held(TOKEN_ALTITUDE), c.held);
     EXPECT_EQ(vars.get(TOKEN_ALTITUDE), c.held ? c.value : 7);
     if (!c.held) {
-      EXPECT_EQ(error.rfind("ALTITUDE wants a number", 0), 0u) << error;
+      EXPECT_EQ(error, std::string("ALTITUDE wants a number, got \"") + c.keys + "\"");
     }
     EXPECT_FALSE(vars.held(TOKEN_AIRSPEED));
   }
@@ -59,23 +60,61 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
   EXPECT_FALSE(panel.commit(vars, &error)) << "nothing selected";
 }
 
-TEST(TokenPanel, DragsHoldAMovedValueAndReleaseLetsGo) {
+// A drag moves a value by a share of its token's range, the same at any
+// value: a lever at rest moves as readily as one at full travel.
+TEST(TokenPanel, DragsHoldAValueMovedByItsRangeAndReleaseLetsGo) {
   TokenPanel panel;
-  panel.set_tokens({TOKEN_AIRSPEED, TOKEN_ENGINE_RPM});
+  panel.set_tokens({TOKEN_AIRSPEED, TOKEN_ENGINE_RPM, TOKEN_THROTTLE_LEVER});
   host::SimVars vars;
-  vars.set(TOKEN_ENGINE_RPM, 2000);
-  panel.drag(vars, 1, 20);  // 1 % of the value a pixel
-  EXPECT_DOUBLE_EQ(vars.get(TOKEN_ENGINE_RPM), 2200);
-  EXPECT_TRUE(vars.held(TOKEN_ENGINE_RPM));
+  const struct {
+    int row;
+    uint32_t token;
+    double from, dx, to;
+  } cases[] = {
+      {1, TOKEN_ENGINE_RPM, 2000, 20, 2000 + 20 * 3500 / TokenPanel::kDragRangePx},
+      {1, TOKEN_ENGINE_RPM, 0, 20, 20 * 3500 / TokenPanel::kDragRangePx},
+      {0, TOKEN_AIRSPEED, 0, -40, -40 * 500 / TokenPanel::kDragRangePx},
+      {2, TOKEN_THROTTLE_LEVER, 0, TokenPanel::kDragRangePx, host::kLeverTop},
+  };
+  for (const auto& c : cases) {
+    vars.release(c.token);
+    vars.set(c.token, c.from);
+    panel.drag(vars, c.row, c.dx);
+    EXPECT_DOUBLE_EQ(vars.get(c.token), c.to) << host::token_label(c.token) << " from " << c.from;
+    EXPECT_TRUE(vars.held(c.token));
+  }
   vars.set(TOKEN_ENGINE_RPM, 100);
-  EXPECT_DOUBLE_EQ(vars.get(TOKEN_ENGINE_RPM), 2200) << "held against the flight";
-  panel.drag(vars, 0, -40);  // small values move at least 0.05 a pixel
-  EXPECT_DOUBLE_EQ(vars.get(TOKEN_AIRSPEED), -2);
+  EXPECT_NE(vars.get(TOKEN_ENGINE_RPM), 100) << "held against the flight";
   panel.release(vars, 1);
   vars.set(TOKEN_ENGINE_RPM, 100);
   EXPECT_EQ(vars.get(TOKEN_ENGINE_RPM), 100);
   panel.drag(vars, 5, 10);  // no such row
   panel.release(vars, -1);
+}
+
+// A list longer than its column scrolls; the rows under the pointer follow.
+TEST(TokenPanel, ALongListScrollsAndKeepsTheSelectedRowInView) {
+  TokenPanel panel;
+  std::vector<uint32_t> tokens;
+  for (const host::TokenName& n : host::token_names()) tokens.push_back(n.token);
+  panel.set_tokens(tokens);
+  const double height = 6 * TokenPanel::kRowPx;  // the heading and five rows
+  EXPECT_EQ(panel.row_at(TokenPanel::kRowPx), 0);
+  panel.scroll(3, height);
+  EXPECT_EQ(panel.first_row(), 3);
+  EXPECT_EQ(panel.row_at(TokenPanel::kRowPx), 3);
+  panel.scroll(1000, height);
+  EXPECT_EQ(panel.first_row(), static_cast<int>(tokens.size()) - 5) << "the last row at the foot";
+  panel.scroll(-1000, height);
+  EXPECT_EQ(panel.first_row(), 0);
+  panel.select(4);
+  panel.select_next(1, height);
+  EXPECT_EQ(panel.selected(), 5);
+  EXPECT_EQ(panel.first_row(), 1) << "scrolled to show it";
+  panel.select_next(-3, height);
+  EXPECT_EQ(panel.first_row(), 1);
+  panel.select_next(-2, height);
+  EXPECT_EQ(panel.first_row(), 0);
 }
 
 }  // namespace

@@ -65,6 +65,39 @@ TEST_F(WorkbenchFolder, AnEditedLayoutIsBuiltAgainAtTheSameMoment) {
   EXPECT_NE(bench.problem().find("last good panel"), std::string::npos) << bench.problem();
 }
 
+// Edits that leave nothing to draw keep the last good panel, whole and at
+// its size, with the reason.
+TEST_F(WorkbenchFolder, AnEditThatLeavesNothingToDrawKeepsTheLastGoodPanel) {
+  auto cockpit = preview::make_cockpit(setup());
+  if (!cockpit->panel.find_placement("Valdane!Clock")) GTEST_SKIP() << "no modules";
+  preview::Workbench bench(*cockpit, setup());
+  const int w = cockpit->panel.width(), h = cockpit->panel.height();
+  const struct {
+    const char* what;
+    const char* layout;
+    const char* says;
+  } cases[] = {
+      {"only hidden windows", "[Window00]\nsize_mm=400,300\nvisible=0\ngauge00=Valdane!Clock, 0, 0\n",
+       "no gauge in a visible window"},
+      {"a window without gauges", "[Window00]\nsize_mm=400,300\n", "no gauge in a visible window"},
+      {"no module that loads", "[Window00]\nsize_mm=400,300\ngauge00=Nope!Clock, 0, 0\n", "could be loaded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.layout);
+    ASSERT_TRUE(bench.poll());
+    EXPECT_NE(bench.problem().find(c.says), std::string::npos) << bench.problem();
+    EXPECT_NE(bench.problem().find("last good panel"), std::string::npos) << bench.problem();
+    EXPECT_EQ(cockpit->panel.width(), w);
+    EXPECT_EQ(cockpit->panel.height(), h);
+    ASSERT_NE(cockpit->panel.find_placement("Valdane!Clock"), nullptr) << "the clock still drawn";
+  }
+  write("[Window00]\nsize_mm=500,300\ngauge00=Valdane!VSI, 0, 0\n");
+  ASSERT_TRUE(bench.poll());
+  EXPECT_EQ(bench.problem(), "");
+  EXPECT_EQ(cockpit->panel.width(), 500) << "a good edit is taken again";
+}
+
 TEST_F(WorkbenchFolder, TabWalksTheLayoutsWindowsAndKeysSwitchTheViews) {
   auto cockpit = preview::make_cockpit(setup());
   if (!cockpit->panel.find_placement("Valdane!Clock")) GTEST_SKIP() << "no modules";

@@ -8,8 +8,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
+#include "host/overlay.h"
 #include "previewer/preview.h"
 #include "previewer/workbench.h"
 
@@ -28,9 +32,10 @@ class WindowTest : public ::testing::Test {
     preview::Setup setup;
     setup.module_dirs = {VALDANE_MODULE_DIR};
     setup.scenario = false;
+    setup.panel_path = panel_path_;
     cockpit_ = preview::make_cockpit(setup);
     bench_ = std::make_unique<preview::Workbench>(*cockpit_, setup);
-    window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR, bench_.get());
+    window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR, *bench_);
     std::string error;
     ASSERT_TRUE(window_->open(&error)) << error;
     frames(10);
@@ -75,6 +80,49 @@ class WindowTest : public ::testing::Test {
     XFlush(display_);
     frames(2);
   }
+  void shift(bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Shift_L), down ? True : False, 0);
+    XFlush(display_);
+    frames(1);
+  }
+  // A point of the panel where the window shows it now (zoom and pan).
+  void pointer_to_shown(double panel_x, double panel_y) {
+    const preview::PanelPoint v = window_->controls().view().to_view(panel_x, panel_y);
+    pointer_to(v.x, v.y);
+  }
+  void click() {
+    button(true);
+    frames(1);
+    button(false);
+    frames(2);
+  }
+  void wheel(bool up) {
+    XTestFakeButtonEvent(display_, up ? 4 : 5, True, 0);
+    XTestFakeButtonEvent(display_, up ? 4 : 5, False, 0);
+    XFlush(display_);
+    frames(2);
+  }
+  std::pair<int, int> window_size() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->sdl_window(), &w, &h);
+    return {w, h};
+  }
+  void resize(int w, int h) {
+    SDL_SetWindowSize(window_->sdl_window(), w, h);
+    frames(4);
+    ASSERT_EQ(window_size(), std::make_pair(w, h)) << "the X server kept the window's size";
+  }
+  // The whole window as it is on screen, pixels as 0xRRGGBB, row by row.
+  std::vector<uint32_t> on_screen(int* w, int* h) {
+    SDL_GetWindowSize(window_->sdl_window(), w, h);
+    std::vector<uint32_t> out(static_cast<size_t>(*w) * *h);
+    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window_->sdl_window()), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   out.data(), *w * 4),
+              0)
+        << SDL_GetError();
+    for (uint32_t& p : out) p &= 0xFFFFFF;
+    return out;
+  }
   void screenshot(const char* name) {
     mkdir(VALDANE_ARTIFACT_DIR, 0755);
     std::string error;
@@ -95,6 +143,7 @@ class WindowTest : public ::testing::Test {
     return out;
   }
 
+  std::string panel_path_;  // empty: the built-in layout
   Display* display_ = nullptr;
   std::unique_ptr<host::Cockpit> cockpit_;
   std::unique_ptr<preview::Workbench> bench_;
@@ -155,27 +204,95 @@ TEST_F(WindowTest, AHeldRepeatAreaRepeatsWhilePaused) {
   EXPECT_EQ(cockpit_->sim.time_s(), time_before) << "still paused";
 }
 
-// A window made larger stretches the picture; the pointer lands where the
-// stretched picture shows the control, and the tooltip names it.
-TEST_F(WindowTest, AResizedWindowHitsWhatItShows) {
+// A resized window shows its frame unstretched at its new size, with one
+// status line at its foot, and the pointer hits what it shows.
+TEST_F(WindowTest, AResizedWindowShowsItsFrameUnstretched) {
   const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
-  if (alt == nullptr) GTEST_SKIP() << "the Altimeter is not in the built module";
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_->sdl_window(), &w, &h);
-  SDL_SetWindowSize(window_->sdl_window(), w * 2 / 3, h * 2 / 3);
-  frames(4);
-  int now_w = 0, now_h = 0;
-  SDL_GetWindowSize(window_->sdl_window(), &now_w, &now_h);
-  if (now_w == w) GTEST_SKIP() << "the X server kept the window's size";
+  ASSERT_NE(alt, nullptr);
+  const auto [w, h] = window_size();
+  constexpr uint32_t kStatusPaint = 0x0F0F0F;
+  for (const auto& [nw, nh] : {std::make_pair(w * 2 / 3, h * 2 / 3), std::make_pair(w + 100, h + 60)}) {
+    SCOPED_TRACE(std::to_string(nw) + " x " + std::to_string(nh));
+    resize(nw, nh);
+    frames(10);  // the clock's hands move: each changed box is pasted again
+    int sw = 0, sh = 0;
+    const std::vector<uint32_t> shown = on_screen(&sw, &sh);
+    ASSERT_EQ(window_->frame().width(), sw);
+    ASSERT_EQ(window_->frame().height(), sh);
+    int differ = 0;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x) {
+        const uint32_t f =
+            reinterpret_cast<const uint32_t*>(window_->frame().pixels() + y * window_->frame().stride())[x];
+        differ += (f & 0xFFFFFF) != shown[y * sw + x];
+      }
+    EXPECT_EQ(differ, 0) << "the window shows its frame, unstretched";
+    int status_rows = 0;
+    for (int y = 0; y < sh; ++y) status_rows += shown[y * sw + 1] == kStatusPaint;
+    EXPECT_EQ(status_rows, preview::kStatusBarPx) << "one status line";
+    EXPECT_EQ(shown[(sh - 1) * sw + 1], kStatusPaint) << "at the foot";
+    screenshot("window_resized.png");
+  }
   const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
-  const auto [x, y] = at(*alt, 147, 295);  // the knob's right half, as drawn in the smaller window
-  pointer_to(x, y, static_cast<double>(now_w) / w, static_cast<double>(now_h) / h);
+  const auto [x, y] = at(*alt, 147, 295);  // the knob's right half, where it is drawn
+  pointer_to_shown(x, y);
+  click();
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 1.0));
+}
+
+// Zoom and pan happen inside the window, which keeps its size; 1:1 is one
+// key away from any zoom, and a click still turns the altimeter's knob.
+TEST_F(WindowTest, ZoomAndPanInsideTheWindowAndClicksFollow) {
+  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
+  ASSERT_NE(alt, nullptr);
+  const auto size = window_size();
+  for (int i = 0; i < 10; ++i) key(XK_bracketright);
+  EXPECT_DOUBLE_EQ(window_->scale(), 8.0);
+  EXPECT_EQ(window_size(), size) << "the window keeps its size";
+  for (int i = 0; i < 20; ++i) key(XK_bracketleft);
+  EXPECT_DOUBLE_EQ(window_->scale(), 0.25);
+  key(XK_1);
+  EXPECT_EQ(window_->scale(), 1.0);
+  key(XK_bracketright);
+  key(XK_bracketright);
+  EXPECT_DOUBLE_EQ(window_->scale(), 1.5);
+  EXPECT_EQ(window_size(), size);
+  const auto [x, y] = at(*alt, 147, 295);
+  double expected_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  pointer_to_shown(x, y);
+  click();
+  expected_mb = std::min(1084.0, expected_mb + 1.0);
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), expected_mb);
+  screenshot("window_zoomed.png");
+
+  // A drag with Shift held pans; the gauges are not touched by it.
+  const int origin_x = window_->controls().view().origin_x(), origin_y = window_->controls().view().origin_y();
+  pointer_to(400, 300);
+  shift(true);
   button(true);
   frames(1);
+  pointer_to(300, 250);
   button(false);
+  shift(false);
   frames(2);
-  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 1.0));
-  screenshot("window_resized.png");
+  EXPECT_EQ(window_->controls().view().origin_x(), origin_x + 100);
+  EXPECT_EQ(window_->controls().view().origin_y(), origin_y + 50);
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), expected_mb);
+  pointer_to_shown(x, y);
+  click();
+  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, expected_mb + 1.0))
+      << "hit tests follow the pan";
+
+  // The wheel zooms at the pointer: the knob stays under it.
+  const preview::PanelPoint pointer = window_->controls().view().to_view(x, y);
+  wheel(true);
+  EXPECT_DOUBLE_EQ(window_->scale(), 2.0);
+  const preview::PanelPoint under = window_->controls().view().to_panel(pointer.x, pointer.y);
+  EXPECT_NEAR(under.x, x, 1.0);
+  EXPECT_NEAR(under.y, y, 1.0);
+  key(XK_f);
+  EXPECT_LE(window_->controls().view().content_w(), window_->controls().layout().view.width);
+  EXPECT_EQ(window_size(), size);
 }
 
 TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
@@ -194,12 +311,11 @@ TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
   screenshot("window_throttle.png");
 }
 
-// The panel maker's keys: the overlay over the panel, night, a value typed
-// into the token panel and held, and a zoom after which clicks still land.
+// The panel maker's keys: the overlay over the panel, night, and the token
+// panel docked beside the panel, a value typed into it and held, scrolled.
 TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
   const host::PlacedGauge* clock = cockpit_->panel.find_placement("Valdane!Clock");
-  const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
-  if (clock == nullptr || alt == nullptr) GTEST_SKIP() << "the sample's gauges are not in the built module";
+  ASSERT_NE(clock, nullptr);
   pointer_to(-40, -40);  // no tooltip over the picture
   // The box's left edge, below its name label: the gauge box's yellow shows
   // between the dashes of the region box on the same edge.
@@ -222,18 +338,28 @@ TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
   key(XK_n);
   EXPECT_EQ(cockpit_->panel.lighting(), host::Lighting::Day);
 
+  const auto [w0, h0] = window_size();
   key(XK_k);
   ASSERT_TRUE(bench_->tokens_shown());
   ASSERT_FALSE(bench_->tokens().tokens().empty());
   const uint32_t token = bench_->tokens().tokens()[0];
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_->sdl_window(), &w, &h);
+  const auto [w, h] = window_size();
+  EXPECT_EQ(w, w0 + preview::kTokenPanelPx) << "the token panel docks beside the panel";
+  EXPECT_EQ(window_->controls().layout().view.width, w0) << "the panel's view keeps its width";
   pointer_to(w - preview::TokenPanel::kWidthPx + 160, 1.5 * preview::TokenPanel::kRowPx);
   button(true);
   frames(1);
   button(false);
   frames(1);
   EXPECT_EQ(bench_->tokens().selected(), 0);
+  // A wrong value is refused naming what was typed, and stays for mending.
+  key(XK_a);
+  key(XK_b);
+  key(XK_c);
+  key(XK_Return);
+  EXPECT_NE(window_->controls().status().find("\"abc\""), std::string::npos) << window_->controls().status();
+  EXPECT_FALSE(cockpit_->aircraft.vars.held(token));
+  for (int i = 0; i < 3; ++i) key(XK_BackSpace);
   key(XK_2);
   key(XK_5);
   key(XK_0);
@@ -241,23 +367,122 @@ TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
   EXPECT_TRUE(cockpit_->aircraft.vars.held(token));
   EXPECT_EQ(cockpit_->aircraft.vars.get(token), 250.0);
   screenshot("window_tokens.png");
+  {
+    // The screenshot is the panel's view: the token panel is not in it.
+    const std::string path = std::string(VALDANE_ARTIFACT_DIR) + "/window_tokens.png";
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(s), w0);
+    EXPECT_EQ(cairo_image_surface_get_height(s), h0 - preview::kStatusBarPx);
+    cairo_surface_destroy(s);
+  }
   key(XK_r);
   EXPECT_FALSE(cockpit_->aircraft.vars.held(token));
-  key(XK_k);
 
-  key(XK_bracketright);
-  EXPECT_DOUBLE_EQ(window_->scale(), 1.25);
-  int zw = 0, zh = 0;
-  SDL_GetWindowSize(window_->sdl_window(), &zw, &zh);
-  if (zw == w) GTEST_SKIP() << "the X server kept the window's size";
-  const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
-  const auto [x, y] = at(*alt, 147, 295);
-  pointer_to(x, y, 1.25, 1.25);
-  button(true);
-  frames(1);
-  button(false);
+  // A list longer than the window scrolls under the wheel.
+  resize(w, 8 * preview::TokenPanel::kRowPx + preview::kStatusBarPx);
+  pointer_to(w - preview::TokenPanel::kWidthPx + 100, 3 * preview::TokenPanel::kRowPx);
+  EXPECT_EQ(bench_->tokens().first_row(), 0);
+  wheel(false);
+  EXPECT_GT(bench_->tokens().first_row(), 0);
+  resize(w, h);
+  key(XK_k);
+  EXPECT_EQ(window_size().first, w0) << "and leaves again";
+}
+
+// With the overlay on, the status line gives the whole action of the area
+// under the pointer, however its label is placed; in a narrow window the
+// line is shortened to fit, not cut by the window's edge.
+TEST_F(WindowTest, TheStatusLineNamesTheAreaAndFitsANarrowWindow) {
+  key(XK_o);
+  const host::PlacedGauge* clock = cockpit_->panel.find_placement("Valdane!Clock");
+  ASSERT_NE(clock, nullptr);
+  const host::OverlayBox* area = nullptr;
+  const std::vector<host::OverlayBox> boxes = host::overlay_boxes(cockpit_->panel);
+  for (const host::OverlayBox& b : boxes)
+    if (b.kind == host::OverlayBox::Area && cockpit_->panel.placements()[b.placement].label == "Valdane!Clock")
+      area = &b;
+  ASSERT_NE(area, nullptr);
+  pointer_to_shown(area->x + area->width / 2, area->y + area->height / 2);
+  EXPECT_NE(window_->frame().status_line().find("Valdane!Clock: " + area->label), std::string::npos)
+      << window_->frame().status_line();
+  key(XK_o);
+
+  const auto [w, h] = window_size();
+  resize(320, h);
   frames(2);
-  EXPECT_DOUBLE_EQ(cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN), std::min(1084.0, before_mb + 1.0));
+  int sw = 0, sh = 0;
+  const std::vector<uint32_t> shown = on_screen(&sw, &sh);
+  int ink_at_edge = 0;
+  for (int y = sh - preview::kStatusBarPx; y < sh; ++y)
+    for (int x = sw - 6; x < sw; ++x) ink_at_edge += shown[y * sw + x] != 0x0F0F0F;
+  EXPECT_EQ(ink_at_edge, 0) << "the line ends inside the window: " << window_->frame().status_line();
+  EXPECT_FALSE(window_->frame().status_line().empty());
+}
+
+// A layout of one's own: its background bitmap darkens at night with the
+// gauges, and an edit that leaves nothing to draw keeps the window's size and
+// the last good panel, with the reason in the status line.
+class WindowFolderTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/valdane-window-test-XXXXXX";
+    dir_ = mkdtemp(name);
+    // A 2 x 2 24-bit bitmap of one light grey.
+    std::string bmp = "BM";
+    auto put = [&](uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) bmp += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    put(54 + 16, 4), put(0, 4), put(54, 4), put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2);
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    for (int row = 0; row < 2; ++row) put(0xC0C0C0, 3), put(0xC0C0C0, 3), put(0, 2);
+    write("back.bmp", bmp);
+    write("panel.cfg", "[Window00]\nsize_mm=500,350\nfile=back.bmp\ngauge00=Valdane!Clock, 200, 100\n");
+    panel_path_ = dir_ + "/panel.cfg";
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    const std::string tmp = dir_ + "/" + name + ".new";
+    std::ofstream(tmp, std::ios::binary) << bytes;
+    std::rename(tmp.c_str(), (dir_ + "/" + name).c_str());  // as editors save
+  }
+  std::string dir_;
+};
+
+TEST_F(WindowFolderTest, TheBackgroundDarkensAtNight) {
+  pointer_to(-40, -40);
+  const uint32_t day = shown_column(5, 5, 6)[0];
+  EXPECT_EQ(day, 0xC0C0C0u);
+  key(XK_n);
+  const uint32_t night = shown_column(5, 5, 6)[0];
+  EXPECT_LT(night >> 8 & 0xFF, 0x30u) << std::hex << night;
+  screenshot("window_night_background.png");
+}
+
+TEST_F(WindowFolderTest, AnEditWithNothingToDrawKeepsTheWindowAndThePanel) {
+  const auto size = window_size();
+  const struct {
+    const char* layout;
+    const char* says;
+  } cases[] = {
+      {"[Window00]\nsize_mm=500,350\nvisible=0\ngauge00=Valdane!Clock, 200, 100\n", "no gauge in a visible window"},
+      {"[Window00]\nsize_mm=500,350\nfile=back.bmp\n", "no gauge in a visible window"},
+  };
+  for (const auto& c : cases) {
+    write("panel.cfg", c.layout);
+    for (int i = 0; i < 20 && window_->controls().status().find("last good") == std::string::npos; ++i) frames(1);
+    EXPECT_NE(window_->controls().status().find(c.says), std::string::npos) << window_->controls().status();
+    EXPECT_NE(window_->frame().status_line().find("nothing to draw (the last good"), std::string::npos)
+        << window_->frame().status_line();
+    EXPECT_EQ(window_size(), size) << "the window keeps its size";
+    EXPECT_NE(cockpit_->panel.find_placement("Valdane!Clock"), nullptr) << "the last good panel";
+    EXPECT_EQ(shown_column(5, 5, 6)[0], 0xC0C0C0u) << "drawn on screen";
+    write("panel.cfg", "[Window00]\nsize_mm=500,350\nfile=back.bmp\ngauge00=Valdane!Clock, 200, 100\n");
+    for (int i = 0; i < 20 && window_->controls().status().find("built again") == std::string::npos; ++i) frames(1);
+  }
 }
 
 }  // namespace

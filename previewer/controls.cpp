@@ -1,0 +1,384 @@
+#include "previewer/controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "host/overlay.h"
+#include "host/sim_vars.h"
+#include "host/token_names.h"
+
+namespace preview {
+
+namespace {
+
+constexpr double kTooltipDelayS = 0.4;
+constexpr double kLeverStep = host::kLeverTop / 10.0;
+constexpr double kAimStepFt = 500.0;
+constexpr double kBankStepDeg = 10.0, kMaxBankDeg = 60.0;
+constexpr int kPanShare = 8;         // a pan key moves an eighth of the view
+constexpr int kWheelTokenRows = 3;   // rows a wheel step scrolls the token panel
+constexpr const char* kGap = "   ";  // between the status line's parts
+
+std::string zoom_text(double zoom) {
+  char text[32];
+  std::snprintf(text, sizeof text, "zoom %.0f%%", zoom * 100.0);
+  return text;
+}
+
+}  // namespace
+
+WindowControls::WindowControls(host::Cockpit& cockpit, Workbench& bench, double zoom)
+    : cockpit_(cockpit),
+      bench_(bench),
+      view_(cockpit.panel.width(), cockpit.panel.height(), zoom),
+      panel_w_(cockpit.panel.width()),
+      panel_h_(cockpit.panel.height()) {}
+
+void WindowControls::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  const Rect v = layout().view;
+  view_.set_view(v.width, v.height);
+  ++geometry_;
+}
+
+// A panel built again keeps the zoom; a layout left with nothing to show
+// keeps the last picture's size, so the window never shrinks to nothing.
+void WindowControls::follow_panel() {
+  const int w = cockpit_.panel.width(), h = cockpit_.panel.height();
+  if (w > 0 && h > 0 && (w != panel_w_ || h != panel_h_)) {
+    panel_w_ = w;
+    panel_h_ = h;
+    view_.set_panel(w, h);
+  }
+  ++geometry_;
+}
+
+void WindowControls::lever(uint32_t token, uint32_t event, double step) {
+  const double v = std::clamp(cockpit_.aircraft.vars.get(token) + step, 0.0, host::kLeverTop);
+  cockpit_.panel.send_event(event, static_cast<uint32_t>(v));
+}
+
+// Typing into the token panel takes every key of a value while one is being
+// typed.
+bool WindowControls::token_key(int32_t key) {
+  TokenPanel& tokens = bench_.tokens();
+  if (!bench_.tokens_shown() || tokens.selected() < 0) return false;
+  const double height = layout().tokens.height;
+  switch (key) {
+    case kKeyReturn: {
+      std::string error;
+      status_ = tokens.commit(cockpit_.aircraft.vars, &error) ? "held" : error;
+      return true;
+    }
+    case kKeyEscape:
+      tokens.cancel();
+      return true;
+    case kKeyBackspace:
+      tokens.backspace();
+      return true;
+    case kKeyUp:
+    case kKeyDown:
+      tokens.select_next(key == kKeyUp ? -1 : 1, height);
+      return true;
+    default:
+      break;
+  }
+  if (key > 0 && key < 128 && std::isprint(key)) {
+    tokens.type(static_cast<char>(key));
+    return true;
+  }
+  return false;
+}
+
+KeyOutcome WindowControls::key(int32_t key, bool shift) {
+  input_ = true;
+  KeyOutcome out;
+  if (token_key(key)) return out;
+  if (const KeyBinding* k = find_key(key, shift)) act(*k, out);
+  return out;
+}
+
+void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
+  host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
+  const Rect v = layout().view;
+  switch (k.action) {
+    case Action::None:
+    case Action::_COUNT:
+      break;
+    case Action::Quit:
+      out.quit = true;
+      break;
+    case Action::Pause:
+      pacing_.toggle_pause();
+      break;
+    case Action::Faster:
+      pacing_.faster();
+      break;
+    case Action::Slower:
+      pacing_.slower();
+      break;
+    case Action::ScriptedPilot:
+      cockpit_.sim.scenario_enabled = !cockpit_.sim.scenario_enabled;
+      status_ = cockpit_.sim.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
+      break;
+    case Action::AimHigher:
+      pilot.altitude_ft += kAimStepFt;
+      break;
+    case Action::AimLower:
+      pilot.altitude_ft = std::max(0.0, pilot.altitude_ft - kAimStepFt);
+      break;
+    case Action::BankLeft:
+      pilot.bank_deg = std::min(kMaxBankDeg, pilot.bank_deg + kBankStepDeg);
+      break;
+    case Action::BankRight:
+      pilot.bank_deg = std::max(-kMaxBankDeg, pilot.bank_deg - kBankStepDeg);
+      break;
+    case Action::ThrottleUp:
+    case Action::ThrottleDown:
+      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, k.action == Action::ThrottleUp ? kLeverStep : -kLeverStep);
+      break;
+    case Action::PropUp:
+    case Action::PropDown:
+      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, k.action == Action::PropUp ? kLeverStep : -kLeverStep);
+      break;
+    case Action::Gear:
+      pilot.gear_down = !pilot.gear_down;
+      break;
+    case Action::Wep:
+      pilot.wep = !pilot.wep;
+      break;
+    case Action::Failure: {
+      const bool on = !cockpit_.panel.failure(k.failure);
+      cockpit_.panel.set_failure(k.failure, on);
+      status_ = std::string(k.help) + (on ? " failed" : " restored");
+      break;
+    }
+    case Action::Screenshot:
+      out.screenshot = true;
+      break;
+    case Action::KeyList:
+      show_keys_ = !show_keys_;
+      break;
+    case Action::Overlay:
+      status_ = bench_.key('o');
+      break;
+    case Action::Night:
+      status_ = bench_.key('n');
+      break;
+    case Action::TokenPanel:
+      status_ = bench_.key('k');
+      out.widen_px = bench_.tokens_shown() ? kTokenPanelPx : -kTokenPanelPx;
+      ++geometry_;
+      break;
+    case Action::ReleaseToken: {
+      if (!bench_.tokens_shown()) {
+        status_ = "R releases a value held in the token panel (K shows it)";
+        break;
+      }
+      TokenPanel& tokens = bench_.tokens();
+      const Rect t = layout().tokens;
+      const int row = tokens.selected() >= 0               ? tokens.selected()
+                      : t.contains(pointer_x_, pointer_y_) ? tokens.row_at(pointer_y_ - t.y)
+                                                           : -1;
+      tokens.release(cockpit_.aircraft.vars, row);
+      tokens.cancel();
+      status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
+      break;
+    }
+    case Action::NextWindow:
+      status_ = bench_.key('\t');
+      follow_panel();
+      break;
+    case Action::ZoomIn:
+    case Action::ZoomOut:
+      if (k.action == Action::ZoomIn) view_.zoom_in(v.width / 2.0, v.height / 2.0);
+      if (k.action == Action::ZoomOut) view_.zoom_out(v.width / 2.0, v.height / 2.0);
+      status_ = zoom_text(view_.zoom());
+      ++geometry_;
+      break;
+    case Action::ZoomActual:
+      view_.actual_size();
+      status_ = zoom_text(view_.zoom());
+      ++geometry_;
+      break;
+    case Action::ZoomFit:
+      fit();
+      break;
+    case Action::PanLeft:
+    case Action::PanRight:
+    case Action::PanUp:
+    case Action::PanDown: {
+      const double dx = v.width / kPanShare, dy = v.height / kPanShare;
+      view_.pan_by(k.action == Action::PanLeft    ? dx
+                   : k.action == Action::PanRight ? -dx
+                                                  : 0,
+                   k.action == Action::PanUp     ? dy
+                   : k.action == Action::PanDown ? -dy
+                                                 : 0);
+      ++geometry_;
+      break;
+    }
+  }
+}
+
+void WindowControls::fit() {
+  view_.fit();
+  status_ = zoom_text(view_.zoom());
+  ++geometry_;
+}
+
+void WindowControls::press(double x, double y, MouseButton button, bool shift) {
+  input_ = true;
+  const WindowLayout l = layout();
+  if (l.tokens.contains(x, y)) {
+    if (button != MouseButton::Left) return;
+    TokenPanel& tokens = bench_.tokens();
+    token_drag_row_ = tokens.row_at(y - l.tokens.y);
+    token_drag_x_ = x;
+    tokens.select(token_drag_row_);
+    return;
+  }
+  if (!l.view.contains(x, y)) return;
+  if (shift || button == MouseButton::Middle) {
+    panning_ = true;
+    pan_x_ = x;
+    pan_y_ = y;
+    return;
+  }
+  const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
+  cockpit_.input.mouse_down(at.x, at.y);
+}
+
+void WindowControls::move(double x, double y) {
+  input_ = true;
+  pointer_x_ = x;
+  pointer_y_ = y;
+  still_s_ = 0.0;
+  const WindowLayout l = layout();
+  if (token_drag_row_ >= 0) {
+    // Dragging a value moves it instead of typing one.
+    bench_.tokens().cancel();
+    bench_.tokens().drag(cockpit_.aircraft.vars, token_drag_row_, x - token_drag_x_);
+    token_drag_x_ = x;
+    return;
+  }
+  if (panning_) {
+    view_.pan_by(x - pan_x_, y - pan_y_);
+    pan_x_ = x;
+    pan_y_ = y;
+    ++geometry_;
+    cursor_ = CURSOR_GRAB;
+    return;
+  }
+  // A held drag follows the pointer even outside the view.
+  const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
+  cockpit_.input.mouse_move(at.x, at.y);
+  cursor_ = l.view.contains(x, y) ? cockpit_.input.pointer_info(at.x, at.y).cursor : CURSOR_NONE;
+}
+
+void WindowControls::release(MouseButton button) {
+  input_ = true;
+  if (button == MouseButton::Left) cockpit_.input.mouse_up();
+  token_drag_row_ = -1;
+  panning_ = false;
+}
+
+void WindowControls::leave() { pointer_x_ = pointer_y_ = -1.0; }
+
+void WindowControls::wheel(double x, double y, int steps) {
+  input_ = true;
+  if (steps == 0) return;
+  const WindowLayout l = layout();
+  if (l.tokens.contains(x, y)) {
+    bench_.tokens().scroll(-steps * kWheelTokenRows, l.tokens.height);
+    return;
+  }
+  if (!l.view.contains(x, y)) return;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    if (steps > 0) view_.zoom_in(x - l.view.x, y - l.view.y);
+    if (steps < 0) view_.zoom_out(x - l.view.x, y - l.view.y);
+  }
+  status_ = zoom_text(view_.zoom());
+  ++geometry_;
+}
+
+void WindowControls::step(double real_dt) {
+  still_s_ += real_dt;
+  pacing_.step(cockpit_, real_dt, input_);
+  input_ = false;
+  if (bench_.poll()) {
+    // A file of the panel changed: it was built again, perhaps at a new size.
+    follow_panel();
+    status_ = bench_.problem().empty() ? "built again from the changed files" : bench_.problem();
+  }
+}
+
+int WindowControls::wait_ms() const {
+  const bool resting = pointer_x_ >= 0 && still_s_ < kTooltipDelayS;
+  return pacing_.wait_ms(cockpit_, resting ? kTooltipDelayS - still_s_ : 1.0);
+}
+
+WindowControls::Tooltip WindowControls::tooltip() const {
+  const Rect v = layout().view;
+  if (pointer_x_ < 0 || still_s_ < kTooltipDelayS || panning_ || !v.contains(pointer_x_, pointer_y_)) return {};
+  const PanelPoint at = view_.to_panel(pointer_x_ - v.x, pointer_y_ - v.y);
+  Tooltip t{cockpit_.input.pointer_info(at.x, at.y).help, pointer_x_ - v.x, pointer_y_ - v.y};
+  if (t.text.empty()) return {};
+  return t;
+}
+
+// What is under the pointer: in the token panel the token's value; with the
+// overlay, its place in panel and design pixels and the area's whole action.
+std::string WindowControls::pointer_line() const {
+  if (pointer_x_ < 0) return "";
+  const WindowLayout l = layout();
+  if (l.tokens.contains(pointer_x_, pointer_y_)) {
+    const int row = bench_.tokens().row_at(pointer_y_ - l.tokens.y);
+    if (row < 0) return "";
+    const uint32_t token = bench_.tokens().tokens()[row];
+    char value[64];
+    std::snprintf(value, sizeof value, "%s = %.6g%s", host::token_label(token).c_str(),
+                  cockpit_.aircraft.vars.get(token), cockpit_.aircraft.vars.held(token) ? " (held)" : "");
+    return value;
+  }
+  if (!bench_.view().overlay || !l.view.contains(pointer_x_, pointer_y_)) return "";
+  const PanelPoint at = view_.to_panel(pointer_x_ - l.view.x, pointer_y_ - l.view.y);
+  const std::string action = host::pointer_action_text(cockpit_.panel, at.x, at.y);
+  return host::pointer_position_text(cockpit_.panel, at.x, at.y) + (action.empty() ? "" : kGap + action);
+}
+
+std::string WindowControls::status_line(double width_px,
+                                        const std::function<double(const std::string&)>& text_width) const {
+  char clock[64];
+  std::snprintf(clock, sizeof clock, "t %.1f s   x%g%s", cockpit_.sim.time_s(), pacing_.speed(),
+                pacing_.paused() ? " paused" : "");
+  std::string failed;
+  for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? "" : ",") + std::to_string(f);
+  const std::string pointer = pointer_line();
+  auto join = [](std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts)
+      if (!p.empty()) out += (out.empty() ? "" : kGap) + p;
+    return out;
+  };
+  // From the whole line to the shortest: the help hint, the pilot and the
+  // failures go first; what the user did and points at stays.
+  const std::string candidates[] = {
+      join({clock, cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
+            "failures: " + (failed.empty() ? std::string("none") : failed), pointer, status_, "(H: keys)"}),
+      join({clock, failed.empty() ? "" : "failed " + failed, pointer, status_}),
+      join({status_, pointer, clock}),
+  };
+  for (const std::string& c : candidates)
+    if (text_width(c) <= width_px) return c;
+  // Cut at the end, on a whole character.
+  std::string line = candidates[2];
+  while (!line.empty() && text_width(line + "...") > width_px) line.pop_back();
+  return line.empty() ? line : line + "...";
+}
+
+}  // namespace preview

@@ -1,0 +1,106 @@
+// What a window showing the panel does with its input, without the window:
+// keys looked up in the key table and carried out, the pointer routed to the
+// gauges, the token panel or a pan, the zoom and pan of the view, the
+// window's clock, and the status line. A window (SDL here, any other that
+// shows the panel) hands its events in, in window pixels, and draws what
+// these report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "host/cockpit.h"
+#include "previewer/keys.h"
+#include "previewer/pacing.h"
+#include "previewer/view.h"
+#include "previewer/workbench.h"
+
+namespace preview {
+
+// What the window itself must do after a key.
+struct KeyOutcome {
+  bool quit = false;
+  bool screenshot = false;
+  int widen_px = 0;  // grow (or shrink) the window by this much: the docked token panel
+};
+
+enum class MouseButton { Left, Middle };
+
+class WindowControls {
+ public:
+  WindowControls(host::Cockpit& cockpit, Workbench& bench, double zoom);
+
+  // The window's size in pixels: the view follows it, at the same zoom.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  WindowLayout layout() const { return window_layout(width_, height_, bench_.tokens_shown()); }
+  const ZoomView& view() const { return view_; }
+  // Changes whenever the picture must be drawn again whole at a new place or
+  // size: zoom, pan, resize, a rebuilt panel, the token panel shown or not.
+  int geometry() const { return geometry_; }
+
+  KeyOutcome key(int32_t key, bool shift);
+  // Fits the whole panel in the view (a window opened smaller than it).
+  void fit();
+  void press(double x, double y, MouseButton button, bool shift);
+  void move(double x, double y);
+  void release(MouseButton button);
+  void leave();
+  // Wheel steps at (x, y), up more than 0: zooms the view at the pointer, or
+  // scrolls the token panel under it.
+  void wheel(double x, double y, int steps);
+
+  // Moves the panel on by `real_dt` seconds of wall time and rebuilds it
+  // when one of its files changed.
+  void step(double real_dt);
+  int wait_ms() const;
+
+  bool paused() const { return pacing_.paused(); }
+  bool keys_shown() const { return show_keys_; }
+  void set_status(std::string status) { status_ = std::move(status); }
+  const std::string& status() const { return status_; }
+  // The cursor for the pointer's place: a gauge's cursor id.
+  int cursor() const { return cursor_; }
+  // The tooltip after the pointer has rested: its text and the view point it
+  // hangs from; empty text for none.
+  struct Tooltip {
+    std::string text;
+    double x = 0.0, y = 0.0;
+    bool operator==(const Tooltip&) const = default;
+  };
+  Tooltip tooltip() const;
+
+  // The status line, shortened to `width_px` as `text_width` measures it:
+  // the message and what lies under the pointer are kept longest.
+  std::string status_line(double width_px, const std::function<double(const std::string&)>& text_width) const;
+
+ private:
+  void act(const KeyBinding& k, KeyOutcome& out);
+  bool token_key(int32_t key);
+  void follow_panel();
+  std::string pointer_line() const;
+  void lever(uint32_t token, uint32_t event, double step);
+
+  host::Cockpit& cockpit_;
+  Workbench& bench_;
+  ZoomView view_;
+  Pacing pacing_;
+  int width_ = 0, height_ = 0;
+  int geometry_ = 0;
+  int panel_w_ = 0, panel_h_ = 0;
+  bool show_keys_ = false;
+  bool input_ = false;  // events arrived since the last step
+  std::string status_;
+  // The pointer in window pixels; x < 0 when it is outside.
+  double pointer_x_ = -1.0, pointer_y_ = -1.0;
+  double still_s_ = 0.0;  // how long the pointer has rested
+  int cursor_ = -2;
+  int token_drag_row_ = -1;  // the token panel row being dragged
+  double token_drag_x_ = 0.0;
+  bool panning_ = false;
+  double pan_x_ = 0.0, pan_y_ = 0.0;  // where the pan drag was last
+};
+
+}  // namespace preview

@@ -1,0 +1,198 @@
+// Text from the baked font: glyphs of the strike at or next above the asked
+// size, resampled bilinearly in 16.16 fixed point when the size is not the
+// strike's own (an exact copy when it is), their coverage added into one
+// mask and blended as Cairo and pixman blend a solid colour through an 8-bit
+// mask, so that at a baked size Cairo's unhinted text and ours agree to the
+// bit.
+#include "render/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "render/font_data.h"
+
+namespace render {
+
+namespace {
+
+namespace fd = font_data;
+
+constexpr int kSizeCount = static_cast<int>(fd::kStrikeSizesPx.size());
+constexpr int64_t kOne = 1 << 16;  // 1.0 in 16.16 fixed point
+constexpr int kBandPx = 256;       // columns of coverage gathered at a time, on the stack
+
+int glyph_index(char c) {
+  const bool printable = c >= fd::kFirstChar && c <= fd::kLastChar;
+  return (printable ? c : '?') - fd::kFirstChar;
+}
+
+int face_index(FontFace face) { return face == FontFace::Bold ? 1 : 0; }
+
+bool drawable_size(double size_px) { return std::isfinite(size_px) && size_px > 0 && size_px <= kMaxTextSizePx; }
+
+double advance_px(int face, double size_px, char c) {
+  return fd::kAdvanceUnits[face][glyph_index(c)] * size_px / fd::kUnitsPerEm;
+}
+
+// The strike at or next above `size_px` (within a rounding of it), or the
+// largest: shrinking loses less of a glyph's shape than enlarging does.
+int strike_for(double size_px) {
+  constexpr double kSameSizePx = 1.0 / 1024;
+  for (int s = 0; s < kSizeCount; ++s)
+    if (fd::kStrikeSizesPx[s] >= size_px - kSameSizePx) return s;
+  return kSizeCount - 1;
+}
+
+// x * y / 255, rounded, for 8-bit x and y: pixman's multiply.
+uint32_t mul255(uint32_t x, uint32_t y) {
+  const uint32_t t = x * y + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+double clamp01(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN is 0
+
+// A 0..1 value as Cairo hands it to pixman: 16 bits, then the top 8.
+uint32_t channel8(double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5) >> 8; }
+
+struct Premultiplied {
+  uint32_t a, r, g, b;
+};
+
+Premultiplied premultiplied(const Colour& c) {
+  const double a = clamp01(c.a);
+  return {.a = channel8(a),
+          .r = channel8(clamp01(c.r) * a),
+          .g = channel8(clamp01(c.g) * a),
+          .b = channel8(clamp01(c.b) * a)};
+}
+
+// Source-over of the colour at `coverage` (0..255), saturating as pixman does.
+uint32_t blend(uint32_t dst, const Premultiplied& src, uint32_t coverage) {
+  const uint32_t keep = 255 - mul255(src.a, coverage);
+  auto channel = [&](uint32_t s, int shift) {
+    const uint32_t v = mul255(s, coverage) + mul255((dst >> shift) & 0xFF, keep);
+    return (v > 255 ? 255 : v) << shift;
+  };
+  return channel(src.a, 24) | channel(src.r, 16) | channel(src.g, 8) | channel(src.b, 0);
+}
+
+struct Strike {
+  const fd::Glyph* glyphs;
+  int64_t step_fx;  // strike pixels per device pixel, 16.16
+  double scale;     // device pixels per strike pixel
+};
+
+// The glyph's coverage at (u, v) in its own 16.16 pixel grid, bilinear, zero
+// outside it.
+uint32_t sample(const fd::Glyph& g, int64_t u_fx, int64_t v_fx) {
+  const int64_t i = u_fx >> 16, j = v_fx >> 16;
+  const uint32_t fu = static_cast<uint32_t>(u_fx >> 8) & 0xFF, fv = static_cast<uint32_t>(v_fx >> 8) & 0xFF;
+  auto texel = [&](int64_t ti, int64_t tj) -> uint32_t {
+    if (ti < 0 || tj < 0 || ti >= g.width || tj >= g.height) return 0;
+    return fd::kCoverage[g.offset + tj * g.width + ti];
+  };
+  const uint32_t top = texel(i, j) * (256 - fu) + texel(i + 1, j) * fu;
+  const uint32_t bottom = texel(i, j + 1) * (256 - fu) + texel(i + 1, j + 1) * fu;
+  return (top * (256 - fv) + bottom * fv + 0x8000) >> 16;
+}
+
+// Where device pixel p (relative to the glyph's origin) samples the glyph
+// whose first pixel is `first` strike pixels from that origin: pixel centres
+// map to pixel centres.
+int64_t source_fx(int64_t p, int first, int64_t step_fx) {
+  return (((2 * p + 1) * step_fx) >> 1) - kOne / 2 - first * kOne;
+}
+
+// The device pixels, from a glyph's origin, whose samples can reach its
+// `count` strike pixels from `first` on: a bilinear sample at u is ink only
+// for u in (-1, count). One more pixel at each end absorbs the rounding of
+// the fixed-point step.
+struct Span {
+  int64_t begin, end;
+};
+
+Span reached(int first, int count, double scale) {
+  return {.begin = static_cast<int64_t>(std::floor((first - 0.5) * scale - 0.5)),
+          .end = static_cast<int64_t>(std::floor((first + count + 0.5) * scale - 0.5)) + 1};
+}
+
+// Adds a glyph's coverage in one row (v_fx in its grid) to the band of
+// columns from band_x0 on, `count` wide.
+void add_glyph_row(const Strike& strike, const fd::Glyph& g, int64_t ox, int64_t v_fx, int64_t band_x0, int count,
+                   uint16_t* coverage) {
+  const Span xs = reached(g.left, g.width, strike.scale);
+  const int64_t x0 = std::max(band_x0, ox + xs.begin), x1 = std::min(band_x0 + count, ox + xs.end);
+  for (int64_t x = x0; x < x1; ++x)
+    coverage[x - band_x0] += static_cast<uint16_t>(sample(g, source_fx(x - ox, g.left, strike.step_fx), v_fx));
+}
+
+}  // namespace
+
+double text_width(FontFace face, double size_px, std::string_view text) {
+  if (!std::isfinite(size_px) || size_px <= 0) return 0;
+  double width_px = 0;
+  for (char c : text) width_px += advance_px(face_index(face), size_px, c);
+  return width_px;
+}
+
+void draw_text(const PixelView& target, const PixelBox& clip_box, FontFace face, double size_px, double x,
+               double baseline_y, const Colour& colour, std::string_view text) {
+  const PixelBox clip = clip_box.clipped(target.bounds());
+  if (!target.data || clip.empty() || !drawable_size(size_px) || !std::isfinite(x) || !std::isfinite(baseline_y))
+    return;
+  const Premultiplied src = premultiplied(colour);
+  if (src.a == 0) return;
+  // Every glyph lies within a few sizes of its pen: text wholly above, below
+  // or right of the clip is skipped before any position becomes an integer.
+  const double reach_px = 2 * size_px + 2;
+  const double oy = std::floor(baseline_y + 0.5);
+  if (oy + reach_px < clip.y0 || oy - reach_px > clip.y1) return;
+  const int f = face_index(face);
+  const int s = strike_for(size_px);
+  const double strike_px = fd::kStrikeSizesPx[s];
+  const Strike strike = {.glyphs = &fd::kGlyphs[(f * kSizeCount + s) * fd::kGlyphCount],
+                         .step_fx = std::llround(strike_px * kOne / size_px),
+                         .scale = size_px / strike_px};
+  // The rows that some glyph reaches, and the columns between the pen's
+  // start and end, within the clip.
+  const auto oyi = static_cast<int64_t>(oy);
+  int64_t y0 = clip.y1, y1 = clip.y0;
+  for (char c : text) {
+    const fd::Glyph& g = strike.glyphs[glyph_index(c)];
+    if (g.width == 0) continue;
+    const Span ys = reached(g.top, g.height, strike.scale);
+    y0 = std::min(y0, oyi + ys.begin), y1 = std::max(y1, oyi + ys.end);
+  }
+  y0 = std::max<int64_t>(y0, clip.y0), y1 = std::min<int64_t>(y1, clip.y1);
+  const double first_px = x - reach_px, last_px = x + text_width(face, size_px, text) + reach_px;
+  if (y0 >= y1 || last_px < clip.x0 || first_px > clip.x1) return;
+  const int64_t x0 = std::max<int64_t>(clip.x0, static_cast<int64_t>(std::floor(first_px)));
+  const int64_t x1 = std::min<int64_t>(clip.x1, static_cast<int64_t>(std::ceil(last_px)));
+  // Coverage is gathered a band of columns at a time, the glyphs' coverage
+  // added where neighbours overlap, and blended once: as Cairo composites a
+  // string through one mask.
+  uint16_t coverage[kBandPx];
+  for (int64_t band_x0 = x0; band_x0 < x1; band_x0 += kBandPx) {
+    const int count = static_cast<int>(std::min<int64_t>(kBandPx, x1 - band_x0));
+    for (int64_t y = y0; y < y1; ++y) {
+      std::fill_n(coverage, count, uint16_t{0});
+      double pen_x = x;
+      for (char c : text) {
+        if (pen_x - reach_px >= band_x0 + count) break;
+        const double ox = std::floor(pen_x + 0.5);
+        pen_x += advance_px(f, size_px, c);
+        const fd::Glyph& g = strike.glyphs[glyph_index(c)];
+        const Span ys = reached(g.top, g.height, strike.scale);
+        if (g.width == 0 || ox + reach_px < band_x0 || y < oyi + ys.begin || y >= oyi + ys.end) continue;
+        add_glyph_row(strike, g, static_cast<int64_t>(ox), source_fx(y - oyi, g.top, strike.step_fx), band_x0, count,
+                      coverage);
+      }
+      uint32_t* row = target.row(static_cast<int>(y)) + band_x0;
+      for (int i = 0; i < count; ++i)
+        if (coverage[i]) row[i] = blend(row[i], src, std::min<uint32_t>(coverage[i], 255));
+    }
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,31 @@
+// Text in the renderer: one line of printable ASCII in DejaVu Sans or DejaVu
+// Sans Bold at any pixel size, drawn from the baked font of font_data.h.
+// Other bytes are drawn and measured as '?'. Nothing here allocates.
+#pragma once
+
+#include <string_view>
+
+#include "render/pixels.h"
+
+namespace render {
+
+enum class FontFace { Regular, Bold };
+
+// Larger text than this is nobody's label: it draws nothing.
+inline constexpr double kMaxTextSizePx = 512.0;
+
+// Sum of the glyphs' advances at `size_px`, unhinted, so that a width scales
+// exactly with the size; 0 for a size that is not a positive finite number.
+double text_width(FontFace face, double size_px, std::string_view text);
+
+// Draws `text` with its baseline's left end at (x, baseline_y) in device
+// pixels, blending `colour` source-over in premultiplied ARGB32 with the
+// colour's alpha times each pixel's coverage. Pixels outside `clip` or the
+// view are never touched. Each glyph is placed at the whole pixel nearest its
+// pen position; a size between the baked sizes is resampled from the next
+// larger one. A size that is not a finite number in (0, kMaxTextSizePx], or
+// a position that is not finite, draws nothing.
+void draw_text(const PixelView& target, const PixelBox& clip, FontFace face, double size_px, double x,
+               double baseline_y, const Colour& colour, std::string_view text);
+
+}  // namespace render
