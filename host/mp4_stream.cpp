@@ -81,7 +81,7 @@ bool Mp4Stream::open(const std::string& path, int width, int height, double fps,
   frame_->width = out_w;
   frame_->height = out_h;
   if ((status = av_frame_get_buffer(frame_, 0)) < 0) return fail("out of memory", status, error);
-  // Cairo's ARGB32 is B, G, R, A in memory on a little-endian machine.
+  // Premultiplied ARGB32 is B, G, R, A in memory on a little-endian machine.
   scale_ = sws_getContext(out_w, out_h, AV_PIX_FMT_BGRA, out_w, out_h, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
                           nullptr, nullptr);
   if (scale_ == nullptr) return fail("cannot convert the frames' colours", 0, error);
