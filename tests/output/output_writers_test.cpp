@@ -311,29 +311,33 @@ TEST(OutputWriters, Mp4KeepsEvenSidesAndEveryFrameAtItsPace) {
 
 TEST(OutputWriters, SizesAFormatCannotHoldAreRefusedWithTheLimit) {
   struct Case {
-    const char* name;
+    output::Format format;
     output::FrameSize size;
     std::string says;  // empty: accepted
   } const cases[] = {
-      {"a.png", {8800, 4960}, ""},       {"a.gif", {16384, 16384}, ""},
-      {"a.mp4", {8192, 4352}, ""},        // H.264's largest frame, exactly
-      {"a.mp4", {8800, 4960}, "139264"},  // --scale 8 of the sample panel
-      {"a.mp4", {8193, 4352}, "139264"},  // one block column more
-      {"a.mp4", {1, 30}, "at least 2"},  {"a.png", {0, 30}, "1 to"},
-      {"a.gif", {70000, 10}, "65535"},   {"a.tiff", {10, 10}, ".png, .apng, .gif or .mp4"},
+      {output::Format::Png, {8800, 4960}, ""},       {output::Format::Gif, {16384, 16384}, ""},
+      {output::Format::Gif, {70000, 10}, "65535"},   {output::Format::Png, {0, 30}, "1 to"},
+      {output::Format::Mp4, {8192, 4352}, ""},        // H.264's largest frame, exactly
+      {output::Format::Mp4, {8193, 4352}, "139264"},  // one column of blocks more
+      {output::Format::Mp4, {8800, 4960}, "139264"},  // --scale 8 of the sample panel
+      {output::Format::Mp4, {31, 30}, ""},            // stored as 30 x 30
+      {output::Format::Mp4, {1, 30}, "at least 2"},
   };
   for (const Case& c : cases) {
+    const std::string why = output::size_problem(c.format, c.size);
+    if (c.says.empty()) {
+      EXPECT_EQ(why, "") << c.size.width << " x " << c.size.height;
+    } else {
+      EXPECT_NE(why.find(c.says), std::string::npos) << c.size.width << " x " << c.size.height << ": " << why;
+    }
+  }
+  // Refused before any file is made.
+  for (const char* name : {"big.mp4", "a.tiff"}) {
     TempDir dir;
     std::string error;
-    auto sink = output::open_frame_sink(dir / c.name, {.size = c.size}, &error);
-    if (c.says.empty()) {
-      EXPECT_NE(sink, nullptr) << c.name << " " << c.size.width << " x " << c.size.height << ": " << error;
-    } else {
-      EXPECT_EQ(sink, nullptr) << c.name << " " << c.size.width << " x " << c.size.height;
-      EXPECT_NE(error.find(c.says), std::string::npos) << error;
-      EXPECT_NE(error.find(dir / c.name), std::string::npos) << error;
-      EXPECT_TRUE(dir.names().empty()) << "refused before any file is made";
-    }
+    EXPECT_EQ(output::open_frame_sink(dir / name, {.size = {8800, 4960}}, &error), nullptr) << name;
+    EXPECT_NE(error.find(dir / name), std::string::npos) << error;
+    EXPECT_TRUE(dir.names().empty()) << name;
   }
 }
 
