@@ -25,7 +25,8 @@ void usage(FILE* to) {
                "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
                "                      the scenario's start for the window)\n"
                "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG;\n"
-               "                      .gif or .mp4: an animation (or one frame)\n"
+               "                      .gif or .mp4: an animation (or one frame); an MP4 (H.264) keeps even\n"
+               "                      sides, an odd last column or row left out\n"
                "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
                "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
                "                      each frame shows its own moment, also above the panel's %g updates a second\n"
@@ -49,7 +50,12 @@ void usage(FILE* to) {
                "                      valdane-N.png is never overwritten\n"
                "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
                "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
-               "written or a display that cannot be opened exits 1; a wrong option exits 2.\n",
+               "written or a display that cannot be opened exits 1; a wrong option, or a size the file's format\n"
+               "cannot hold (an MP4 past H.264's largest frame), exits 2.\n"
+               "A file is written under a temporary name beside it and takes its name only when complete: a run\n"
+               "that fails or is stopped leaves an earlier file of that name as it was. On SIGINT (Ctrl-C),\n"
+               "SIGTERM or SIGHUP the temporary file is removed and the exit status is 128 + the signal's number\n"
+               "(130, 143, 129).\n",
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
                preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale);
 }
