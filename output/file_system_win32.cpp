@@ -8,13 +8,28 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 #include "output/file_system.h"
 
 namespace output::fs {
 
+// Opened with delete sharing, so that a signal handler can remove the file
+// while it is still open.
 int create_new(const std::string& path, const std::string& /*like: no permission bits to copy*/) {
-  return ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD why = ::GetLastError();
+    errno = why == ERROR_FILE_EXISTS                                     ? EEXIST
+            : why == ERROR_PATH_NOT_FOUND || why == ERROR_FILE_NOT_FOUND ? ENOENT
+            : why == ERROR_ACCESS_DENIED                                 ? EACCES
+                                                                         : EIO;
+    return -1;
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (fd < 0) ::CloseHandle(file);
+  return fd;
 }
 
 bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
