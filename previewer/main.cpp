@@ -4,10 +4,13 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "output/frame_sink.h"
+#include "output/safe_file.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
@@ -23,7 +26,8 @@ void usage(FILE* to) {
                "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
                "                      the scenario's start for the window)\n"
                "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG;\n"
-               "                      .gif or .mp4: an animation (or one frame)\n"
+               "                      .gif or .mp4: an animation (or one frame); an MP4 (H.264) keeps even\n"
+               "                      sides, an odd last column or row left out\n"
                "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
                "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
                "                      each frame shows its own moment, also above the panel's %g updates a second\n"
@@ -49,7 +53,12 @@ void usage(FILE* to) {
                "An option is given once; --set (once per token), --modules and --fail may repeat.\n"
                "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
                "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
-               "written or a display that cannot be opened exits 1; a wrong option exits 2.\n",
+               "written or a display that cannot be opened exits 1; a wrong option, or a size the file's format\n"
+               "cannot hold (an MP4 past H.264's largest frame), exits 2.\n"
+               "A file is written under a temporary name beside it and takes its name only when complete: a run\n"
+               "that fails or is stopped leaves an earlier file of that name as it was. On SIGINT (Ctrl-C),\n"
+               "SIGTERM or SIGHUP the temporary file is removed and the exit status is 128 + the signal's number\n"
+               "(130, 143, 129).\n",
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
                preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale);
   std::fprintf(to,
@@ -64,8 +73,18 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// A Cairo ARGB32 image is premultiplied 0xAARRGGBB words, as the writers
+// take them.
+render::PixelView pixels_of(cairo_surface_t* image) {
+  cairo_surface_flush(image);
+  return {.data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
+          .width = cairo_image_surface_get_width(image),
+          .height = cairo_image_surface_get_height(image),
+          .stride_px = cairo_image_surface_get_stride(image) / static_cast<int>(sizeof(uint32_t))};
+}
+
 // Draws the frames straight into the open file, one surface for all of them.
-bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, preview::OutputFile& file,
+bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, output::FrameSink& file,
                  std::string* error) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -79,13 +98,29 @@ bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::Ima
   for (long f = 0; f < o.frames && ok; ++f) {
     if (f > 0) preview::step_to(cockpit.sim, start_s + f * o.frame_interval_s());
     preview::render_into(image, cockpit.panel, o.scale, {o.overlay, o.night});
-    ok = file.add_frame(image, error);
+    ok = file.write(pixels_of(image), error);
     if (progress)
       std::fprintf(stderr, "\rvaldane-preview: frame %ld of %ld (t %.1f s)", f + 1, o.frames, cockpit.sim.time_s());
   }
   if (progress) std::fprintf(stderr, "\n");
   cairo_surface_destroy(image);
   return ok;
+}
+
+// "; at most --scale S" for a file refused at its scale, when a smaller one fits.
+std::string largest_scale_note(const host::Panel& panel, const preview::Options& o) {
+  constexpr double kStep = 0.01;
+  auto fits = [&](double scale) {
+    const preview::ImageSize s = preview::drawn_size(panel, scale);
+    return output::size_problem(o.format, {s.width, s.height}).empty();
+  };
+  for (double scale = std::floor(o.scale / kStep) * kStep; scale >= preview::kMinScale; scale -= kStep)
+    if (fits(scale)) {
+      char note[64];
+      std::snprintf(note, sizeof note, "; at most --scale %.2f", scale);
+      return note;
+    }
+  return "";
 }
 
 }  // namespace
@@ -128,15 +163,32 @@ int main(int argc, char** argv) {
     return preview::run_window(*cockpit, o.scale, o.screenshots, bench);
   }
 
-  // The file is created before any drawing, so that a path that cannot be
-  // written fails at once.
-  preview::OutputFile file;
-  if (!file.open(o.kind, o.out, size.width, size.height, o.frames, o.fps, &error)) return fail(error);
+  // A size the format cannot hold is the user's choice of scale or file.
+  const output::FrameSpec spec{
+      .size = {size.width, size.height}, .frame_count = static_cast<uint32_t>(o.frames), .fps = o.fps};
+  const std::string cannot_hold = output::size_problem(o.format, spec.size);
+  if (!cannot_hold.empty()) {
+    std::fprintf(stderr, "valdane-preview: --out %s at --scale %g: %s%s\n", o.out.c_str(), o.scale, cannot_hold.c_str(),
+                 largest_scale_note(panel, o).c_str());
+    return 2;
+  }
+  // The file goes to a temporary name, created before any drawing so that a
+  // folder that cannot be written fails at once, and takes its own name only
+  // when complete: an interrupted run leaves an earlier file as it was.
+  output::remove_pending_files_on_signals();
+  std::unique_ptr<output::FrameSink> file = output::open_frame_sink(o.out, spec, &error);
+  if (!file) return fail(error);
   std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
                o.at_s);
   cockpit->sim.run_to(o.at_s);
-  if (!draw_frames(*cockpit, o, size, file, &error) || !file.finish(&error)) return fail(error);
-  std::fprintf(stderr, "valdane-preview: wrote %s (%d x %d%s)\n", o.out.c_str(), size.width, size.height,
-               o.frames > 1 ? (", " + std::to_string(o.frames) + " frames").c_str() : "");
+  if (!draw_frames(*cockpit, o, size, *file, &error) || !file->finish(&error)) return fail(error);
+  const output::FrameSize stored = file->stored_size();
+  std::string what = std::to_string(stored.width) + " x " + std::to_string(stored.height);
+  if (!(stored == spec.size))
+    what += std::string(": the video keeps even sides, the last ") +
+            (stored.width != size.width ? (stored.height != size.height ? "column and row" : "column") : "row") +
+            " of " + std::to_string(size.width) + " x " + std::to_string(size.height) + " left out";
+  if (o.frames > 1) what += ", " + std::to_string(o.frames) + " frames";
+  std::fprintf(stderr, "valdane-preview: wrote %s (%s)\n", o.out.c_str(), what.c_str());
   return 0;
 }

@@ -158,20 +158,6 @@ const std::vector<uint32_t>& known_failure_keys() {
   return keys;
 }
 
-OutputKind output_kind(const std::string& path, std::string* error) {
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "png" || ext == "apng") return OutputKind::Png;
-  if (ext == "gif") return OutputKind::Gif;
-  if (ext == "mp4") return OutputKind::Mp4;
-  *error = "--out " + quoted(path) + ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4";
-  if (name.empty()) *error = "--out " + quoted(path) + ": a file name is needed";
-  return OutputKind::None;
-}
-
 // Options that add to a list (--set, --modules, --fail) may be given more
 // than once; any other given twice is refused rather than the last taken.
 namespace {
@@ -215,8 +201,14 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       if (!read_failures(v, &o->failures, error)) return false;
     } else if (a == "--out") {
       o->out = v;
-      o->kind = output_kind(v, error);
-      if (o->kind == OutputKind::None) return false;
+      o->format = output::format_of(v);
+      if (o->format == output::Format::None) {
+        const bool no_name = v.empty() || v.back() == '/';
+        *error = "--out " + quoted(v) +
+                 (no_name ? ": a file name is needed"
+                          : ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4");
+        return false;
+      }
     } else if (a == "--panel" || a == "--modules" || a == "--screenshots") {
       if (v.empty()) {
         *error = a + " needs a non-empty path";

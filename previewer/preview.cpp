@@ -60,51 +60,6 @@ void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, Vie
   cairo_destroy(cr);
 }
 
-bool OutputFile::open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
-                      std::string* error) {
-  kind_ = kind;
-  switch (kind) {
-    case OutputKind::Png:
-      return png_.open(path, width, height, static_cast<uint32_t>(frames), fps, error);
-    case OutputKind::Gif:
-      return gif_.open(path, width, height, fps, error);
-    case OutputKind::Mp4:
-      return mp4_.open(path, width, height, fps, error);
-    case OutputKind::None:
-      break;
-  }
-  *error = path + ": no kind of file chosen";
-  return false;
-}
-
-bool OutputFile::add_frame(cairo_surface_t* surface, std::string* error) {
-  switch (kind_) {
-    case OutputKind::Png:
-      return png_.add_frame(surface, error);
-    case OutputKind::Gif:
-      return gif_.add_frame(surface, error);
-    case OutputKind::Mp4:
-      return mp4_.add_frame(surface, error);
-    case OutputKind::None:
-      break;
-  }
-  return false;
-}
-
-bool OutputFile::finish(std::string* error) {
-  switch (kind_) {
-    case OutputKind::Png:
-      return png_.finish(error);
-    case OutputKind::Gif:
-      return gif_.finish(error);
-    case OutputKind::Mp4:
-      return mp4_.finish(error);
-    case OutputKind::None:
-      break;
-  }
-  return false;
-}
-
 std::string nothing_to_draw(const host::Panel& panel) {
   const auto& placed = panel.placements();
   if (placed.empty() || panel.width() <= 0 || panel.height() <= 0)

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/anim_png.h"
 #include "host/cockpit.h"
-#include "host/gif_stream.h"
-#include "host/mp4_stream.h"
 #include "host/token_names.h"
 #include "previewer/options.h"
 
@@ -53,22 +50,6 @@ struct View {
 };
 // Draws the panel into an existing surface of the drawn size.
 void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view = {});
-
-// The file an output name asks for, written frame by frame: PNG (animated
-// with more than one frame), GIF or MP4.
-class OutputFile {
- public:
-  bool open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
-            std::string* error);
-  bool add_frame(cairo_surface_t* surface, std::string* error);
-  bool finish(std::string* error);
-
- private:
-  OutputKind kind_ = OutputKind::None;
-  host::PngStream png_;
-  host::GifStream gif_;
-  host::Mp4Stream mp4_;
-};
 
 // Why the panel has nothing to draw (no window, no gauge, or no gauge whose
 // module could be loaded); empty when at least one gauge can be drawn.

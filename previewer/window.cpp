@@ -1,12 +1,13 @@
 #include "previewer/window.h"
 
-#include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "output/png_writer.h"
 #include "previewer/preview.h"
 #include "previewer/screenshots.h"
 
@@ -206,7 +207,9 @@ void Window::set_cursor(int id) {
 void Window::take_screenshot() {
   std::string error;
   const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
-  controls_.set_status(!path.empty() && save_screenshot(path, &error) ? "saved " + path : error);
+  const bool saved = !path.empty() && save_screenshot(path, &error);
+  if (!saved && !path.empty()) ::unlink(path.c_str());  // the name claimed for it, still empty
+  controls_.set_status(saved ? "saved " + path : error);
 }
 
 void Window::key_down(const SDL_KeyboardEvent& key) {
@@ -317,21 +320,16 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     return false;
   }
-  // The window is opaque: write it as such.
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_surface_flush(image);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image),
-                static_cast<uint8_t*>(shot->pixels) + y * shot->pitch, w * 4);
-  cairo_surface_mark_dirty(image);
+  // The window is opaque: written as such.
+  const render::PixelView picture{.data = static_cast<uint32_t*>(shot->pixels),
+                                  .width = w,
+                                  .height = h,
+                                  .stride_px = shot->pitch / static_cast<int>(sizeof(uint32_t))};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.row(y)[x] |= 0xFF000000u;
+  const bool saved = output::write_png(path, picture, error);
   SDL_FreeSurface(shot);
-  const cairo_status_t status = cairo_surface_write_to_png(image, path.c_str());
-  cairo_surface_destroy(image);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return saved;
 }
 
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {

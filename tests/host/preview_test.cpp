@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "host/anim_png.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/screenshots.h"
@@ -164,7 +162,7 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_EQ(o.scale, 0.5);
   EXPECT_EQ(o.failures, (std::vector<uint32_t>{20, 8}));
-  EXPECT_EQ(o.kind, preview::OutputKind::Png);
+  EXPECT_EQ(o.format, output::Format::Png);
   EXPECT_EQ(o.module_dirs, (std::vector<std::string>{"a", "b"})) << "--modules repeats";
   EXPECT_TRUE(o.strict);
   EXPECT_FALSE(o.scenario);
@@ -189,130 +187,18 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   EXPECT_EQ(bench.settings[1].value, 2650.0);
   EXPECT_EQ(bench.gauge, "Valdane!Tachometer");
   EXPECT_TRUE(bench.overlay && bench.night);
-  EXPECT_EQ(bench.kind, preview::OutputKind::Gif);
+  EXPECT_EQ(bench.format, output::Format::Gif);
 
   preview::Options lapse;
   ASSERT_TRUE(preview::parse_options(
       {"--from", "100", "--to", "400", "--step", "30", "--fps", "10", "--out", "l.mp4", "--panel-window", "MAIN_PANEL"},
       &lapse, &error))
       << error;
-  EXPECT_EQ(lapse.kind, preview::OutputKind::Mp4);
+  EXPECT_EQ(lapse.format, output::Format::Mp4);
   EXPECT_EQ(lapse.at_s, 100.0);
   EXPECT_EQ(lapse.frames, 11) << "100, 130, ..., 400";
   EXPECT_EQ(lapse.frame_interval_s(), 30.0) << "independent of the playback rate";
   EXPECT_EQ(lapse.panel_window, "MAIN_PANEL");
-}
-
-// --- Files
-
-struct Chunk {
-  std::string type;
-  std::string data;
-};
-
-std::vector<Chunk> png_chunks(const std::string& file) {
-  std::vector<Chunk> chunks;
-  EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(file[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 2])) << 8 | static_cast<uint8_t>(file[at + 3]);
-  };
-  for (size_t at = 8; at + 12 <= file.size();) {
-    const uint32_t n = u32(at);
-    EXPECT_LE(at + 12 + n, file.size());
-    const std::string body = file.substr(at + 4, 4 + n);
-    EXPECT_EQ(u32(at + 8 + n), crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-    chunks.push_back({body.substr(0, 4), body.substr(4)});
-    at += 12 + n;
-  }
-  return chunks;
-}
-
-uint32_t be32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint8_t>(s[at + 1]) << 16 |
-         static_cast<uint8_t>(s[at + 2]) << 8 | static_cast<uint8_t>(s[at + 3]);
-}
-
-void fill(cairo_surface_t* s, double grey) {
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, grey, grey, grey);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-}
-
-TEST(PngStream, AnAnimationIsWrittenFrameByFrameWithItsCountUpFront) {
-  TempDir dir;
-  const std::string path = dir.path() + "/a.png";
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 4);
-  host::PngStream png;
-  std::string error;
-  ASSERT_TRUE(png.open(path, 8, 4, 3, 30.0, &error)) << error;
-  for (int f = 0; f < 3; ++f) {
-    fill(frame, f / 3.0);
-    ASSERT_TRUE(png.add_frame(frame, &error)) << error;
-  }
-  EXPECT_FALSE(png.add_frame(frame, &error)) << "a fourth frame of three";
-  ASSERT_TRUE(png.finish(&error)) << error;
-  cairo_surface_destroy(frame);
-
-  const std::vector<Chunk> chunks = png_chunks(read_all(path));
-  std::vector<std::string> types;
-  for (const Chunk& c : chunks) types.push_back(c.type);
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "fcTL", "fdAT", "IEND"}));
-  EXPECT_EQ(be32(chunks[1].data, 0), 3u) << "frame count";
-  uint32_t expected_sequence = 0;
-  for (const Chunk& c : chunks) {
-    if (c.type == "fcTL" || c.type == "fdAT") {
-      EXPECT_EQ(be32(c.data, 0), expected_sequence++) << c.type;
-    }
-    if (c.type == "fcTL") {
-      EXPECT_EQ(static_cast<uint8_t>(c.data[21]), 1) << "delay 1/30 s";
-      EXPECT_EQ(static_cast<uint8_t>(c.data[23]), 30);
-    }
-  }
-}
-
-TEST(PngStream, OneFrameIsAPlainPngThatCairoReads) {
-  TempDir dir;
-  const std::string path = dir.path() + "/still.png";
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 5, 3);
-  fill(frame, 0.5);
-  host::PngStream png;
-  std::string error;
-  ASSERT_TRUE(png.open(path, 5, 3, 1, 6.0, &error) && png.add_frame(frame, &error) && png.finish(&error)) << error;
-  cairo_surface_destroy(frame);
-  for (const Chunk& c : png_chunks(read_all(path))) EXPECT_NE(c.type, "acTL");
-  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
-  EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(back), 5);
-  cairo_surface_destroy(back);
-}
-
-TEST(PngStream, APathThatCannotBeWrittenSaysWhyAndAnUnfinishedFileIsRemoved) {
-  TempDir dir;
-  std::string error;
-  struct Case {
-    std::string path, says;
-  } const refused[] = {{"/nonexistent-folder/a.png", "No such file or directory"},
-                       {dir.path(), "Is a directory"},
-                       {dir.file("plain", "x") + "/a.png", "Not a directory"}};
-  for (const Case& c : refused) {
-    host::PngStream png;
-    EXPECT_FALSE(png.open(c.path, 4, 4, 2, 6.0, &error)) << c.path;
-    EXPECT_NE(error.find(c.path), std::string::npos) << error;
-    EXPECT_NE(error.find(c.says), std::string::npos) << error;
-  }
-  const std::string path = dir.path() + "/half.png";
-  {
-    host::PngStream png;
-    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    ASSERT_TRUE(png.open(path, 4, 4, 2, 6.0, &error) && png.add_frame(frame, &error)) << error;
-    cairo_surface_destroy(frame);
-    EXPECT_FALSE(png.finish(&error)) << "one frame of two";
-    EXPECT_NE(error.find("1 of 2"), std::string::npos) << error;
-  }
-  EXPECT_FALSE(exists(path));
 }
 
 // --- The exit rule: a layout that can still be drawn is drawn with its
