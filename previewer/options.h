@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/flight_model.h"
 #include "host/token_names.h"
+#include "sim/scenario.h"
 
 namespace preview {
 
@@ -26,7 +26,7 @@ struct Options {
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation
   double scale = 1.0;
-  bool window = false, strict = false, scenario = true, help = false;
+  bool window = false, strict = false, scenario = true, help = false, list_tokens = false;
   std::string out;  // file to write; empty with --window
   OutputKind kind = OutputKind::None;
   std::string panel_path;  // empty: the built-in layout
@@ -57,7 +57,7 @@ bool parse_options(const std::vector<std::string>& args, Options* options, std::
 // cannot write, with `error` saying why.
 OutputKind output_kind(const std::string& path, std::string* error);
 
-// The failure keys the host knows, as the help and the messages list them.
-const std::vector<uint32_t>& known_failure_keys();
+// The failure keys (host/failure.h), one a line, for the help.
+std::string failure_help();
 
 }  // namespace preview

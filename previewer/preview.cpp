@@ -1,5 +1,6 @@
 #include "previewer/preview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,14 +12,18 @@ namespace preview {
 const char* embedded_panel_config() { return kEmbeddedPanelConfig; }
 
 host::PanelConfig layout_of(const Setup& setup) {
-  if (!setup.gauge.empty())
-    return host::parse_panel_config("[Window00]\ngauge00=" + setup.gauge + ", 0, 0\n", "--gauge " + setup.gauge);
+  if (!setup.gauge.empty()) {
+    // Not a file: its messages name the option, with no line number.
+    const size_t bang = setup.gauge.find('!');
+    const host::GaugePlacement alone{
+        .module = setup.gauge.substr(0, bang), .gauge = setup.gauge.substr(bang + 1), .file = "--gauge " + setup.gauge};
+    return {.windows = {host::PanelWindow{.name = "Window00", .gauges = {alone}}}};
+  }
   return setup.panel_path.empty() ? host::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
                                   : host::load_panel_config(setup.panel_path);
 }
 
-void rebuild_panel(host::Cockpit& cockpit, const Setup& setup) {
-  const host::PanelConfig config = layout_of(setup);
+void rebuild_panel(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& config) {
   cockpit.input.mouse_up();  // a held area belongs to the old modules
   host::Panel& panel = cockpit.panel;
   panel.clear();
@@ -29,12 +34,12 @@ void rebuild_panel(host::Cockpit& cockpit, const Setup& setup) {
   for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
 }
 
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) {
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config) {
   auto cockpit = std::make_unique<host::Cockpit>(setup.module_dirs);
   cockpit->sim.scenario_enabled = setup.scenario;
   for (const host::TokenSetting& s : setup.settings) cockpit->aircraft.vars.hold(s.token, s.value);
   for (uint32_t key : setup.failures) cockpit->panel.set_failure(key, true);
-  rebuild_panel(*cockpit, setup);
+  rebuild_panel(*cockpit, setup, config);
   return cockpit;
 }
 
@@ -100,6 +105,15 @@ bool OutputFile::finish(std::string* error) {
       break;
   }
   return false;
+}
+
+std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings) {
+  const std::vector<uint32_t> read = host::tokens_read(panel);
+  std::vector<std::string> warnings;
+  for (const host::TokenSetting& s : settings)
+    if (std::find(read.begin(), read.end(), s.token) == read.end())
+      warnings.push_back("--set " + host::token_label(s.token) + ": no placed gauge reads this token");
+  return warnings;
 }
 
 std::string nothing_to_draw(const host::Panel& panel) {

@@ -31,15 +31,19 @@ struct Setup {
 };
 
 // The layout a setup draws: the file, the built-in sample, or one gauge
-// alone.
+// alone. Read once per build and handed on to all that needs it.
 host::PanelConfig layout_of(const Setup& setup);
-// Builds the panel anew from the setup at the cockpit's present moment: the
-// file is read again and the modules loaded again. Messages are printed.
-void rebuild_panel(host::Cockpit& cockpit, const Setup& setup);
+// Builds the panel anew from the setup's layout as read (`config`) at the
+// cockpit's present moment: the modules are loaded again. Messages are
+// printed.
+void rebuild_panel(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& config);
 
-// Loads the layout and the modules and sets the gauges up. Messages (with
-// file and line) are printed to stderr as they come.
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
+// Loads the modules of the setup's layout as read (`config`) and sets the
+// gauges up. Messages (with file and line) are printed to stderr as they
+// come.
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config);
+// The same, reading the setup's layout itself.
+inline std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) { return make_cockpit(setup, layout_of(setup)); }
 
 // Draws the panel into a new image surface at `scale`.
 cairo_surface_t* render(host::Panel& panel, double scale);
@@ -66,6 +70,10 @@ class OutputFile {
   host::GifStream gif_;
   host::Mp4Stream mp4_;
 };
+
+// A warning for each held setting that no placed gauge reads: the setting
+// changes nothing the panel shows.
+std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings);
 
 // Why the panel has nothing to draw (no window, no gauge, or no gauge whose
 // module could be loaded); empty when at least one gauge can be drawn.

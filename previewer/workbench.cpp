@@ -4,8 +4,8 @@
 
 namespace preview {
 
-Workbench::Workbench(host::Cockpit& cockpit, Setup setup) : cockpit_(cockpit), setup_(std::move(setup)) {
-  const host::PanelConfig config = layout_of(setup_);
+Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const host::PanelConfig& config)
+    : cockpit_(cockpit), setup_(std::move(setup)) {
   for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
   if (const host::PanelWindow* chosen = host::find_window(config, setup_.panel_window))
     for (int i = 0; i < static_cast<int>(windows_.size()); ++i)
@@ -60,7 +60,7 @@ void Workbench::rebuild() {
     window_ = -1;
     setup_.panel_window.clear();
   }
-  rebuild_panel(cockpit_, setup_);
+  rebuild_panel(cockpit_, setup_, config);
   const host::Panel& panel = cockpit_.panel;
   problem_ = nothing_to_draw(panel);
   if (problem_.empty() && !panel.messages().empty()) {
