@@ -330,6 +330,15 @@ std::vector<std::string> Panel::files() const {
   return out;
 }
 
+int placement_at(const Panel& panel, double x, double y) {
+  const std::vector<PlacedGauge>& placements = panel.placements();
+  for (int i = static_cast<int>(placements.size()) - 1; i >= 0; --i) {
+    const PlacedGauge& p = placements[i];
+    if (p.set_up && x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height) return i;
+  }
+  return -1;
+}
+
 std::vector<uint32_t> tokens_read(const Panel& panel) {
   std::set<uint32_t> tokens;
   for (uint32_t t = 0; t < kTokenSlots; ++t)

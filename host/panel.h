@@ -131,6 +131,10 @@ class Panel final : private ModuleHostCalls {
   Lighting lighting_ = Lighting::Day;
 };
 
+// The placed gauge under a point of the panel (panel pixels): the last
+// placed, so the one drawn on top, among those set up; -1 for none.
+int placement_at(const Panel& panel, double x, double y);
+
 // The tokens the placed gauges read, through their elements or by asking
 // the host, in token order.
 std::vector<uint32_t> tokens_read(const Panel& panel);
