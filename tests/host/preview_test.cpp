@@ -483,6 +483,7 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
       {"--at 0 --strict --panel " + twice + modules + " --out " + out, "", 1, "--strict", false},
       {"--at 0 --gauge Valdane!Clock --set OIL_TEMPERATURE=80C" + modules + " --out " + out, "", 0,
        "warning: --set OIL_TEMPERATURE: no placed gauge reads this token", true},
+      {"--help", "", 0, "(window key F3): airspeed, altimeter and vertical speed", false},
       {"--list-tokens", "", 0, "416  C       degrees Celsius = (raw - 492) x 0.555556", false},
       {"--panel " + good + modules + " --panel-window 4 --out " + out, "", 1, "no window \"4\"", false},
       {"--panel " + good + modules + " --panel-window 0 --overlay --night --out " + out, "", 0, "wrote", true},
