@@ -237,4 +237,20 @@ TEST(ModuleLoader, OpensALibraryFindsItsExportsAndSaysWhyOneCannotLoad) {
   fs::remove(text_file);
 }
 
+TEST(ModuleLoader, ABitmapThatCannotBeDecodedIsReportedWithTheDecodersReason) {
+  host::Cockpit cockpit({VALDANE_TEST_MODULE_DIR});
+  cockpit.panel.load(host::parse_panel_config("[Window00]\ngauge00=Broken_Bitmap!Face, 0, 0\n", "broken.cfg"));
+  cockpit.panel.set_up();
+  EXPECT_EQ(cockpit.panel.messages(),
+            (std::vector<std::string>{
+                "broken.cfg:2: Broken_Bitmap!Face: bitmap 1 cannot be decoded: shorter than a bitmap header"}));
+  EXPECT_NE(cockpit.panel.module("broken_bitmap"), nullptr) << "found in any case";
+  // Bitmaps a module does not carry at all (the variant's) are drawn as
+  // placeholders without a word.
+  host::Cockpit variant({host_test::module_dir()});
+  variant.panel.load(host::parse_panel_config("[Window00]\ngauge00=PR_Valdane_WEP!TailGear_Lamp, 0, 0\n", "v.cfg"));
+  variant.panel.set_up();
+  EXPECT_EQ(variant.panel.messages(), std::vector<std::string>{});
+}
+
 }  // namespace
