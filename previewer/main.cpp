@@ -12,6 +12,9 @@
 #include "output/frame_sink.h"
 #include "output/safe_file.h"
 #include "previewer/keys.h"
+#include "host/input_file.h"
+#include "host/panel_config.h"
+#include "host/token_names.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
 #include "previewer/window.h"
@@ -35,7 +38,10 @@ void usage(FILE* to) {
                "                      played at --fps\n"
                "  --window            open the interactive window (SDL2; needs a display)\n"
                "  --set TOKEN=VALUE   hold a host variable at a value (repeatable); TOKEN is a number or a\n"
-               "                      name such as AIRSPEED or ENGINE_RPM\n"
+               "                      name such as AIRSPEED or ENGINE_RPM; VALUE is in the token's unit, its\n"
+               "                      symbol optional (OIL_TEMPERATURE=80C, G_FORCE=3g), or raw with \"raw\"\n"
+               "                      (OIL_TEMPERATURE=636raw); a token no placed gauge reads is a warning\n"
+               "  --list-tokens       print every token's name, number, unit and conversion, and exit\n"
                "  --gauge MODULE!GAUGE  draw that gauge alone at its design size (or --scale)\n"
                "  --panel-window W    only the layout's window W, by number or ident (also a hidden one)\n"
                "  --overlay           draw each gauge's box and mouse areas with what they do\n"
@@ -44,9 +50,12 @@ void usage(FILE* to) {
                "  --modules DIR       where Module.so files are looked for, in order; a copy that cannot be\n"
                "                      loaded is reported and the next folder tried (repeatable; default: %s)\n"
                "  --scale F           drawing scale, %g to %g (default 1)\n"
-               "  --fail KEY[,KEY]    failure keys in force from the start (3 6 7 8 10 11 18 19 20)\n"
+               "  --fail KEY[,KEY]    failure keys in force from the start:\n"
+               "%s"
                "  --free              no scripted scenario: the aircraft stays cold and dark\n"
-               "  --strict            any problem with the layout or its modules fails the run\n"
+               "  --strict            any problem with the layout or its modules fails the run: a malformed,\n"
+               "                      duplicate or left-out line, a gauge cut at its window's edge, a\n"
+               "                      missing module, gauge or background\n"
                "  --screenshots DIR   where the window's S key saves screenshots of the panel's view (default .,\n"
                "                      checked when the window opens); an existing valdane-N.png is never\n"
                "                      overwritten\n"
@@ -58,14 +67,27 @@ void usage(FILE* to) {
                "A file is written under a temporary name beside it and takes its name only when complete: a run\n"
                "that fails or is stopped leaves an earlier file of that name as it was. On SIGINT (Ctrl-C),\n"
                "SIGTERM or SIGHUP the temporary file is removed and the exit status is 128 + the signal's number\n"
-               "(130, 143, 129).\n",
+               "(130, 143, 129).\n"
+               "The layout is read as the simulator reads it: module names and background files in any letter\n"
+               "case, the first of two equal sections or keys, gauges cut at their window's size_mm. Inputs are\n"
+               "refused by type (a device or FIFO) and by size: a layout of at most %s, %d gauges a window and\n"
+               "%d a layout, a bitmap no longer than its header says.\n",
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
-               preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale);
+               preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale,
+               preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
+               host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);
   std::fprintf(to,
                "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
                "one of them), the token panel docks at its right.\n"
                "Window keys:\n%s",
                preview::key_help_text(100, "  ").c_str());
+}
+
+// Held settings that change nothing: the gauges have run, so every token
+// they read is known.
+void warn_unread(const host::Panel& panel, const preview::Options& o) {
+  for (const std::string& w : preview::unread_settings(panel, o.settings))
+    std::fprintf(stderr, "valdane-preview: warning: %s\n", w.c_str());
 }
 
 int fail(const std::string& message) {
@@ -136,6 +158,10 @@ int main(int argc, char** argv) {
     usage(stdout);
     return 0;
   }
+  if (o.list_tokens) {
+    std::fputs(host::token_table_text().c_str(), stdout);
+    return 0;
+  }
   if (o.window) {
     const std::string no_display = preview::display_problem();
     if (!no_display.empty()) return fail(no_display);
@@ -143,10 +169,12 @@ int main(int argc, char** argv) {
   if (o.module_dirs.empty()) o.module_dirs.push_back(VALDANE_MODULE_DIR);
 
   preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
-  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup);
+  const host::PanelConfig layout = preview::layout_of(setup);
+  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup, layout);
   host::Panel& panel = cockpit->panel;
   const std::string empty = preview::nothing_to_draw(panel);
   if (!empty.empty()) return fail(empty);
+
   // An installation check: a placeholder where a gauge should be is a failure.
   if (o.strict && !panel.messages().empty())
     return fail("--strict: " + std::to_string(panel.messages().size()) + " problem(s) with the layout or its modules");
@@ -158,7 +186,8 @@ int main(int argc, char** argv) {
     if (o.at_s > 0.0)
       std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
     cockpit->sim.run_to(o.at_s);
-    preview::Workbench bench(*cockpit, setup);
+    warn_unread(panel, o);
+    preview::Workbench bench(*cockpit, setup, layout);
     bench.set_view({o.overlay, o.night});
     return preview::run_window(*cockpit, o.scale, o.screenshots, bench);
   }
@@ -181,6 +210,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
                o.at_s);
   cockpit->sim.run_to(o.at_s);
+  warn_unread(panel, o);
   if (!draw_frames(*cockpit, o, size, *file, &error) || !file->finish(&error)) return fail(error);
   const output::FrameSize stored = file->stored_size();
   std::string what = std::to_string(stored.width) + " x " + std::to_string(stored.height);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/flight_model.h"
 #include "host/token_names.h"
 #include "output/frame_sink.h"
+#include "sim/scenario.h"
 
 namespace preview {
 
@@ -25,7 +25,7 @@ struct Options {
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation
   double scale = 1.0;
-  bool window = false, strict = false, scenario = true, help = false;
+  bool window = false, strict = false, scenario = true, help = false, list_tokens = false;
   std::string out;                               // file to write; empty with --window
   output::Format format = output::Format::None;  // chosen by the file name
   std::string panel_path;                        // empty: the built-in layout
@@ -52,7 +52,7 @@ struct Options {
 // set to a message naming the option, the value and what is accepted.
 bool parse_options(const std::vector<std::string>& args, Options* options, std::string* error);
 
-// The failure keys the host knows, as the help and the messages list them.
-const std::vector<uint32_t>& known_failure_keys();
+// The failure keys (host/failure.h), one a line, for the help.
+std::string failure_help();
 
 }  // namespace preview

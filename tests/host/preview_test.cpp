@@ -206,7 +206,7 @@ TEST(PreviewOptions, GoodValuesAreRead) {
 
 TEST(PreviewPanel, ALayoutWithNothingToDrawIsRefusedAndOneWithAGaugeIsDrawn) {
   TempDir dir;
-  const std::string good = "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n";
+  const std::string good = "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\n";
   struct Case {
     const char* name;
     std::string panel;
@@ -324,7 +324,9 @@ ProgramRun preview_run(const std::string& args, const std::string& env = "") {
 
 TEST(PreviewProgram, ExitCodesFollowTheRule) {
   TempDir dir;
-  const std::string good = dir.file("good.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n");
+  const std::string good = dir.file("good.cfg", "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\n");
+  const std::string twice =
+      dir.file("twice.cfg", "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\ngauge00=Valdane!VSI, 0, 0\n");
   const std::string half =
       dir.file("half.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\ngauge01=Nope!X, 200, 0\n");
   const std::string out = dir.path() + "/o.png";
@@ -353,6 +355,16 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
       {"--window --screenshots " + dir.path() + "/none", "", 2, "--screenshots", false},
       {"--at 0 --free --panel " + good + modules + " --out " + out, "", 0, "running (no scenario)", true},
       {"--gauge Valdane!Nope" + modules + " --out " + out, "", 1, "no gauge named Nope", false},
+      {"--gauge Valdane!clock" + modules + " --out " + out, "", 1,
+       "valdane-preview: --gauge Valdane!clock: module Valdane has no gauge named clock; did you mean Clock?\n", false},
+      {"--panel /dev/zero" + modules + " --out " + out, "", 1,
+       "/dev/zero:0: cannot read the panel layout: it is a character device, not a file", false},
+      {"--at 0 --panel " + twice + modules + " --out " + out, "", 0, "twice.cfg:4: gauge00= again", true},
+      {"--at 0 --strict --panel " + twice + modules + " --out " + out, "", 1, "--strict", false},
+      {"--at 0 --gauge Valdane!Clock --set OIL_TEMPERATURE=80C" + modules + " --out " + out, "", 0,
+       "warning: --set OIL_TEMPERATURE: no placed gauge reads this token", true},
+      {"--help", "", 0, "(window key F3): airspeed, altimeter and vertical speed", false},
+      {"--list-tokens", "", 0, "416  C       degrees Celsius = (raw - 492) x 0.555556", false},
       {"--panel " + good + modules + " --panel-window 4 --out " + out, "", 1, "no window \"4\"", false},
       {"--panel " + good + modules + " --panel-window 0 --overlay --night --out " + out, "", 0, "wrote", true},
   };
