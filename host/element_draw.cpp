@@ -5,6 +5,7 @@
 // drawn as a placeholder (host/placeholders.h) that still moves with the
 // element's value.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "host/geometry.h"
@@ -300,6 +301,17 @@ bool layer_kept(const cairo_matrix_t& m, bool in_part) {
 
 }  // namespace
 
+// The device pixels of the surface `cr` draws on.
+static DeviceBox target_bounds(cairo_t* cr) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+    return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+  double ox = 0.0, oy = 0.0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  const int x0 = static_cast<int>(-ox), y0 = static_cast<int>(-oy);
+  return {x0, y0, x0 + cairo_image_surface_get_width(target), y0 + cairo_image_surface_get_height(target)};
+}
+
 bool PlacedGauge::layered(int index, const cairo_matrix_t& m, bool in_part) const {
   return index < static_count && layer_kept(m, in_part);
 }
@@ -321,11 +333,14 @@ void PlacedGauge::draw(cairo_t* cr, const Damage* damage, Lighting lighting) con
   // The layer is kept per lighting too: the top bit of its key.
   constexpr uint64_t kNightKey = uint64_t{1} << 63;
   if (lighting == Lighting::Night) shown |= kNightKey;
-  if (cached && !layer.holds(m, shown)) {
+  // The layer keeps only what can land on the target: a gauge placed past
+  // the frame's edge costs no memory for the part no frame shows.
+  const DeviceBox bounds = target_bounds(cr);
+  if (cached && !layer.holds(m, shown, bounds)) {
     DeviceBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));
-    cairo_t* lc = layer.begin(m, shown, box);
+    cairo_t* lc = layer.begin(m, shown, box.clipped(bounds), bounds);
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) draw_element(lc, *this, i, still, moving, lighting);
     layer.end(lc);

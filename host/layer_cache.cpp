@@ -98,16 +98,17 @@ void StaticLayer::drop() {
   surface_ = nullptr;
 }
 
-bool StaticLayer::holds(const cairo_matrix_t& m, uint64_t visible) const {
-  return surface_ && visible == visible_ && m.xx == matrix_.xx && m.yx == matrix_.yx && m.xy == matrix_.xy &&
-         m.yy == matrix_.yy && m.x0 == matrix_.x0 && m.y0 == matrix_.y0;
+bool StaticLayer::holds(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& bounds) const {
+  return surface_ && visible == visible_ && bounds == bounds_ && m.xx == matrix_.xx && m.yx == matrix_.yx &&
+         m.xy == matrix_.xy && m.yy == matrix_.yy && m.x0 == matrix_.x0 && m.y0 == matrix_.y0;
 }
 
-cairo_t* StaticLayer::begin(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& box) {
+cairo_t* StaticLayer::begin(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds) {
   drop();
   matrix_ = m;
   visible_ = visible;
   box_ = box;
+  bounds_ = bounds;
   surface_ =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, box.x1 - box.x0), std::max(1, box.y1 - box.y0));
   cairo_t* cr = cairo_create(surface_);

@@ -72,10 +72,12 @@ class StaticLayer {
   StaticLayer(const StaticLayer&) = delete;
   StaticLayer& operator=(const StaticLayer&) = delete;
 
-  bool holds(const cairo_matrix_t& m, uint64_t visible) const;
-  // Starts a new picture for (m, visible) covering `box`; returns a context in
-  // the same user space as the gauge's, to draw the static elements with.
-  cairo_t* begin(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& box);
+  // Whether the picture was drawn for (m, visible) onto a target of `bounds`.
+  bool holds(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& bounds) const;
+  // Starts a new picture for (m, visible) covering `box` of a target whose
+  // pixels are `bounds`; returns a context in the same user space as the
+  // gauge's, to draw the static elements with.
+  cairo_t* begin(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
   void end(cairo_t* cr);
   // Copies the picture onto `cr` under its clip.
   void paint(cairo_t* cr) const;
@@ -87,6 +89,7 @@ class StaticLayer {
   cairo_matrix_t matrix_{};
   uint64_t visible_ = 0;
   DeviceBox box_;
+  DeviceBox bounds_;
 };
 
 }  // namespace host
