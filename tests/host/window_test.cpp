@@ -69,14 +69,24 @@ class VirtualDisplay : public ::testing::Environment {
     std::string number;
     pollfd wait_for{.fd = ready[0], .events = POLLIN};
     char c = 0;
-    while (number.find('\n') == std::string::npos && poll(&wait_for, 1, kStartTimeout_ms) == 1 &&
-           read(ready[0], &c, 1) == 1) {
+    bool ended = false;  // the server closed its end without a number: it is gone
+    while (number.find('\n') == std::string::npos && poll(&wait_for, 1, kStartTimeout_ms) == 1) {
+      if (read(ready[0], &c, 1) != 1) {
+        ended = true;
+        break;
+      }
       number += c;
     }
     close(ready[0]);
     if (number.find('\n') == std::string::npos) {
+      int status = 0;
+      if (ended && waitpid(server_, &status, 0) == server_) {
+        server_ = 0;
+        return fail(VALDANE_XVFB " ended (status " + std::to_string(status) +
+                    ") before it reported a display; its messages are above");
+      }
       return fail(VALDANE_XVFB " did not report a display within " + std::to_string(kStartTimeout_ms / 1000) +
-                  " s (see its messages above)");
+                  " s; its messages are above");
     }
     setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
