@@ -397,7 +397,7 @@ std::optional<Tool> start_deep_tool(const std::wstring& exe, const std::wstring&
       return attach_tool(process, run);
     }
     tried += (tried.empty() ? L"" : L"; ") + start.how + L": " +
-             (start.path.empty() ? start.why_not : L"error " + std::to_wstring(error));
+             (start.path.empty() ? start.why_not : L"error " + std::to_wstring(error) + L" for " + start.path);
     start.undo();
   }
   not_applicable.push_back(run + L": this system starts no program from a path of " + std::to_wstring(exe.size()) +
