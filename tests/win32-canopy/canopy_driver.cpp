@@ -34,19 +34,26 @@ int failed = 0;
 // Scenarios that this system cannot run, with the reason; not checks.
 std::vector<std::wstring> not_applicable;
 
+// A line of the report. Characters outside ASCII are written as \uXXXX: the
+// console's code page would end the line at the first it cannot show.
+void note(const std::wstring& text) {
+  std::wstring shown;
+  for (const wchar_t c : text) {
+    wchar_t escaped[8];
+    std::swprintf(escaped, std::size(escaped), L"\\u%04X", static_cast<unsigned>(c));
+    shown += c >= 0x20 && c < 0x7F ? std::wstring(1, c) : std::wstring(escaped);
+  }
+  std::wprintf(L"%ls\n", shown.c_str());
+  std::fflush(stdout);
+}
+
 void check(bool ok, const std::wstring& what) {
   if (ok) {
     ++passed;
   } else {
     ++failed;
-    std::wprintf(L"FAIL: %ls\n", what.c_str());
-    std::fflush(stdout);
+    note(L"FAIL: " + what);
   }
-}
-
-void note(const std::wstring& text) {
-  std::wprintf(L"%ls\n", text.c_str());
-  std::fflush(stdout);
 }
 
 // --- Files, always through the extended-length form so depth does not matter
@@ -990,7 +997,7 @@ int wmain(int argc, wchar_t** argv) {
   run_faulty_design(exe, base);
   remove_tree(base);
 
-  for (const std::wstring& reason : not_applicable) std::wprintf(L"not applicable here: %ls\n", reason.c_str());
+  for (const std::wstring& reason : not_applicable) note(L"not applicable here: " + reason);
   std::wprintf(L"%d passed, %d failed\n", passed, failed);
   std::fflush(stdout);
   return failed == 0 ? 0 : 1;
