@@ -70,13 +70,16 @@ TEST(Overlay, DrawsEachAreaBoxOverThePanel) {
     const uint8_t* row = cairo_image_surface_get_data(s) + static_cast<int>(y) * cairo_image_surface_get_stride(s);
     return row[static_cast<int>(x) * 4 + 3];
   };
+  int areas = 0;
   for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
     if (b.kind != host::OverlayBox::Area) continue;
+    ++areas;
     SCOPED_TRACE(b.label);
     // The outline's bottom edge, clear of the label at the top.
     EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height - 1), 200);
     EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height / 2), 0) << "filled";
   }
+  EXPECT_EQ(areas, 2) << "the clock knob's halves, back and forward";
   EXPECT_EQ(alpha(2, 2), 0) << "nothing outside the boxes";
   cairo_surface_destroy(s);
 }

@@ -49,6 +49,22 @@ std::vector<uint32_t> drawn_pixels(host::Panel& panel) {
   return out;
 }
 
+Rgb rgb_at(const std::vector<uint32_t>& pixels, int width, int x, int y) {
+  const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+  return {.r = static_cast<int>(p >> 16 & 0xFF), .g = static_cast<int>(p >> 8 & 0xFF), .b = static_cast<int>(p & 0xFF)};
+}
+
+bool same_colour(const Rgb& a, const Rgb& b, int levels) {
+  return std::abs(a.r - b.r) <= levels && std::abs(a.g - b.g) <= levels && std::abs(a.b - b.b) <= levels;
+}
+
+::testing::AssertionResult colour_near(const Rgb& seen, const Rgb& expected, int levels) {
+  if (same_colour(seen, expected, levels)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "colour (" << seen.r << ", " << seen.g << ", " << seen.b << "), expected ("
+                                       << expected.r << ", " << expected.g << ", " << expected.b << ") within "
+                                       << levels << " levels";
+}
+
 const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label) {
   return cockpit.panel.find_placement(label);
 }

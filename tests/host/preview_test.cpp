@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gauges/flight_basic.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/screenshots.h"
@@ -416,23 +417,82 @@ TEST(PreviewProgram, TheBackgroundDarkensAtNight) {
   EXPECT_LT(night >> 8 & 0xFF, 0x30u) << std::hex << night;
 }
 
+// A picture the program wrote, read back.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
+  host_test::Rgb at(int x, int y) const { return host_test::rgb_at(pixels, width, x, y); }
+};
+
+Picture read_png(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  Picture picture;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    picture.width = cairo_image_surface_get_width(s);
+    picture.height = cairo_image_surface_get_height(s);
+    for (int y = 0; y < picture.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+      picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+    }
+  }
+  cairo_surface_destroy(s);
+  return picture;
+}
+
+// The airspeed at its design size: its needle turns about (139, 139), at
+// airspeed_needle_deg clockwise from pointing right; the needle reaches 116
+// pixels ahead of the pivot and its tail 56 behind.
+constexpr int kAirspeedPivot = 139;
+
+// How many of the points along a ray from the airspeed's pivot, 30 to 100
+// pixels out, differ between two pictures by more than a renderer's shading.
+int changed_along(const Picture& a, const Picture& b, double angle_deg) {
+  constexpr int kChangedLevels = 48;
+  int changed = 0;
+  for (int r = 30; r <= 100; r += 5) {
+    const double rad = angle_deg * M_PI / 180.0;
+    const int x = kAirspeedPivot + static_cast<int>(std::lround(r * std::cos(rad)));
+    const int y = kAirspeedPivot + static_cast<int>(std::lround(r * std::sin(rad)));
+    changed += !host_test::same_colour(a.at(x, y), b.at(x, y), kChangedLevels);
+  }
+  return changed;
+}
+constexpr int kPointsAlong = 15;
+
+// Two pictures of the airspeed: where either needle lies they differ, along
+// rays clear of both needles and tails they agree.
+void expect_needles_moved(const Picture& a, const Picture& b, std::initializer_list<double> needles_deg,
+                          std::initializer_list<double> clear_deg) {
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_GE(a.width, 2 * kAirspeedPivot);
+  for (double deg : needles_deg) EXPECT_GE(changed_along(a, b, deg), kPointsAlong * 2 / 3) << "needle at " << deg;
+  for (double deg : clear_deg) EXPECT_EQ(changed_along(a, b, deg), 0) << "no needle at " << deg;
+  // The bezel's corners, beyond any needle's reach.
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{a.width - 6, 5}, std::pair{5, a.height - 6}}) {
+    EXPECT_TRUE(host_test::colour_near(a.at(x, y), b.at(x, y), 2)) << x << ", " << y;
+  }
+}
+
 // The workbench end to end: one gauge alone at a held reading, at its design
-// size or scaled, and as GIF and MP4 time-lapses.
+// size or scaled, and as GIF and MP4 time-lapses. The animations' frames are
+// decoded and compared where the file writers are tested.
 TEST(PreviewProgram, DrawsAnyReadingOfOneGaugeAndEveryKindOfFile) {
   TempDir dir;
   const std::string modules = std::string(" --modules ") + host_test::module_dir();
-  const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+  const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png", c = dir.path() + "/c.png";
   ProgramRun r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=250" + modules + " --out " + a);
   ASSERT_EQ(r.status, 0) << r.err;
-  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120 --scale 2" + modules + " --out " + b);
+  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120" + modules + " --out " + b);
   ASSERT_EQ(r.status, 0) << r.err;
-  cairo_surface_t* at_250 = cairo_image_surface_create_from_png(a.c_str());
-  cairo_surface_t* at_120 = cairo_image_surface_create_from_png(b.c_str());
-  const int w = cairo_image_surface_get_width(at_250);
-  EXPECT_GT(w, 100);
-  EXPECT_EQ(cairo_image_surface_get_width(at_120), 2 * w);
-  cairo_surface_destroy(at_250);
-  cairo_surface_destroy(at_120);
+  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120 --scale 2" + modules + " --out " + c);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Picture at_250 = read_png(a), at_120 = read_png(b), at_120_scaled = read_png(c);
+  EXPECT_GT(at_250.width, 100);
+  EXPECT_EQ(at_120_scaled.width, 2 * at_250.width);
+  // 250 kt points at 25 degrees (its tail at 205), 120 kt at 180 (tail at 0).
+  static_assert(airspeed_needle_deg(250) == 385.0 && airspeed_needle_deg(120) == 180.0);
+  expect_needles_moved(at_250, at_120, {25.0, 180.0}, {100.0, 270.0});
 
   for (const char* name : {"/l.gif", "/l.mp4"}) {
     const std::string path = dir.path() + name;
@@ -441,6 +501,22 @@ TEST(PreviewProgram, DrawsAnyReadingOfOneGaugeAndEveryKindOfFile) {
     EXPECT_NE(r.err.find("5 frames"), std::string::npos) << r.err;
     EXPECT_GT(std::filesystem::file_size(path), 1000u) << name;
   }
+}
+
+// A reading held with --set is what the written picture shows: the needle
+// stands at the held reading, not where the scenario puts it (0 kt on the
+// ground at the start, 95 degrees), and nothing else of the gauge changes.
+TEST(PreviewProgram, AHeldReadingMovesTheNeedleInTheWrittenPicture) {
+  TempDir dir;
+  const std::string modules = std::string(" --modules ") + host_test::module_dir();
+  const std::string flown = dir.path() + "/flown.png", held = dir.path() + "/held.png";
+  ProgramRun r = preview_run("--gauge Valdane!Airspeed --at 0" + modules + " --out " + flown);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = preview_run("--gauge Valdane!Airspeed --at 0 --set AIRSPEED=250" + modules + " --out " + held);
+  ASSERT_EQ(r.status, 0) << r.err;
+  static_assert(airspeed_needle_deg(0) == 95.0);
+  // The held needle at 25 degrees (tail 205), the flown one at 95 (tail 275).
+  expect_needles_moved(read_png(flown), read_png(held), {25.0, 95.0}, {150.0, 320.0});
 }
 
 }  // namespace
