@@ -1,14 +1,14 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 wasm native native-release fuzz-build dist paint preview bench test test-native test-win32 \
-        test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
+.PHONY: all deps win32 wasm native native-release fuzz-build dist paint preview bench test test-native test-wasm \
+        test-win32 test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
 DIST := dist
 PAINTERS := build/native-release/painter
 
-all: dist
+all: dist wasm
 
 deps:
 	@scripts/install-deps.sh
@@ -17,7 +17,7 @@ win32: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
 
-# The renderer for a browser: proves emscripten takes it unchanged.
+# The portable libraries (the renderer) built by Debian's emscripten.
 wasm: deps
 	cmake --preset wasm >/dev/null
 	cmake --build --preset wasm
@@ -76,6 +76,13 @@ fuzz: fuzz-build
 
 test-native: native
 	ctest --preset native
+
+# The renderer's smoke program built by emscripten and run under node draws
+# what the same program built natively draws.
+test-wasm: wasm
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target render_smoke
+	scripts/wasm-smoke.sh build/native/tests/wasm/render_smoke build/wasm/tests/wasm/render_smoke.js
 
 test-win32: test-binaries test-module-host test-canopy
 

@@ -15,6 +15,10 @@ inline constexpr double kPitchLimitDeg = 89.0;
 inline constexpr double kSideSlipLimit = 20.0;  // ends of the side-slip scale
 inline constexpr double kTurnLimit = 4.0;       // ends of the turn scale
 inline constexpr double kHeadingCardRangeDeg = 360.0;
+// Scale readings per host unit: the side-slip scale's divisions and the turn
+// scale's degrees a second.
+inline constexpr double kSideSlipPerUnit = 0.1575;
+inline constexpr double kTurnDpsPerUnit = 0.003663;
 
 // Horizon bar's pitch in degrees, kept short of the vertical; the sprite's y
 // scale turns it into pixels.
@@ -27,10 +31,12 @@ constexpr double attitude_pitch_deg(double pitch_deg) {
 constexpr double attitude_bank_pointer_deg(double bank_deg) { return bank_deg + 90.0; }
 
 // Host side slip to the reading on the +-20 scale.
-constexpr double side_slip_reading(double raw) { return clamp_reading(raw * 0.1575, -kSideSlipLimit, kSideSlipLimit); }
+constexpr double side_slip_reading(double raw) {
+  return clamp_reading(raw * kSideSlipPerUnit, -kSideSlipLimit, kSideSlipLimit);
+}
 
 // Host rate of turn to the reading on the +-4 scale.
-constexpr double turn_reading(double raw) { return clamp_reading(raw * 0.003663, -kTurnLimit, kTurnLimit); }
+constexpr double turn_reading(double raw) { return clamp_reading(raw * kTurnDpsPerUnit, -kTurnLimit, kTurnLimit); }
 
 // Heading card position over the host's 0 to 360: heading h puts its mark in
 // the window at 360 - h. A heading outside 0 to 360, or not a number, shows

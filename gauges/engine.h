@@ -15,8 +15,9 @@ inline constexpr uint32_t kEngineDialNeedleDepth = 1;  // Boost, oil and radiato
 inline constexpr double kHundredsHandDegPerRpm = 0.36;
 inline constexpr double kThousandsHandDegPerRpm = 0.036;
 
+inline constexpr double kPsfPerPsi = 144.0;
 inline constexpr double kPsiPerPsf = 0.006944444444444444;  // 1/144
-static_assert(kPsiPerPsf == 1.0 / 144.0);
+static_assert(kPsiPerPsf == 1.0 / kPsfPerPsi);
 inline constexpr double kBoostDatumPsf = 2073.0;  // the dial's 0
 inline constexpr double kRankineAtZeroCelsius = 492.0;
 inline constexpr double kCelsiusPerRankine = 0.555556;  // as the faces were calibrated, not exactly 5/9

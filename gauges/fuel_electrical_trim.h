@@ -16,12 +16,14 @@ inline constexpr double kFuelLeftNeedleMaxGal = 50.0;   // 0 to 50 on the shared
 inline constexpr double kFuelRightNeedleMaxGal = 30.0;  // the dial's 50 to 80
 inline constexpr double kFuelPressToReadMaxGal = 37.0;
 
+inline constexpr double kElectricalUnitsPerAmp = 935.0;
 inline constexpr double kAmpsPerUnit = 0.0010695187165775401;  // 1/935
-static_assert(kAmpsPerUnit == 1.0 / 935.0);
+static_assert(kAmpsPerUnit == 1.0 / kElectricalUnitsPerAmp);
 inline constexpr double kAmmeterMinAmps = -50.0, kAmmeterMaxAmps = 130.0;
 
+inline constexpr double kElectricalUnitsPerVolt = 8188.0;
 inline constexpr double kVoltsPerUnit = 0.00012212994626282364;  // 1/8188
-static_assert(kVoltsPerUnit == 1.0 / 8188.0);
+static_assert(kVoltsPerUnit == 1.0 / kElectricalUnitsPerVolt);
 inline constexpr double kBusNominalVolts = 24.0;
 inline constexpr double kVoltmeterMinVolts = 0.0, kVoltmeterMaxVolts = 40.0;
 

@@ -9,6 +9,7 @@
 
 #include "host/flight_model.h"
 #include "host/sim_vars.h"
+#include "sim/scenario.h"
 
 namespace host {
 

@@ -1,9 +1,10 @@
 #include "host/bitmap.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "host/input_file.h"
 
 namespace host {
 
@@ -14,6 +15,45 @@ constexpr uint32_t kMaxSide = render::Image::kMaxSide;
 
 uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+constexpr uint32_t kFileHeaderSize = 14;
+
+// Reads a .bmp file only as far as its headers say its pixels reach, after
+// checking them: a file that is not a plain file, or whose headers name a
+// size past the largest bitmap, is refused before its body is read.
+bool read_bmp_file(const std::string& path, std::vector<uint8_t>* file, std::string* why) {
+  constexpr uint64_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+  auto unreadable = [&] {
+    *why = "cannot be read: " + *why;
+    return false;
+  };
+  if (!read_input_file(path, kHeadersSize, true, file, why)) return unreadable();
+  if (file->size() < kHeadersSize || (*file)[0] != 'B' || (*file)[1] != 'M') {
+    *why = "not a .bmp file";
+    return false;
+  }
+  const uint8_t* dib = file->data() + kFileHeaderSize;
+  const uint16_t bits = u16(dib + 14);
+  const int32_t width = static_cast<int32_t>(u32(dib + 4));
+  const int64_t height = std::abs(static_cast<int64_t>(static_cast<int32_t>(u32(dib + 8))));
+  if (bits != 8 && bits != 24 && bits != 32) {
+    *why = "not 8, 24 or 32 bits per pixel";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide || height > kMaxSide) {
+    *why = "bad dimensions";
+    return false;
+  }
+  const uint64_t stride = (static_cast<uint64_t>(width) * (bits / 8) + 3) & ~3ull;
+  const uint64_t end = uint64_t{u32(file->data() + 10)} + stride * static_cast<uint64_t>(height);
+  uint64_t size = 0;
+  if (!input_file_size(path, &size, why)) return unreadable();
+  if (end > size) {
+    *why = "pixel rows run past the end";
+    return false;
+  }
+  return read_input_file(path, end, true, file, why) || unreadable();
+}
 
 }  // namespace
 
@@ -64,12 +104,9 @@ std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* 
     if (error) *error = path + ": " + why;
     return nullptr;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  constexpr uint32_t kFileHeaderSize = 14;
-  if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
-    return fail("not a .bmp file");
+  std::vector<uint8_t> file;
+  std::string read_why;
+  if (!read_bmp_file(path, &file, &read_why)) return fail(read_why);
   const uint8_t* dib = file.data() + kFileHeaderSize;
   const uint32_t pixels_at = u32(file.data() + 10);
   const uint16_t bits = u16(dib + 14);

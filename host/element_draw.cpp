@@ -258,6 +258,11 @@ render::Affine PlacedGauge::to_panel() const {
   return render::Affine::translation(x, y).scaled(width / design_w, height / design_h);
 }
 
+// The device pixels of the surface `t` draws on.
+static DeviceBox target_bounds(const render::Target& t) {
+  return {t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
+}
+
 void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const Damage* damage,
                        Lighting lighting) const {
   if (elements.empty()) return;
@@ -272,11 +277,14 @@ void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const D
   // The layer is kept per lighting too: the top bit of its key.
   constexpr uint64_t kNightKey = uint64_t{1} << 63;
   if (lighting == Lighting::Night) shown |= kNightKey;
-  if (statics > 0 && !layer.holds(m, shown)) {
+  // The layer keeps only what can land on the target: a gauge placed past
+  // the frame's edge costs no memory for the part no frame shows.
+  const DeviceBox bounds = target_bounds(t);
+  if (statics > 0 && !layer.holds(m, shown, bounds)) {
     DeviceBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));
-    const render::Target lt = layer.begin(m, shown, box);
+    const render::Target lt = layer.begin(m, shown, box.clipped(bounds), bounds);
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) draw_element(lt, m, *this, i, nullptr, lighting);
   }

@@ -19,6 +19,34 @@ enum class FailureEffect : int {
 
 inline constexpr int kMaxFailureEntries = 32;  // a list without its end entry stops here
 
+// The failure keys the host knows: the window's key for each, its name in
+// messages and what it fails, for the command line, the window and their
+// help alike.
+struct FailureName {
+  uint32_t key;
+  const char* window_key;  // the key's name as SDL names it: "F3", "T"
+  const char* name;        // "pitot-static"
+  const char* fails;       // the gauges whose lists name the key
+};
+inline constexpr FailureName kFailureNames[] = {
+    {FAILURE_PITOT_STATIC, "F3", "pitot-static", "airspeed, altimeter and vertical speed"},
+    {FAILURE_AIRSPEED, "F6", "airspeed", "airspeed"},
+    {FAILURE_ALTIMETER, "F7", "altimeter", "altimeter"},
+    {FAILURE_ATTITUDE, "F8", "attitude", "artificial horizon"},
+    {FAILURE_FUEL_INDICATORS, "F10", "fuel gauges", "fuel gauges"},
+    {FAILURE_COMPASS, "F11", "compass", "heading card"},
+    {FAILURE_TURN_COORDINATOR, "T", "turn", "turn and slip"},
+    {FAILURE_VERTICAL_SPEED, "V", "vertical speed", "vertical speed"},
+    {FAILURE_ELECTRICAL, "E", "electrics", "every electric instrument and lamp"},
+};
+
+// The entry of a failure key; nullptr for a key the host does not know.
+inline const FailureName* failure_name(uint32_t key) {
+  for (const FailureName& f : kFailureNames)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
 // The action of the first entry of the element's list whose key is in force.
 inline FailureEffect failure_effect(const ElementHeader* e, const std::set<uint32_t>& keys_in_force) {
   if (keys_in_force.empty() || e->failures == nullptr) return FailureEffect::None;

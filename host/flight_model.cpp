@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gauges/attitude_turn_compass.h"
+#include "gauges/engine.h"
+#include "gauges/flight_basic.h"
+
 namespace host {
 
 namespace {
@@ -16,11 +20,12 @@ constexpr double kTailUpKts = 55.0;
 constexpr double kIdleRpm = 550.0;
 constexpr double kGeneratorCutInRpm = 1100.0;
 constexpr double kSeaLevelLbFt2 = 2116.2;
-constexpr double kBoostDatumLbFt2 = 2073.0;  // 0 on the boost gauge
 constexpr double kGearTravelPerS = 16383.0 / 7.0;
 constexpr double kReserveGal = 8.0;  // the fuselage tank feeds down to this
 
-double rankine(double celsius) { return celsius / 0.555556 + 492.0; }
+// The host's units are the gauges' own: each conversion is defined once,
+// beside the gauge that reads it.
+double rankine(double celsius) { return celsius / kCelsiusPerRankine + kRankineAtZeroCelsius; }
 double deg2rad(double d) { return d * M_PI / 180.0; }
 
 // First-order lag of `value` toward `target` with time constant tau.
@@ -51,7 +56,6 @@ double ambient_lbft2(double altitude_ft) {
 
 void FlightModel::step(double dt, SimVars& vars) {
   FlightState& s = state;
-  time_s += dt;
   const double throttle = vars.get(TOKEN_THROTTLE_LEVER) / kLeverTop;
   const double prop = vars.get(TOKEN_PROP_LEVER) / kLeverTop;
   const double mixture = vars.get(TOKEN_MIXTURE_LEVER) / kLeverTop;
@@ -150,9 +154,9 @@ void FlightModel::write(double now_s, SimVars& vars) const {
   vars.write_clock(now_s);
   const double setting_mb = vars.get(TOKEN_KOHLSMAN);
   vars.set(TOKEN_AIRSPEED, s.ias_kts);
-  vars.set(TOKEN_VERTICAL_SPEED, s.vs_fpm / 0.797194);
-  vars.set(TOKEN_SIDE_SLIP, s.slip / 0.1575);
-  vars.set(TOKEN_TURN_RATE, s.turn_dps / 0.003663);
+  vars.set(TOKEN_VERTICAL_SPEED, s.vs_fpm / kFpmPerVerticalSpeedUnit);
+  vars.set(TOKEN_SIDE_SLIP, s.slip / kSideSlipPerUnit);
+  vars.set(TOKEN_TURN_RATE, s.turn_dps / kTurnDpsPerUnit);
   vars.set(TOKEN_ALTITUDE, s.altitude_ft + (setting_mb - kDayPressureMb) * 27.3);
   vars.set(TOKEN_PITCH, s.pitch_deg);
   vars.set(TOKEN_BANK, s.bank_deg);
@@ -165,7 +169,7 @@ void FlightModel::write(double now_s, SimVars& vars) const {
   vars.set(TOKEN_GEAR_LEG_334, s.gear_334);
   // Load factor of a level turn, with a little runway rumble while rolling.
   const double rumble = !s.airborne && s.ias_kts > 1.0 ? 0.04 * std::sin(now_s * 23.0) : 0.0;
-  vars.set(TOKEN_G_FORCE, 617.0 * (1.0 / std::cos(deg2rad(s.bank_deg)) + rumble));
+  vars.set(TOKEN_G_FORCE, kGForceUnitsPerG * (1.0 / std::cos(deg2rad(s.bank_deg)) + rumble));
   vars.set(TOKEN_ELECTRICAL, s.charge);
   vars.set(TOKEN_ENGINE_RPM, s.rpm);
   vars.set(TOKEN_MANIFOLD_PRESSURE, s.manifold_lbft2);
@@ -175,65 +179,9 @@ void FlightModel::write(double now_s, SimVars& vars) const {
   vars.set(TOKEN_WEP_VALUE, 300.0 * vars.get(TOKEN_THROTTLE_LEVER) / kLeverTop);
   vars.set(TOKEN_OIL_TEMPERATURE, rankine(s.oil_c));
   vars.set(TOKEN_RADIATOR_TEMPERATURE, rankine(s.radiator_c));
-  vars.set(TOKEN_OIL_PRESSURE, s.oil_psi * 144.0);
+  vars.set(TOKEN_OIL_PRESSURE, s.oil_psi * kPsfPerPsi);
   vars.set(TOKEN_FUEL_PRESSURE, s.fuel_pressure);
   vars.set(TOKEN_PITCH_TRIM, pilot.pitch_trim);
-}
-
-const std::vector<ScenarioAction>& default_scenario() {
-  using A = ScenarioAction;
-  static const std::vector<ScenarioAction> actions = {
-      {A::Event, 4.0, EVENT_MIXTURE_SET, 16383, nullptr, 0, 0, nullptr, "mixture rich"},
-      {A::Event, 4.5, EVENT_PROP_SET, 16383, nullptr, 0, 0, nullptr, "propeller fine"},
-      {A::Event, 5.0, EVENT_MAGNETO_1_TOGGLE, 0, nullptr, 0, 0, nullptr, "magneto 1 on"},
-      {A::Event, 6.0, EVENT_MAGNETO_2_TOGGLE, 0, nullptr, 0, 0, nullptr, "magneto 2 on"},
-      {A::Click, 8.0, EVENT_NONE, 0, "Valdane!Starter_Switch", 37, 12, nullptr, "starter cover up"},
-      {A::Click, 10.0, EVENT_ENGINE_START_FALLBACK, 0, "Valdane!Starter_Switch", 37, 60, nullptr, "start"},
-      {A::Event, 14.0, EVENT_THROTTLE_SET, 1100, nullptr, 0, 0, nullptr, "warm-up"},
-      {A::Event, 100.0, EVENT_THROTTLE_SET, 3600, nullptr, 0, 0, nullptr, "taxi"},
-      {A::Pilot, 100.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.taxi_kts = 12.0; }, "taxi"},
-      {A::Pilot, 120.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.heading_deg = 250.0; }, "taxi onto the runway"},
-      {A::Pilot, 150.0, 0, 0, nullptr, 0, 0,
-       [](PilotTargets& p) {
-         p.taxi_kts = 0.0;
-         p.elevator_trim = 2048.0;
-         p.pitch_trim = 0.08;
-       },
-       "lined up"},
-      {A::Event, 165.0, EVENT_THROTTLE_SET, 16383, nullptr, 0, 0, nullptr, "take-off power"},
-      {A::Click, 165.0, EVENT_NONE, 0, "Valdane!Timer", 254, 52, nullptr, "stopwatch started"},
-      {A::Pilot, 165.0, 0, 0, nullptr, 0, 0,
-       [](PilotTargets& p) {
-         p.take_off = true;
-         p.altitude_ft = 8000.0;
-         p.wep = true;
-       },
-       "take-off roll"},
-      {A::Pilot, 205.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.gear_down = false; }, "gear up"},
-      {A::Event, 220.0, EVENT_THROTTLE_SET, 14000, nullptr, 0, 0, nullptr, "climb power"},
-      {A::Event, 220.5, EVENT_PROP_SET, 14500, nullptr, 0, 0, nullptr, "climb rpm"},
-      {A::Pilot, 220.0, 0, 0, nullptr, 0, 0,
-       [](PilotTargets& p) {
-         p.wep = false;
-         p.elevator_trim = 3072.0;
-         p.pitch_trim = 0.12;
-       },
-       "climb"},
-      {A::Pilot, 300.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.bank_deg = -30.0; }, "turn right"},
-      {A::Pilot, 320.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.bank_deg = 0.0; }, "roll out"},
-      {A::Event, 460.0, EVENT_THROTTLE_SET, 11000, nullptr, 0, 0, nullptr, "cruise power"},
-      {A::Event, 460.5, EVENT_PROP_SET, 12300, nullptr, 0, 0, nullptr, "cruise rpm"},
-      {A::Event, 461.0, EVENT_MIXTURE_SET, 13000, nullptr, 0, 0, nullptr, "mixture leaned"},
-      {A::Pilot, 460.0, 0, 0, nullptr, 0, 0,
-       [](PilotTargets& p) {
-         p.elevator_trim = 512.0;
-         p.pitch_trim = 0.02;
-       },
-       "cruise"},
-      {A::Pilot, 600.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.bank_deg = 20.0; }, "turn left"},
-      {A::Pilot, 640.0, 0, 0, nullptr, 0, 0, [](PilotTargets& p) { p.bank_deg = 0.0; }, "roll out"},
-  };
-  return actions;
 }
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "host/sim_vars.h"
 
@@ -59,25 +58,6 @@ class FlightModel {
 
   PilotTargets pilot;
   FlightState state;
-  double time_s = 0.0;
 };
-
-// One timed action of a scenario.
-struct ScenarioAction {
-  enum Kind { Event, Click, Pilot } kind;
-  double at_s;
-  uint32_t event = 0;  // Event, and the fallback of a Click whose gauge is not placed
-  uint32_t value = 0;
-  const char* gauge = nullptr;  // Click: "Module!Gauge" and a point at design size
-  int x = 0;
-  int y = 0;
-  void (*pilot)(PilotTargets&) = nullptr;
-  const char* what = "";
-};
-
-// The embedded scenario: cold and dark, magnetos on, starter cover up, start,
-// warm-up, taxi, take-off, gear up, climb, a turn, level-off and cruise.
-const std::vector<ScenarioAction>& default_scenario();
-inline constexpr double kCruiseTimeS = 540.0;
 
 }  // namespace host

@@ -43,4 +43,10 @@ const char* help_text(uint32_t help_id) {
   }
 }
 
+std::string help_label(uint32_t help_id) {
+  const char* text = help_text(help_id);
+  if (*text != '\0' || help_id == 0) return text;
+  return "help " + std::to_string(help_id);
+}
+
 }  // namespace host

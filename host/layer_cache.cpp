@@ -71,15 +71,17 @@ int64_t Damage::area() const {
 
 void StaticLayer::drop() { held_ = false; }
 
-bool StaticLayer::holds(const render::Affine& m, uint64_t visible) const {
-  return held_ && visible == visible_ && m == matrix_;
+bool StaticLayer::holds(const render::Affine& m, uint64_t visible, const DeviceBox& bounds) const {
+  return held_ && visible == visible_ && bounds == bounds_ && m == matrix_;
 }
 
-render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, const DeviceBox& box) {
+render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, const DeviceBox& box,
+                                  const DeviceBox& bounds) {
   held_ = true;
   matrix_ = m;
   visible_ = visible;
   box_ = box;
+  bounds_ = bounds;
   surface_.resize(std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
   return surface_.target(box.x0, box.y0);
 }

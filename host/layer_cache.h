@@ -77,11 +77,13 @@ void for_each_damaged(const render::Target& t, const Damage* damage, const Devic
 // changes; copied under the clip in every frame.
 class StaticLayer {
  public:
-  bool holds(const render::Affine& m, uint64_t visible) const;
-  // Starts a new, transparent picture for (m, visible) covering `box`;
-  // returns the target to draw the static elements on, in device pixels as
-  // the frame's (its pixels start at the box's corner).
-  render::Target begin(const render::Affine& m, uint64_t visible, const DeviceBox& box);
+  // Whether the picture was drawn for (m, visible) onto a target of `bounds`.
+  bool holds(const render::Affine& m, uint64_t visible, const DeviceBox& bounds) const;
+  // Starts a new, transparent picture for (m, visible) covering `box` of a
+  // target whose pixels are `bounds`; returns the target to draw the static
+  // elements on, in device pixels as the frame's (its pixels start at the
+  // box's corner).
+  render::Target begin(const render::Affine& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
   // Lays the picture over `t`, within its clip.
   void paint(const render::Target& t) const;
   void drop();
@@ -93,6 +95,7 @@ class StaticLayer {
   render::Affine matrix_{};
   uint64_t visible_ = 0;
   DeviceBox box_;
+  DeviceBox bounds_;
 };
 
 }  // namespace host

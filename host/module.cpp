@@ -1,7 +1,5 @@
 #include "host/module.h"
 
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -69,43 +67,37 @@ std::unique_ptr<Module> Module::open(const std::string& path, const std::string&
     *error = "too many modules loaded";
     return nullptr;
   }
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    *error = why ? why : "cannot load";
-    return nullptr;
-  }
-  auto* linkage = static_cast<LinkageHead*>(dlsym(handle, "Linkage"));
-  auto* import_table = static_cast<ImportTableRecord*>(dlsym(handle, "ImportTable"));
+  std::unique_ptr<LoadedLibrary> library = load_library(path, error);
+  if (library == nullptr) return nullptr;
+  auto* linkage = library->symbol_as<LinkageHead>("Linkage");
+  auto* import_table = library->symbol_as<ImportTableRecord>("ImportTable");
   if (linkage == nullptr || import_table == nullptr) {
     *error = "exports no Linkage or no ImportTable";
-    dlclose(handle);
     return nullptr;
   }
   auto* gauges = reinterpret_cast<GaugeHeader**>(reinterpret_cast<char*>(linkage) + offsetof(LinkageRecord<1>, gauges));
   if (gauges[0] == nullptr) {
     *error = "its gauge table is empty";
-    dlclose(handle);
     return nullptr;
   }
 
   auto module = std::unique_ptr<Module>(new Module());
   module->name_ = name;
   module->path_ = path;
-  module->handle_ = handle;
   module->slot_ = slot;
   module->linkage_ = linkage;
   module->gauges_ = gauges;
   module->import_table_ = import_table;
-  module->native_bitmaps_ = dlsym(handle, "NativeBitmaps");
-  if (auto* count = static_cast<const uint32_t*>(dlsym(handle, "NativeBitmapCount")); count && module->native_bitmaps_)
+  module->native_bitmaps_ = library->symbol_as<const NativeBitmap>("NativeBitmaps");
+  if (const auto* count = library->symbol_as<const uint32_t>("NativeBitmapCount"); count && module->native_bitmaps_)
     module->bitmap_count_ = *count;
   module->panels_ = slot_table(slot, std::make_integer_sequence<int, kMaxModules>());
   // The host stands in for the simulator, whose main window the starter
   // switch looks for; native builds find only windows registered with them.
   using RegisterWindow = void (*)(const char*, const char*);
-  if (auto* register_window = reinterpret_cast<RegisterWindow>(dlsym(handle, "native_register_window")))
+  if (auto* register_window = reinterpret_cast<RegisterWindow>(library->symbol("native_register_window")))
     register_window(kSimulatorWindowClass, kSimulatorWindowTitle);
+  module->library_ = std::move(library);
   slot_calls[slot] = calls;
   // The table is in place before the module runs anything.
   import_table->panels_entry.panels = &module->panels_;
@@ -117,7 +109,7 @@ Module::~Module() {
   if (linkage_ && linkage_->stop) linkage_->stop();
   if (import_table_) import_table_->panels_entry.panels = nullptr;
   if (slot_ >= 0) slot_calls[slot_] = nullptr;
-  if (handle_) dlclose(handle_);
+  library_.reset();
 }
 
 GaugeHeader* Module::find_gauge(const std::string& gauge_name) const {
@@ -126,21 +118,21 @@ GaugeHeader* Module::find_gauge(const std::string& gauge_name) const {
   return nullptr;
 }
 
-const Bitmap* Module::bitmap(uint32_t id) {
+const Bitmap* Module::bitmap(uint32_t id, std::string* error) {
   auto found = bitmaps_.find(id);
-  if (found != bitmaps_.end()) return found->second.get();
-  std::unique_ptr<Bitmap> decoded;
-  const auto* table = static_cast<const NativeBitmap*>(native_bitmaps_);
-  for (uint32_t i = 0; i < bitmap_count_; ++i) {
-    if (table[i].id == id) {
+  if (found == bitmaps_.end()) {
+    Decoded d;
+    for (uint32_t i = 0; i < bitmap_count_; ++i) {
+      if (native_bitmaps_[i].id != id) continue;
       std::string why;
-      decoded = Bitmap::decode(table[i].dib, table[i].size, &why);
+      d.bitmap = Bitmap::decode(native_bitmaps_[i].dib, native_bitmaps_[i].size, &why);
+      d.why = d.bitmap ? "" : "bitmap " + std::to_string(id) + " cannot be decoded: " + why;
       break;
     }
+    found = bitmaps_.emplace(id, std::move(d)).first;
   }
-  const Bitmap* result = decoded.get();
-  bitmaps_.emplace(id, std::move(decoded));
-  return result;
+  if (error) *error = found->second.why;
+  return found->second.bitmap.get();
 }
 
 }  // namespace host

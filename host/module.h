@@ -1,4 +1,4 @@
-// One loaded gauge module: the shared library opened with dlopen, its
+// One loaded gauge module: the library opened by the platform's loader, its
 // exported Linkage and ImportTable, its bitmaps, and the host function table
 // written into its ImportTable before anything of it runs. Each module gets a
 // table of its own, whose operations know which module called them.
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "frame/host_panels.h"
+#include "frame/native_resources.h"
 #include "host/bitmap.h"
+#include "host/module_loader.h"
 
 namespace host {
 
@@ -49,24 +51,28 @@ class Module {
   const HostPanels* panels() const { return &panels_; }
   ImportTableRecord* import_table() const { return import_table_; }
 
-  // The bitmap with this resource id, decoded once; nullptr when the module
-  // carries none (or it cannot be decoded).
-  const Bitmap* bitmap(uint32_t id);
-  uint32_t bitmap_count() const { return bitmap_count_; }
+  // The bitmap with this resource id, decoded once. nullptr when the module
+  // carries none (drawn as a placeholder; `error` left empty) or when the
+  // bitmap it carries cannot be decoded (`error` says why).
+  const Bitmap* bitmap(uint32_t id, std::string* error = nullptr);
 
  private:
   Module() = default;
   std::string name_;
   std::string path_;
-  void* handle_ = nullptr;
+  std::unique_ptr<LoadedLibrary> library_;
   int slot_ = -1;
   LinkageHead* linkage_ = nullptr;
   GaugeHeader** gauges_ = nullptr;
   ImportTableRecord* import_table_ = nullptr;
-  const void* native_bitmaps_ = nullptr;
+  const NativeBitmap* native_bitmaps_ = nullptr;
   uint32_t bitmap_count_ = 0;
   HostPanels panels_{};
-  std::map<uint32_t, std::unique_ptr<Bitmap>> bitmaps_;
+  struct Decoded {
+    std::unique_ptr<Bitmap> bitmap;
+    std::string why;  // empty when decoded or not carried
+  };
+  std::map<uint32_t, Decoded> bitmaps_;
 };
 
 }  // namespace host

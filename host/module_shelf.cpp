@@ -2,33 +2,49 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
+#include "host/input_file.h"
+#include "host/module_loader.h"
+
 namespace host {
 
+namespace {
+
+// Module names are kept in one case: the simulator's folders are case-blind.
+std::string folded(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
 Module* ModuleShelf::find(const std::string& name) const {
-  auto it = modules_.find(name);
+  auto it = modules_.find(folded(name));
   return it == modules_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> ModuleShelf::files() const {
   std::vector<std::string> out;
-  for (const auto& [name, module] : modules_) out.push_back(module->path());
-  for (const auto& [name, why] : failed_)
-    for (const std::string& dir : dirs_) out.push_back(dir + "/" + name + ".so");
+  for (const auto& [key, module] : modules_) out.push_back(module->path());
+  for (const auto& [key, failure] : failed_)
+    for (const std::string& dir : dirs_) out.push_back(dir + "/" + module_file_name(failure.name));
   return out;
 }
 
 Module* ModuleShelf::open(const std::string& name, std::vector<std::string>* problems) {
   if (Module* m = find(name)) return m;
-  if (auto it = failed_.find(name); it != failed_.end()) {
-    problems->insert(problems->end(), it->second.begin(), it->second.end());
+  if (auto it = failed_.find(folded(name)); it != failed_.end()) {
+    problems->insert(problems->end(), it->second.why.begin(), it->second.why.end());
     return nullptr;
   }
   std::vector<std::string> why;
   std::string looked;
+  const std::string file_name = module_file_name(name);
   for (const std::string& dir : dirs_) {
-    const std::string path = dir + "/" + name + ".so";
-    looked += (looked.empty() ? "" : ", ") + path;
-    if (access(path.c_str(), R_OK) != 0) continue;
+    looked += (looked.empty() ? "" : ", ") + dir + "/" + file_name;
+    const std::string path = find_any_case(dir, file_name);
+    if (path.empty() || access(path.c_str(), R_OK) != 0) continue;
     std::string error;
     std::unique_ptr<Module> loaded = Module::open(path, name, calls_, &error);
     if (!loaded) {
@@ -37,13 +53,14 @@ Module* ModuleShelf::open(const std::string& name, std::vector<std::string>* pro
     }
     problems->insert(problems->end(), why.begin(), why.end());
     Module* m = loaded.get();
-    modules_[name] = std::move(loaded);
+    modules_[folded(name)] = std::move(loaded);
     return m;
   }
   if (why.empty())
-    why.push_back("module " + name + " not found (looked for " + (looked.empty() ? name + ".so" : looked) + ")");
+    why.push_back("module " + name + " not found (looked for " + (looked.empty() ? file_name : looked) +
+                  ", in any case)");
   problems->insert(problems->end(), why.begin(), why.end());
-  failed_[name] = why;
+  failed_[folded(name)] = {name, why};
   return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // The gauge modules a panel uses: found by name in the module folders, in
-// order, loaded once and kept until the panel goes. A module that cannot be
+// order and in any letter case (as on the simulator's case-blind folders),
+// loaded once and kept until the panel goes. A module that cannot be
 // found or loaded is remembered, so it is reported once per placement and
 // never looked for again.
 #pragma once
@@ -38,8 +39,13 @@ class ModuleShelf {
  private:
   std::vector<std::string> dirs_;
   ModuleHostCalls* calls_;
+  // Both by the name in lower case.
   std::map<std::string, std::unique_ptr<Module>> modules_;
-  std::map<std::string, std::vector<std::string>> failed_;  // name -> why
+  struct Failure {
+    std::string name;  // as first written
+    std::vector<std::string> why;
+  };
+  std::map<std::string, Failure> failed_;
 };
 
 }  // namespace host

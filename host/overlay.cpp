@@ -41,8 +41,7 @@ std::vector<OverlayBox> overlay_boxes(const Panel& panel) {
       OverlayBox box{OverlayBox::Area, i, p.x + r.x * sx, p.y + r.y * sy, w * sx, h * sy, {}, r.rect};
       if (r.rect->kind == MR_REGION) {
         box.kind = OverlayBox::Region;
-        box.label = help_text(r.rect->help_id);
-        if (box.label.empty() && r.rect->help_id != 0) box.label = "help " + std::to_string(r.rect->help_id);
+        box.label = help_label(r.rect->help_id);
         if (box.label.empty()) return;
       } else {
         box.label = area_action(*r.rect);
@@ -57,16 +56,13 @@ std::string pointer_position_text(const Panel& panel, double x, double y) {
   char text[160];
   std::snprintf(text, sizeof text, "panel %d, %d", static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
   std::string out = text;
-  const std::vector<PlacedGauge>& placements = panel.placements();
-  for (int i = static_cast<int>(placements.size()) - 1; i >= 0; --i) {
-    const PlacedGauge& p = placements[i];
-    if (x < p.x || y < p.y || x >= p.x + p.width || y >= p.y + p.height || p.width <= 0 || p.height <= 0) continue;
-    std::snprintf(text, sizeof text, "   %s %d, %d", p.label.c_str(),
-                  static_cast<int>(std::floor((x - p.x) * p.design_w / p.width)),
-                  static_cast<int>(std::floor((y - p.y) * p.design_h / p.height)));
-    return out + text;
-  }
-  return out;
+  const int i = placement_at(panel, x, y);
+  if (i < 0) return out;
+  const PlacedGauge& p = panel.placements()[i];
+  std::snprintf(text, sizeof text, "   %s %d, %d", p.label.c_str(),
+                static_cast<int>(std::floor((x - p.x) * p.design_w / p.width)),
+                static_cast<int>(std::floor((y - p.y) * p.design_h / p.height)));
+  return out + text;
 }
 
 std::string pointer_action_text(const Panel& panel, double x, double y) {

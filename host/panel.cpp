@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "frame/record_walk.h"
+#include "host/input_file.h"
+#include "host/nearest_name.h"
 #include "host/placeholders.h"
 #include "render/blit.h"
 
@@ -31,6 +33,7 @@ void Panel::clear() {
   background_files_.clear();
   messages_.clear();
   unknown_events_.clear();
+  tokens_asked_.reset();
   gauges_updated_ = false;
   width_ = height_ = 0;
 }
@@ -39,7 +42,7 @@ void Panel::record(TraceEntry::Kind kind, uint32_t code, const void* what, uint3
   if (tracing_) trace_.push_back({kind, current_, code, what, value});
 }
 
-void Panel::place(const GaugePlacement& where) {
+void Panel::place(const GaugePlacement& where, int window_w, int window_h) {
   PlacedGauge p;
   p.where = where;
   p.label = where.module + "!" + where.gauge;
@@ -48,36 +51,25 @@ void Panel::place(const GaugePlacement& where) {
   for (const std::string& problem : problems) note(where.where() + ": " + problem);
   if (p.module) {
     p.gauge = p.module->find_gauge(where.gauge);
-    if (p.gauge == nullptr) note(where.where() + ": module " + where.module + " has no gauge named " + where.gauge);
+    if (p.gauge == nullptr) {
+      std::vector<std::string> names;
+      for (GaugeHeader* const* g = p.module->gauges(); *g != nullptr; ++g)
+        if ((*g)->name) names.emplace_back((*g)->name);
+      const std::string near = nearest_name(where.gauge, names);
+      note(where.where() + ": module " + where.module + " has no gauge named " + where.gauge +
+           (near.empty() ? "" : "; did you mean " + near + "?"));
+    }
   }
   p.x = where.x;
   p.y = where.y;
+  p.window_w = window_w;
+  p.window_h = window_h;
   placements_.push_back(std::move(p));
 }
 
-namespace {
-
-// The file as the simulator finds it on a case-blind file system: the name as
-// written, else the one entry of the folder that matches it in any case.
-std::string find_beside(const std::string& folder, const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-  std::error_code ec;
-  if (fs::exists(dir / name, ec)) return (dir / name).string();
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
-  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-    if (lower(e.path().filename().string()) == lower(name)) return e.path().string();
-  return {};
-}
-
-}  // namespace
-
 void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
   if (w.background.empty()) return;
-  const std::string path = find_beside(config.folder, w.background);
+  const std::string path = find_any_case(config.folder, w.background);
   background_files_.push_back(path.empty() ? (std::filesystem::path(config.folder) / w.background).string() : path);
   if (path.empty()) {
     note(w.name + ": background " + w.background + " not found beside the layout");
@@ -100,13 +92,42 @@ void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
   backgrounds_.push_back({std::move(bitmap), width, height});
 }
 
+namespace {
+
+// The window's size as the simulator shows it: size_mm, else its
+// background's; 0 on a side that neither gives (the gauges then set it).
+std::pair<int, int> window_size(const PanelWindow& w, int background_w, int background_h) {
+  if (w.width > 0 && w.height > 0) return {w.width, w.height};
+  if (w.width > 0) return {w.width, background_w > 0 ? w.width * background_h / background_w : 0};
+  return {background_w, background_h};
+}
+
+// Far outside any frame: kept within int range.
+constexpr double kWindowLimit = 1 << 28;
+
+// The device pixels of a window of w x h panel pixels under `m`: those
+// whose centres lie inside it.
+render::PixelBox window_clip(const render::Affine& m, int w, int h) {
+  const render::Point a = m.apply(0, 0), b = m.apply(w, h);
+  auto edge = [](double v) {
+    return static_cast<int>(std::lround(std::fmax(-kWindowLimit, std::fmin(kWindowLimit, v))));
+  };
+  return {edge(std::fmin(a.x, b.x)), edge(std::fmin(a.y, b.y)), edge(std::fmax(a.x, b.x)), edge(std::fmax(a.y, b.y))};
+}
+
+}  // namespace
+
 void Panel::load(const PanelConfig& config, const std::string& window) {
   for (const std::string& e : config.errors) note(e);
   auto load_window = [&](const PanelWindow& w) {
     width_ = std::max(width_, w.width);
     height_ = std::max(height_, w.height);
+    const size_t backgrounds = backgrounds_.size();
     load_background(config, w);
-    for (const GaugePlacement& g : w.gauges) place(g);
+    const bool has_background = backgrounds_.size() > backgrounds;
+    const auto [window_w, window_h] = window_size(w, has_background ? backgrounds_.back().bitmap->width() : 0,
+                                                  has_background ? backgrounds_.back().bitmap->height() : 0);
+    for (const GaugePlacement& g : w.gauges) place(g, window_w, window_h);
   };
   if (window.empty()) {
     for (const PanelWindow& w : config.windows)
@@ -179,9 +200,12 @@ void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32
     case Step::Query:
       p.build_elements();
       break;
-    case Step::Install:
-      p.install_bitmaps(*p.module);
+    case Step::Install: {
+      std::vector<std::string> problems;
+      p.install_bitmaps(*p.module, &problems);
+      for (const std::string& problem : problems) note(p.where.where() + ": " + p.label + ": " + problem);
       break;
+    }
     case Step::Initialize:
       p.initialize_elements();
       break;
@@ -213,8 +237,17 @@ void Panel::set_up() {
   }
   for (PlacedGauge& p : placements_) {
     if (p.gauge == nullptr) p.size_missing();
-    width_ = std::max(width_, static_cast<int>(std::ceil(p.x + p.width)));
-    height_ = std::max(height_, static_cast<int>(std::ceil(p.y + p.height)));
+    // A window with a size cuts its gauges at its edges, as the simulator
+    // does; one without grows to hold them.
+    const int right = static_cast<int>(std::ceil(p.x + p.width));
+    const int bottom = static_cast<int>(std::ceil(p.y + p.height));
+    if ((p.window_w > 0 && (p.x < 0 || right > p.window_w)) || (p.window_h > 0 && (p.y < 0 || bottom > p.window_h)))
+      note(p.where.where() + ": " + p.label + " at " + std::to_string(static_cast<int>(p.x)) + ", " +
+           std::to_string(static_cast<int>(p.y)) + " (" + std::to_string(static_cast<int>(p.width)) + " x " +
+           std::to_string(static_cast<int>(p.height)) + ") reaches outside its window's " + std::to_string(p.window_w) +
+           " x " + (p.window_h > 0 ? std::to_string(p.window_h) : std::string("?")) + "; cut at the window's edge");
+    width_ = std::max(width_, p.window_w > 0 ? std::min(right, p.window_w) : right);
+    height_ = std::max(height_, p.window_h > 0 ? std::min(bottom, p.window_h) : bottom);
   }
 }
 
@@ -231,17 +264,22 @@ void Panel::draw(const render::Target& t, const render::Affine& m, const Damage*
     for_each_damaged(t.tinted(light), damage, reach,
                      [&](const render::Target& part) { render::blit_padded(part, b.bitmap->image(), stretched); });
   }
-  drawing_ = &t;
   damage_ = damage;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];
+    // Cut at the edges of a window with a size.
+    const render::Target cut =
+        p.window_w > 0 || p.window_h > 0
+            ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
+            : t;
     if (!p.set_up) {
       const Rect r = missing_gauge_rect(p.x, p.y, p.width, p.height, p.label);
-      for_each_damaged(t, damage, device_box(m, r.x, r.y, r.w, r.h), [&](const render::Target& part) {
+      for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h), [&](const render::Target& part) {
         draw_missing_gauge(part, m, p.x, p.y, p.width, p.height, p.label);
       });
       continue;
     }
+    drawing_ = &cut;
     drawing_m_ = m.after(p.to_panel());
     run_routine(i, Step::Generate);
     run_routine(i, Step::Draw);
@@ -268,12 +306,14 @@ void Panel::send_event(int, uint32_t event, uint32_t value) {
 
 void Panel::init_var(int, HostVar* var) {
   record(TraceEntry::InitVar, var->token, var);
+  if (var->token < kTokenSlots) tokens_asked_.set(var->token);
   var->host_4[0] = 1;  // bound
   var->value = vars_.get(var->token);
 }
 
 void Panel::read_var(int, HostVar* var) {
   record(TraceEntry::ReadVar, var->token, var);
+  if (var->token < kTokenSlots) tokens_asked_.set(var->token);
   var->value = vars_.get(var->token);
 }
 
@@ -303,8 +343,19 @@ std::vector<std::string> Panel::files() const {
   return out;
 }
 
+int placement_at(const Panel& panel, double x, double y) {
+  const std::vector<PlacedGauge>& placements = panel.placements();
+  for (int i = static_cast<int>(placements.size()) - 1; i >= 0; --i) {
+    const PlacedGauge& p = placements[i];
+    if (p.set_up && x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height) return i;
+  }
+  return -1;
+}
+
 std::vector<uint32_t> tokens_read(const Panel& panel) {
   std::set<uint32_t> tokens;
+  for (uint32_t t = 0; t < kTokenSlots; ++t)
+    if (t != TOKEN_NONE && panel.tokens_asked().test(t)) tokens.insert(t);
   for (const PlacedGauge& p : panel.placements())
     for (const ElementSlot& s : p.elements)
       for_each_var(s.element, [&](const HostVar& v) {

@@ -12,6 +12,7 @@
 // step on the gauge whose routine it called.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -66,6 +67,9 @@ class Panel final : private ModuleHostCalls {
   const PlacedGauge* find_placement(const std::string& label) const;
   const Module* module(const std::string& name) const { return modules_.find(name); }
   const std::vector<std::string>& messages() const { return messages_; }
+  // The tokens the modules have asked the host for (host_init_var,
+  // host_read_var) since the panel was loaded.
+  const std::bitset<kTokenSlots>& tokens_asked() const { return tokens_asked_; }
   // The files the panel was built from besides its layout: the modules and
   // the backgrounds, found or not, for a watch that rebuilds it.
   std::vector<std::string> files() const;
@@ -93,7 +97,8 @@ class Panel final : private ModuleHostCalls {
   void init_var(int module_slot, HostVar* var) override;
   void read_var(int module_slot, HostVar* var) override;
 
-  void place(const GaugePlacement& where);
+  // Places a gauge in a window of this size (0: a side without a bound).
+  void place(const GaugePlacement& where, int window_w, int window_h);
   void load_background(const PanelConfig& config, const PanelWindow& window);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
@@ -115,6 +120,7 @@ class Panel final : private ModuleHostCalls {
   bool tracing_ = false;
   std::set<uint32_t> failures_;
   std::set<uint32_t> unknown_events_;
+  std::bitset<kTokenSlots> tokens_asked_;
   bool step_done_ = false;       // the gauge's routine reached the host
   bool gauges_updated_ = false;  // since the last set-up
   int width_ = 0, height_ = 0;
@@ -126,7 +132,12 @@ class Panel final : private ModuleHostCalls {
   Lighting lighting_ = Lighting::Day;
 };
 
-// The tokens the placed gauges' elements read, in token order.
+// The placed gauge under a point of the panel (panel pixels): the last
+// placed, so the one drawn on top, among those set up; -1 for none.
+int placement_at(const Panel& panel, double x, double y);
+
+// The tokens the placed gauges read, through their elements or by asking
+// the host, in token order.
 std::vector<uint32_t> tokens_read(const Panel& panel);
 
 }  // namespace host

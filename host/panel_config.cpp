@@ -5,10 +5,13 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
+
+#include "host/input_file.h"
 
 namespace host {
 
@@ -66,6 +69,21 @@ bool is_window_section(const std::string& section) {
 
 PanelConfig parse_panel_config(const std::string& text, const std::string& file_name) {
   PanelConfig config;
+  int gauges_in_panel = 0;
+  // The first line of each section and of each key in the section being
+  // read, in lower case, for the duplicates; and what the limits left out.
+  std::map<std::string, int> sections;
+  std::map<std::string, int> keys;
+  bool in_duplicate = false;
+  struct Overflow {
+    size_t error = 0;  // the message to complete with the count
+    int count = 0;
+    std::string limit;
+  };
+  std::deque<Overflow> overflows;  // keeps its elements in place as it grows
+  Overflow* window_overflow = nullptr;
+  Overflow* panel_overflow = nullptr;
+  Overflow* windows_overflow = nullptr;
   // Panel files saved on Windows often start with a UTF-8 byte order mark.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   const std::string_view body =
@@ -94,11 +112,29 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
         continue;
       }
       std::string name = trim(line.substr(1, line.size() - 2));
+      keys.clear();
+      window = nullptr;
+      in_duplicate = false;
+      if (auto [first, added] = sections.emplace(lower(name), line_no); !added) {
+        error("[" + name + "] again (first at line " + std::to_string(first->second) +
+              "): the simulator reads only the first; this section is left out");
+        in_duplicate = true;
+        continue;
+      }
       if (is_window_section(lower(name))) {
+        if (static_cast<int>(config.windows.size()) == kMaxWindows) {
+          if (windows_overflow == nullptr) {
+            error("more than " + std::to_string(kMaxWindows) + " [WindowNN] sections");
+            overflows.push_back({config.errors.size() - 1, 0, "windows a layout may hold"});
+            windows_overflow = &overflows.back();
+          }
+          ++windows_overflow->count;
+          in_duplicate = true;  // its lines are left out with it
+          continue;
+        }
         config.windows.push_back(PanelWindow{.name = name, .number = std::atoi(name.c_str() + 6)});
         window = &config.windows.back();
-      } else {
-        window = nullptr;
+        window_overflow = nullptr;
       }
       continue;
     }
@@ -109,7 +145,12 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
     }
     const std::string key = lower(trim(line.substr(0, eq)));
     const std::string value = trim(line.substr(eq + 1));
-    if (window == nullptr) continue;  // other sections: not the host's concern
+    if (window == nullptr || in_duplicate) continue;  // other sections: not the host's concern
+    if (auto [first, added] = keys.emplace(key, line_no); !added) {
+      error(trim(line.substr(0, eq)) + "= again in [" + window->name + "] (first at line " +
+            std::to_string(first->second) + "): the simulator reads only the first; this line is left out");
+      continue;
+    }
     std::string why;
     if (key == "size_mm") {
       auto parts = split(value, ',');
@@ -152,10 +193,27 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& file_
                           : "gauge " + why + " pixels");
         continue;
       }
+      if (static_cast<int>(window->gauges.size()) == kMaxGaugesPerWindow || gauges_in_panel == kMaxGaugesPerPanel) {
+        const bool window_full = static_cast<int>(window->gauges.size()) == kMaxGaugesPerWindow;
+        Overflow*& overflow = window_full ? window_overflow : panel_overflow;
+        if (overflow == nullptr) {
+          error(window_full
+                    ? "[" + window->name + "] places more than " + std::to_string(kMaxGaugesPerWindow) + " gauges"
+                    : "the layout places more than " + std::to_string(kMaxGaugesPerPanel) + " gauges");
+          overflows.push_back(
+              {config.errors.size() - 1, 0, window_full ? "gauges a window may place" : "gauges a layout may place"});
+          overflow = &overflows.back();
+        }
+        ++overflow->count;
+        continue;
+      }
       window->gauges.push_back(g);
+      ++gauges_in_panel;
     }
     // position, ident, file, background_color and the like are accepted as is.
   }
+  for (const Overflow& o : overflows)
+    config.errors[o.error] += ": " + std::to_string(o.count) + " left out from here on, past the " + o.limit;
   if (config.windows.empty()) {
     config.errors.push_back(file_name + ":0: no [WindowNN] section: the file lays out no panel window");
   }
@@ -168,16 +226,10 @@ PanelConfig load_panel_config(const std::string& path) {
     config.errors.push_back(path + ":0: cannot read the panel layout: " + why);
     return config;
   };
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec) return fail(ec.message());
-  if (std::filesystem::is_directory(status)) return fail("it is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::strerror(errno));
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail(std::strerror(errno));
-  PanelConfig parsed = parse_panel_config(text.str(), path);
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!read_input_file(path, kMaxLayoutBytes, false, &bytes, &why)) return fail(why);
+  PanelConfig parsed = parse_panel_config(std::string(bytes.begin(), bytes.end()), path);
   parsed.folder = std::filesystem::path(path).parent_path().string();
   return parsed;
 }

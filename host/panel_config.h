@@ -12,8 +12,14 @@
 // is reported with its file and line and left out. A UTF-8 byte order mark
 // and CR LF line ends are read as written on Windows. A file that is binary
 // or lays out no [WindowNN] section is reported as a whole (line 0).
+//
+// Duplicates are read as the simulator's profile reader reads them: the
+// first of two sections of one name (in any case) and the first of two
+// equal keys in a section count, and each later one is reported and left
+// out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,15 @@ namespace host {
 // The largest window, gauge or gauge offset a panel file may give, in
 // pixels: a panel drawn at this size is already far larger than any screen.
 inline constexpr int kMaxPanelPx = 16384;
+// The most gauges a window and a whole layout may place, and the most
+// windows: a real cockpit places a few dozen gauges in a handful of windows.
+// Lines past these are reported with the limit and left out, so that a
+// runaway file cannot load without end.
+inline constexpr int kMaxGaugesPerWindow = 256;
+inline constexpr int kMaxGaugesPerPanel = 1024;
+inline constexpr int kMaxWindows = 100;
+// The largest layout file read: a real panel.cfg is a few KB.
+inline constexpr uint64_t kMaxLayoutBytes = 4 * 1024 * 1024;
 
 struct GaugePlacement {
   std::string module;  // "Valdane"
@@ -31,8 +46,8 @@ struct GaugePlacement {
   int width = 0;  // 0: the gauge's design size
   int height = 0;
   std::string file;
-  int line = 0;
-  std::string where() const { return file + ":" + std::to_string(line); }
+  int line = 0;  // 0: not a line of a file (one gauge named on the command line)
+  std::string where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
 struct PanelWindow {

@@ -7,15 +7,6 @@
 
 namespace host {
 
-int PanelInput::placement_at(double x, double y) const {
-  const std::vector<PlacedGauge>& placements = panel_.placements();
-  for (int i = static_cast<int>(placements.size()) - 1; i >= 0; --i) {
-    const PlacedGauge& p = placements[i];
-    if (p.set_up && x >= p.x && y >= p.y && x < p.x + p.width && y < p.y + p.height) return i;
-  }
-  return -1;
-}
-
 // The area under a panel point of one gauge: the point is taken to the
 // gauge's design size for the hit test.
 PanelInput::AreaHit PanelInput::area_at(int placement, double x, double y) const {
@@ -53,7 +44,7 @@ void PanelInput::mouse_down_on(int placement, double x, double y) {
 }
 
 void PanelInput::mouse_down(double x, double y) {
-  const int i = placement_at(x, y);
+  const int i = placement_at(panel_, x, y);
   if (i >= 0) mouse_down_on(i, x, y);
 }
 
@@ -87,13 +78,12 @@ bool PanelInput::click_gauge(const std::string& label, int design_x, int design_
 
 PointerInfo PanelInput::pointer_info(double x, double y) const {
   PointerInfo info;
-  info.placement = placement_at(x, y);
+  info.placement = placement_at(panel_, x, y);
   if (info.placement < 0) return info;
   const AreaHit hit = area_at(info.placement, x, y);
   info.cursor = hit.area ? hit.area->cursor : CURSOR_NONE;
   info.help_id = hit.help_id;
-  info.help = help_text(hit.help_id);
-  if (info.help.empty() && hit.help_id != 0) info.help = "Help " + std::to_string(hit.help_id);
+  info.help = help_label(hit.help_id);
   return info;
 }
 

@@ -42,7 +42,6 @@ class PanelInput {
     double area_x = 0.0, area_y = 0.0;  // the area's corner in panel pixels
     uint32_t help_id = 0;
   };
-  int placement_at(double x, double y) const;
   AreaHit area_at(int placement, double x, double y) const;
   void mouse_down_on(int placement, double x, double y);
   void press_held(uint32_t flags);

@@ -47,11 +47,14 @@ void PlacedGauge::build_elements() {
   layer.drop();
 }
 
-void PlacedGauge::install_bitmaps(Module& m) {
+void PlacedGauge::install_bitmaps(Module& m, std::vector<std::string>* problems) {
   for (ElementSlot& s : elements) {
     ElementHeader* e = s.element;
     for_each_bitmap(e, [&](uint32_t id, BitmapRole role, uint32_t image) {
-      const Bitmap* b = m.bitmap(id);
+      std::string why;
+      const Bitmap* b = m.bitmap(id, &why);
+      if (!why.empty() && std::find(problems->begin(), problems->end(), why) == problems->end())
+        problems->push_back(why);
       if (role == BITMAP_MASK) {
         s.mask = b;
         return;

@@ -74,6 +74,7 @@ struct PlacedGauge {
   Module* module = nullptr;
   GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder
   double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
+  int window_w = 0, window_h = 0;                      // the window that cuts it; 0: a side without a bound
   int design_w = 0, design_h = 0;                      // root bitmap size
   DrawnImage drawn_image{};
   std::vector<ElementSlot> elements;  // depth first, root at 0: the order of drawing
@@ -85,8 +86,9 @@ struct PlacedGauge {
   // beyond the host's limits is cut.
   void build_elements();
   // Finds every element's bitmaps in the module and sizes the gauge: by its
-  // root bitmap, or without one by its elements and mouse areas.
-  void install_bitmaps(Module& module);
+  // root bitmap, or without one by its elements and mouse areas. A bitmap
+  // the module carries but that cannot be decoded is added to `problems`.
+  void install_bitmaps(Module& module, std::vector<std::string>* problems);
   // Sizes a gauge that could not be placed, for its placeholder.
   void size_missing();
   void initialize_elements();

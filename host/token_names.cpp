@@ -3,51 +3,95 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "gauges/attitude_turn_compass.h"
+#include "gauges/engine.h"
+#include "gauges/flight_basic.h"
+#include "gauges/fuel_electrical_trim.h"
+#include "host/nearest_name.h"
 #include "host/sim_vars.h"
 
 namespace host {
 
 namespace {
 
+constexpr TokenUnit kRaw{};
+constexpr TokenUnit kKnots{"kt", "knots"};
+constexpr TokenUnit kFeet{"ft", "feet"};
+constexpr TokenUnit kDegrees{"deg", "degrees"};
+constexpr TokenUnit kMillibars{"mb", "millibars"};
+constexpr TokenUnit kGallons{"gal", "US gallons"};
+constexpr TokenUnit kRpm{"rpm", "revolutions a minute"};
+constexpr TokenUnit kLever{"%", "per cent of the lever's travel", 100.0 / kLeverTop};
+constexpr TokenUnit kCelsius{"C", "degrees Celsius", kCelsiusPerRankine, kRankineAtZeroCelsius};
+
 constexpr TokenName kTokenNames[] = {
-    {"CLOCK_HOUR", TOKEN_CLOCK_HOUR},
-    {"CLOCK_MINUTE", TOKEN_CLOCK_MINUTE},
-    {"CLOCK_SECOND", TOKEN_CLOCK_SECOND},
-    {"AIRSPEED", TOKEN_AIRSPEED},
-    {"VERTICAL_SPEED", TOKEN_VERTICAL_SPEED},
-    {"SIDE_SLIP", TOKEN_SIDE_SLIP},
-    {"TURN_RATE", TOKEN_TURN_RATE},
-    {"ALTITUDE", TOKEN_ALTITUDE},
-    {"KOHLSMAN", TOKEN_KOHLSMAN},
-    {"PITCH", TOKEN_PITCH},
-    {"BANK", TOKEN_BANK},
-    {"HEADING", TOKEN_HEADING},
-    {"THROTTLE_LEVER", TOKEN_THROTTLE_LEVER},
-    {"PROP_LEVER", TOKEN_PROP_LEVER},
-    {"MIXTURE_LEVER", TOKEN_MIXTURE_LEVER},
-    {"FUEL_TANK_1", TOKEN_FUEL_TANK_1},
-    {"ELEVATOR_TRIM", TOKEN_ELEVATOR_TRIM},
-    {"TAIL_GEAR", TOKEN_TAIL_GEAR},
-    {"GEAR_LEG_333", TOKEN_GEAR_LEG_333},
-    {"GEAR_LEG_334", TOKEN_GEAR_LEG_334},
-    {"G_FORCE", TOKEN_G_FORCE},
-    {"ELECTRICAL", TOKEN_ELECTRICAL},
-    {"FUEL_TANK_2", TOKEN_FUEL_TANK_2},
-    {"ENGINE_RPM", TOKEN_ENGINE_RPM},
-    {"MANIFOLD_PRESSURE", TOKEN_MANIFOLD_PRESSURE},
-    {"MAGNETO_1", TOKEN_MAGNETO_1},
-    {"MAGNETO_2", TOKEN_MAGNETO_2},
-    {"GENERATOR_WARNING", TOKEN_GENERATOR_WARNING},
-    {"ENGINE_RUNNING", TOKEN_ENGINE_RUNNING},
-    {"WEP_STATE", TOKEN_WEP_STATE},
-    {"WEP_VALUE", TOKEN_WEP_VALUE},
-    {"OIL_TEMPERATURE", TOKEN_OIL_TEMPERATURE},
-    {"RADIATOR_TEMPERATURE", TOKEN_RADIATOR_TEMPERATURE},
-    {"OIL_PRESSURE", TOKEN_OIL_PRESSURE},
-    {"FUEL_PRESSURE", TOKEN_FUEL_PRESSURE},
-    {"PITCH_TRIM", TOKEN_PITCH_TRIM},
+    {"CLOCK_HOUR", TOKEN_CLOCK_HOUR, kRaw, 0, 12},
+    {"CLOCK_MINUTE", TOKEN_CLOCK_MINUTE, kRaw, 0, 60},
+    {"CLOCK_SECOND", TOKEN_CLOCK_SECOND, kRaw, 0, 60},
+    {"AIRSPEED", TOKEN_AIRSPEED, kKnots, 0, kAirspeedMaxKts},
+    {"VERTICAL_SPEED",
+     TOKEN_VERTICAL_SPEED,
+     {"ft/min", "feet a minute", kFpmPerVerticalSpeedUnit},
+     -4000 / kFpmPerVerticalSpeedUnit,
+     4000 / kFpmPerVerticalSpeedUnit},
+    {"SIDE_SLIP",
+     TOKEN_SIDE_SLIP,
+     {"div", "divisions of the slip scale", kSideSlipPerUnit},
+     -kSideSlipLimit / kSideSlipPerUnit,
+     kSideSlipLimit / kSideSlipPerUnit},
+    {"TURN_RATE",
+     TOKEN_TURN_RATE,
+     {"deg/s", "degrees a second", kTurnDpsPerUnit},
+     -kTurnLimit / kTurnDpsPerUnit,
+     kTurnLimit / kTurnDpsPerUnit},
+    {"ALTITUDE", TOKEN_ALTITUDE, kFeet, 0, 10000},
+    {"KOHLSMAN", TOKEN_KOHLSMAN, kMillibars, 948, 1084},
+    {"PITCH", TOKEN_PITCH, kDegrees, -89, 89},
+    {"BANK", TOKEN_BANK, kDegrees, -180, 180},
+    {"HEADING", TOKEN_HEADING, kDegrees, 0, 360},
+    {"THROTTLE_LEVER", TOKEN_THROTTLE_LEVER, kLever, 0, kLeverTop},
+    {"PROP_LEVER", TOKEN_PROP_LEVER, kLever, 0, kLeverTop},
+    {"MIXTURE_LEVER", TOKEN_MIXTURE_LEVER, kLever, 0, kLeverTop},
+    {"FUEL_TANK_1", TOKEN_FUEL_TANK_1, kGallons, 0, 115.3},
+    {"ELEVATOR_TRIM", TOKEN_ELEVATOR_TRIM, kLever, -kLeverTop, kLeverTop},
+    {"TAIL_GEAR", TOKEN_TAIL_GEAR, kRaw, 0, 16383},
+    {"GEAR_LEG_333", TOKEN_GEAR_LEG_333, kRaw, 0, 16383},
+    {"GEAR_LEG_334", TOKEN_GEAR_LEG_334, kRaw, 0, 16383},
+    {"G_FORCE", TOKEN_G_FORCE, {"g", "times gravity", kGPerGForceUnit}, -4 * kGForceUnitsPerG, 10 * kGForceUnitsPerG},
+    {"ELECTRICAL",
+     TOKEN_ELECTRICAL,
+     {"A", "amperes of charge", kAmpsPerUnit},
+     -50 * kElectricalUnitsPerAmp,
+     130 * kElectricalUnitsPerAmp},
+    {"FUEL_TANK_2", TOKEN_FUEL_TANK_2, kGallons, 0, kFuelPressToReadMaxGal / kImperialPerUsGallon},
+    {"ENGINE_RPM", TOKEN_ENGINE_RPM, kRpm, 0, 4000},
+    {"MANIFOLD_PRESSURE",
+     TOKEN_MANIFOLD_PRESSURE,
+     {"psi", "pounds a square inch of boost", kPsiPerPsf, kBoostDatumPsf},
+     kBoostDatumPsf + kBoostMinPsi* kPsfPerPsi,
+     kBoostDatumPsf + kBoostMaxPsi* kPsfPerPsi},
+    {"MAGNETO_1", TOKEN_MAGNETO_1, kRaw, 0, 1},
+    {"MAGNETO_2", TOKEN_MAGNETO_2, kRaw, 0, 1},
+    {"GENERATOR_WARNING", TOKEN_GENERATOR_WARNING, kRaw, 0, 1},
+    {"ENGINE_RUNNING", TOKEN_ENGINE_RUNNING, kRaw, 0, 1},
+    {"WEP_STATE", TOKEN_WEP_STATE, kRaw, 0, 1},
+    {"WEP_VALUE", TOKEN_WEP_VALUE, kRaw, 0, 300},
+    {"OIL_TEMPERATURE", TOKEN_OIL_TEMPERATURE, kCelsius, kRankineAtZeroCelsius,
+     kRankineAtZeroCelsius + kOilTemperatureMaxC / kCelsiusPerRankine},
+    {"RADIATOR_TEMPERATURE", TOKEN_RADIATOR_TEMPERATURE, kCelsius,
+     kRankineAtZeroCelsius + kRadiatorTemperatureMinC / kCelsiusPerRankine,
+     kRankineAtZeroCelsius + kRadiatorTemperatureMaxC / kCelsiusPerRankine},
+    {"OIL_PRESSURE",
+     TOKEN_OIL_PRESSURE,
+     {"psi", "pounds a square inch", kPsiPerPsf},
+     0,
+     kOilPressureMaxPsi* kPsfPerPsi},
+    {"FUEL_PRESSURE", TOKEN_FUEL_PRESSURE, kRaw, 0, 2000},
+    {"PITCH_TRIM", TOKEN_PITCH_TRIM, kRaw, -0.35, 0.35},
 };
 
 struct EventName {
@@ -68,68 +112,95 @@ constexpr EventName kEventNames[] = {
     {"ENGINE_START_FALLBACK", EVENT_ENGINE_START_FALLBACK},
 };
 
-struct TokenSpan {
-  uint32_t token;
-  TokenRange range;
-};
-
-// Host units, as the flight model writes them.
-constexpr TokenSpan kTokenRanges[] = {
-    {TOKEN_CLOCK_HOUR, {0, 23}},
-    {TOKEN_CLOCK_MINUTE, {0, 59}},
-    {TOKEN_CLOCK_SECOND, {0, 59}},
-    {TOKEN_AIRSPEED, {0, 500}},             // knots
-    {TOKEN_VERTICAL_SPEED, {-5000, 5000}},  // ft/min / 0.797
-    {TOKEN_SIDE_SLIP, {-40, 40}},           // slip / 0.1575
-    {TOKEN_TURN_RATE, {-2000, 2000}},       // deg/s / 0.003663
-    {TOKEN_ALTITUDE, {0, 40000}},           // feet
-    {TOKEN_KOHLSMAN, {950, 1084}},          // millibars
-    {TOKEN_PITCH, {-90, 90}},               // degrees
-    {TOKEN_BANK, {-180, 180}},              // degrees
-    {TOKEN_HEADING, {0, 360}},              // degrees
-    {TOKEN_THROTTLE_LEVER, {0, kLeverTop}},
-    {TOKEN_PROP_LEVER, {0, kLeverTop}},
-    {TOKEN_MIXTURE_LEVER, {0, kLeverTop}},
-    {TOKEN_FUEL_TANK_1, {0, 100}},  // gallons
-    {TOKEN_FUEL_TANK_2, {0, 100}},  // gallons
-    {TOKEN_ELEVATOR_TRIM, {0, 4096}},
-    {TOKEN_G_FORCE, {-1234, 4936}},  // g x 617: -2 to 8 g
-    {TOKEN_ELECTRICAL, {-3000, 17000}},
-    {TOKEN_ENGINE_RPM, {0, 3500}},
-    {TOKEN_MANIFOLD_PRESSURE, {0, 12000}},  // lb/ft2
-    {TOKEN_WEP_VALUE, {0, 300}},
-    {TOKEN_OIL_TEMPERATURE, {420, 780}},       // Rankine: -40 to 160 C
-    {TOKEN_RADIATOR_TEMPERATURE, {420, 780}},  // Rankine
-    {TOKEN_OIL_PRESSURE, {0, 21600}},          // psi x 144: 0 to 150 psi
-    {TOKEN_FUEL_PRESSURE, {0, 2000}},
-    {TOKEN_PITCH_TRIM, {-1, 1}},
-};
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+const TokenUnit& unit_of(uint32_t token) {
+  const TokenName* n = token_entry(token);
+  return n ? n->unit : kRaw;
+}
+
+std::string number_text(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
 }
 
 }  // namespace
 
 std::span<const TokenName> token_names() { return kTokenNames; }
 
-std::string token_label(uint32_t token) {
+const TokenName* token_entry(uint32_t token) {
   for (const TokenName& n : kTokenNames)
-    if (n.token == token) return n.name;
-  return std::to_string(token);
+    if (n.token == token) return &n;
+  return nullptr;
+}
+
+std::string token_label(uint32_t token) {
+  const TokenName* n = token_entry(token);
+  return n ? n->name : std::to_string(token);
+}
+
+double token_reading(uint32_t token, double raw) {
+  const TokenUnit& u = unit_of(token);
+  return (raw - u.raw_at_zero) * u.unit_per_raw;
+}
+
+double token_raw(uint32_t token, double reading) {
+  const TokenUnit& u = unit_of(token);
+  return reading / u.unit_per_raw + u.raw_at_zero;
+}
+
+std::string token_value_text(uint32_t token, double raw) {
+  const TokenUnit& u = unit_of(token);
+  // Readings to a tenth of their unit at most: 80.1 C, 2650 rpm.
+  const double reading = std::round(token_reading(token, raw) * 10.0) / 10.0;
+  const std::string number = number_text(reading == 0.0 ? 0.0 : reading);
+  return *u.symbol ? number + " " + u.symbol : number_text(raw);
 }
 
 TokenRange token_range(uint32_t token) {
-  for (const TokenSpan& s : kTokenRanges)
-    if (s.token == token) return s.range;
-  return {};
+  const TokenName* n = token_entry(token);
+  return n ? TokenRange{n->raw_lower, n->raw_upper} : TokenRange{};
 }
 
 std::string event_label(uint32_t event) {
   for (const EventName& n : kEventNames)
     if (n.event == event) return n.name;
   return std::to_string(event);
+}
+
+std::optional<double> parse_token_value(uint32_t token, const std::string& text, std::string* error) {
+  const TokenUnit& u = unit_of(token);
+  const std::string t = trimmed(text);
+  char* end = nullptr;
+  const double number =
+      t.empty() || std::isspace(static_cast<unsigned char>(t[0])) ? NAN : std::strtod(t.c_str(), &end);
+  const std::string suffix = end ? upper(trimmed(end)) : std::string();
+  const bool raw = suffix == "RAW";
+  const bool in_unit = suffix.empty() || (*u.symbol && suffix == upper(u.symbol));
+  if (end == t.c_str() || !std::isfinite(number) || !(raw || in_unit)) {
+    *error = "the value of " + token_label(token) + " must be a finite number" +
+             (*u.symbol ? std::string(" in ") + u.name + " (as in 12" + u.symbol + ")" : std::string()) +
+             ", or a raw value with \"raw\", got \"" + text + "\"";
+    return std::nullopt;
+  }
+  if (raw) return number;
+  const double value = token_raw(token, number);
+  if (!std::isfinite(value)) {
+    *error = "the value of " + token_label(token) + " " + text + " is too large";
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<TokenSetting> parse_token_setting(const std::string& text, std::string* error) {
@@ -152,19 +223,47 @@ std::optional<TokenSetting> parse_token_setting(const std::string& text, std::st
   } else {
     std::string name = upper(key);
     if (name.rfind("TOKEN_", 0) == 0) name = name.substr(6);
-    for (const TokenName& n : kTokenNames)
+    std::vector<std::string> known;
+    for (const TokenName& n : kTokenNames) {
       if (name == n.name) setting.token = n.token;
+      known.emplace_back(n.name);
+    }
     if (setting.token == TOKEN_NONE) {
-      *error = "unknown token \"" + key + "\" (a token number, or a name such as AIRSPEED)";
+      const std::string near = nearest_name(name, known);
+      *error =
+          "unknown token \"" + key + "\" (" +
+          (near.empty() ? std::string("a token number, or a name such as AIRSPEED") : "did you mean " + near + "?") +
+          " --list-tokens lists them)";
       return std::nullopt;
     }
   }
-  setting.value = std::strtod(value.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(setting.value)) {
-    *error = "the value of " + key + " must be a finite number, got \"" + value + "\"";
-    return std::nullopt;
-  }
+  const std::optional<double> raw = parse_token_value(setting.token, value, error);
+  if (!raw) return std::nullopt;
+  setting.value = *raw;
   return setting;
+}
+
+std::string token_table_text() {
+  std::string out = "token                 number  unit    reading\n";
+  char line[200];
+  for (const TokenName& n : kTokenNames) {
+    const TokenUnit& u = n.unit;
+    std::string conversion = "the raw value";
+    if (*u.symbol) {
+      conversion = u.name;
+      if (u.unit_per_raw != 1.0 || u.raw_at_zero != 0.0) {
+        conversion += " = " + std::string(u.raw_at_zero != 0.0 ? "(raw - " + number_text(u.raw_at_zero) + ")" : "raw");
+        if (u.unit_per_raw != 1.0) conversion += " x " + number_text(u.unit_per_raw);
+      }
+    }
+    std::snprintf(line, sizeof line, "%-21s %6u  %-7s %s\n", n.name, static_cast<unsigned>(n.token),
+                  *u.symbol ? u.symbol : "-", conversion.c_str());
+    out += line;
+  }
+  out +=
+      "A value is read in the token's unit, with or without its symbol (OIL_TEMPERATURE=80C); a raw value\n"
+      "ends in \"raw\" (OIL_TEMPERATURE=636raw).\n";
+  return out;
 }
 
 }  // namespace host

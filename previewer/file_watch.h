@@ -21,9 +21,6 @@ class FileWatch {
   // Whether any watched file was written, created, replaced or removed since
   // the last call; never waits.
   bool changed();
-  // The descriptor that becomes readable on a change, for a wait; -1 when
-  // the system offers no watch.
-  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;

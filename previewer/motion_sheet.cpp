@@ -12,9 +12,11 @@
 
 #include "frame/record_walk.h"
 #include "frame/tokens.h"
-#include "host/anim_png.h"
+#include "gauges/fuel_electrical_trim.h"
 #include "host/panel.h"
 #include "host/placeholders.h"
+#include "host/token_names.h"
+#include "output/png_writer.h"
 #include "previewer/preview.h"
 
 namespace {
@@ -23,48 +25,10 @@ constexpr int kCell = 140, kLabelW = 172, kTitleH = 28, kColumns = 5;
 constexpr int kBlockW = kLabelW + kColumns * kCell;
 
 // Each token's span in host units: the values that bring the gauges that
-// read it from one end of their scale to the other.
+// read it from one end of their scale to the other (the token table's).
 struct Span {
   uint32_t token;
   double lower, upper;
-};
-constexpr Span kSpans[] = {
-    {TOKEN_CLOCK_HOUR, 0, 12},
-    {TOKEN_CLOCK_MINUTE, 0, 60},
-    {TOKEN_CLOCK_SECOND, 0, 60},
-    {TOKEN_AIRSPEED, 0, 500},
-    {TOKEN_VERTICAL_SPEED, -4000 / 0.797194, 4000 / 0.797194},
-    {TOKEN_SIDE_SLIP, -20 / 0.1575, 20 / 0.1575},
-    {TOKEN_TURN_RATE, -4 / 0.003663, 4 / 0.003663},
-    {TOKEN_ALTITUDE, 0, 10000},
-    {TOKEN_KOHLSMAN, 948, 1084},
-    {TOKEN_PITCH, -89, 89},
-    {TOKEN_BANK, -180, 180},
-    {TOKEN_HEADING, 0, 360},
-    {TOKEN_THROTTLE_LEVER, 0, 16384},
-    {TOKEN_PROP_LEVER, 0, 16384},
-    {TOKEN_MIXTURE_LEVER, 0, 16384},
-    {TOKEN_FUEL_TANK_1, 0, 115.3},
-    {TOKEN_ELEVATOR_TRIM, -16384, 16384},
-    {TOKEN_TAIL_GEAR, 0, 16383},
-    {TOKEN_GEAR_LEG_333, 0, 16383},
-    {TOKEN_GEAR_LEG_334, 0, 16383},
-    {TOKEN_G_FORCE, -4 * 617.0, 10 * 617.0},
-    {TOKEN_ELECTRICAL, -50 * 935.0, 130 * 935.0},
-    {TOKEN_FUEL_TANK_2, 0, 37 / 0.8327},
-    {TOKEN_ENGINE_RPM, 0, 4000},
-    {TOKEN_MANIFOLD_PRESSURE, 2073 - 5 * 144.0, 2073 + 24 * 144.0},
-    {TOKEN_MAGNETO_1, 0, 1},
-    {TOKEN_MAGNETO_2, 0, 1},
-    {TOKEN_GENERATOR_WARNING, 0, 1},
-    {TOKEN_ENGINE_RUNNING, 0, 1},
-    {TOKEN_WEP_STATE, 0, 1},
-    {TOKEN_WEP_VALUE, 0, 300},
-    {TOKEN_OIL_TEMPERATURE, 492, 492 + 120 / 0.555556},
-    {TOKEN_RADIATOR_TEMPERATURE, 492 + 40 / 0.555556, 492 + 140 / 0.555556},
-    {TOKEN_OIL_PRESSURE, 0, 120 * 144.0},
-    {TOKEN_FUEL_PRESSURE, 0, 2000},
-    {TOKEN_PITCH_TRIM, -0.35, 0.35},
 };
 // Spans of one gauge: where two gauges read one token on different scales,
 // and the tokens that a gauge reads through records of its own rather than
@@ -74,15 +38,15 @@ struct GaugeSpan {
   Span span;
 };
 constexpr GaugeSpan kGaugeSpans[] = {
-    {"Voltmeter", {TOKEN_ELECTRICAL, -24 * 8188.0, 16 * 8188.0}},
-    {"Fuel_Quantity", {TOKEN_FUEL_TANK_1, 0, 50 / 0.8327}},
+    {"Voltmeter", {TOKEN_ELECTRICAL, -24 * kElectricalUnitsPerVolt, 16 * kElectricalUnitsPerVolt}},
+    {"Fuel_Quantity", {TOKEN_FUEL_TANK_1, 0, kFuelLeftNeedleMaxGal / kImperialPerUsGallon}},
     {"Gear_Indicator", {TOKEN_GEAR_LEG_333, 0, 16383}},
     {"Gear_Indicator", {TOKEN_GEAR_LEG_334, 0, 16383}},
     {"Start_Isolate", {TOKEN_ENGINE_RUNNING, 0, 1}},
     {"Starter_Switch", {TOKEN_ENGINE_RUNNING, 0, 1}},
     {"Fuel_Pressure_Warning", {TOKEN_ENGINE_RUNNING, 0, 1}},
     {"Fuel_Pressure_Warning", {TOKEN_FUEL_PRESSURE, 0, 2000}},
-    {"Generator_Warning", {TOKEN_ELECTRICAL, -50 * 935.0, 130 * 935.0}},
+    {"Generator_Warning", {TOKEN_ELECTRICAL, -50 * kElectricalUnitsPerAmp, 130 * kElectricalUnitsPerAmp}},
     {"Generator_Warning", {TOKEN_GENERATOR_WARNING, 0, 1}},
 };
 
@@ -111,8 +75,7 @@ std::vector<uint32_t> tokens_of(const host::PlacedGauge& p, const std::string& g
 Span span_of(const std::string& gauge, uint32_t token) {
   for (const GaugeSpan& g : kGaugeSpans)
     if (gauge == g.gauge && g.span.token == token) return g.span;
-  for (const Span& s : kSpans)
-    if (s.token == token) return s;
+  if (const host::TokenName* n = host::token_entry(token)) return {token, n->raw_lower, n->raw_upper};
   return {token, 0, 0};
 }
 
@@ -215,10 +178,8 @@ int main(int argc, char** argv) {
       ++row;
     }
   }
-  host::PngStream png;
   std::string error;
-  if (!png.open(out, surface.width(), surface.height(), 1, 1.0, &error) || !png.add_frame(surface.view(), &error) ||
-      !png.finish(&error)) {
+  if (!output::write_png(out, surface.view(), &error)) {
     std::fprintf(stderr, "valdane-motion-sheet: %s\n", error.c_str());
     return 1;
   }

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "frame/tokens.h"
+#include "host/failure.h"
 #include "host/simulation.h"
 #include "previewer/screenshots.h"
 
@@ -49,7 +51,7 @@ bool in_range(const std::string& option, const std::string& text, double lo, dou
 
 std::string failure_key_list() {
   std::string list;
-  for (uint32_t k : known_failure_keys()) list += (list.empty() ? "" : " ") + std::to_string(k);
+  for (const host::FailureName& f : host::kFailureNames) list += (list.empty() ? "" : " ") + std::to_string(f.key);
   return list;
 }
 
@@ -59,10 +61,7 @@ bool read_failures(const std::string& text, std::vector<uint32_t>* keys, std::st
     const size_t comma = text.find(',', start);
     const std::string key = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     long v = 0;
-    bool known = false;
-    if (read_whole(key, &v))
-      for (uint32_t k : known_failure_keys()) known = known || v == static_cast<long>(k);
-    if (!known) {
+    if (!read_whole(key, &v) || v < 0 || v > UINT32_MAX || host::failure_name(static_cast<uint32_t>(v)) == nullptr) {
       *error = "--fail " + quoted(text) + ": " + (key.empty() ? "an empty key" : quoted(key)) +
                " is not a failure key; the keys are " + failure_key_list() + ", separated by commas";
       return false;
@@ -151,25 +150,15 @@ bool check_combination(Options& o, const std::vector<std::string>& given, std::s
 
 }  // namespace
 
-const std::vector<uint32_t>& known_failure_keys() {
-  static const std::vector<uint32_t> keys = {FAILURE_PITOT_STATIC,     FAILURE_AIRSPEED,        FAILURE_ALTIMETER,
-                                             FAILURE_ATTITUDE,         FAILURE_FUEL_INDICATORS, FAILURE_COMPASS,
-                                             FAILURE_TURN_COORDINATOR, FAILURE_VERTICAL_SPEED,  FAILURE_ELECTRICAL};
-  return keys;
-}
-
-OutputKind output_kind(const std::string& path, std::string* error) {
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "png" || ext == "apng") return OutputKind::Png;
-  if (ext == "gif") return OutputKind::Gif;
-  if (ext == "mp4") return OutputKind::Mp4;
-  *error = "--out " + quoted(path) + ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4";
-  if (name.empty()) *error = "--out " + quoted(path) + ": a file name is needed";
-  return OutputKind::None;
+std::string failure_help() {
+  std::string help;
+  for (const host::FailureName& f : host::kFailureNames) {
+    char line[160];
+    std::snprintf(line, sizeof line, "                      %2u %-15s (window key %s): %s\n",
+                  static_cast<unsigned>(f.key), f.name, f.window_key, f.fails);
+    help += line;
+  }
+  return help;
 }
 
 // Options that add to a list (--set, --modules, --fail) may be given more
@@ -215,8 +204,14 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       if (!read_failures(v, &o->failures, error)) return false;
     } else if (a == "--out") {
       o->out = v;
-      o->kind = output_kind(v, error);
-      if (o->kind == OutputKind::None) return false;
+      o->format = output::format_of(v);
+      if (o->format == output::Format::None) {
+        const bool no_name = v.empty() || v.back() == '/';
+        *error = "--out " + quoted(v) +
+                 (no_name ? ": a file name is needed"
+                          : ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4");
+        return false;
+      }
     } else if (a == "--panel" || a == "--modules" || a == "--screenshots") {
       if (v.empty()) {
         *error = a + " needs a non-empty path";
@@ -269,6 +264,9 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       o->window = true;
     } else if (a == "--strict") {
       o->strict = true;
+    } else if (a == "--list-tokens") {
+      o->list_tokens = true;
+      return true;
     } else if (a == "--free") {
       o->scenario = false;
     } else if (a == "--help" || a == "-h") {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/flight_model.h"
 #include "host/token_names.h"
+#include "output/frame_sink.h"
+#include "sim/scenario.h"
 
 namespace preview {
 
@@ -18,18 +19,16 @@ inline constexpr long kMaxFrames = 10000;  // about 2.3 GB of file at full size
 inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
 
-enum class OutputKind { None, Png, Gif, Mp4 };
-
 struct Options {
   double at_s = host::kCruiseTimeS;  // the window starts at 0 unless --at is given
   bool at_given = false;
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation
   double scale = 1.0;
-  bool window = false, strict = false, scenario = true, help = false;
-  std::string out;  // file to write; empty with --window
-  OutputKind kind = OutputKind::None;
-  std::string panel_path;  // empty: the built-in layout
+  bool window = false, strict = false, scenario = true, help = false, list_tokens = false;
+  std::string out;                               // file to write; empty with --window
+  output::Format format = output::Format::None;  // chosen by the file name
+  std::string panel_path;                        // empty: the built-in layout
   std::vector<std::string> module_dirs;
   std::vector<uint32_t> failures;
   std::string screenshots = ".";
@@ -53,11 +52,7 @@ struct Options {
 // set to a message naming the option, the value and what is accepted.
 bool parse_options(const std::vector<std::string>& args, Options* options, std::string* error);
 
-// The kind of file an output name asks for; None for a name the previewer
-// cannot write, with `error` saying why.
-OutputKind output_kind(const std::string& path, std::string* error);
-
-// The failure keys the host knows, as the help and the messages list them.
-const std::vector<uint32_t>& known_failure_keys();
+// The failure keys (host/failure.h), one a line, for the help.
+std::string failure_help();
 
 }  // namespace preview

@@ -12,14 +12,15 @@ namespace preview {
 const char* embedded_panel_config() { return kEmbeddedPanelConfig; }
 
 host::PanelConfig layout_of(const Setup& setup) {
-  if (!setup.gauge.empty())
-    return host::parse_panel_config("[Window00]\ngauge00=" + setup.gauge + ", 0, 0\n", "--gauge " + setup.gauge);
+  if (!setup.gauge.empty()) {
+    // Not a file: its messages name the option, with no line number.
+    const size_t bang = setup.gauge.find('!');
+    const host::GaugePlacement alone{
+        .module = setup.gauge.substr(0, bang), .gauge = setup.gauge.substr(bang + 1), .file = "--gauge " + setup.gauge};
+    return {.windows = {host::PanelWindow{.name = "Window00", .gauges = {alone}}}};
+  }
   return setup.panel_path.empty() ? host::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
                                   : host::load_panel_config(setup.panel_path);
-}
-
-void rebuild_panel(host::Cockpit& cockpit, const Setup& setup) {
-  rebuild_panel(cockpit, layout_of(setup), setup.panel_window);
 }
 
 void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window) {
@@ -33,12 +34,12 @@ void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, cons
   for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
 }
 
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) {
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config) {
   auto cockpit = std::make_unique<host::Cockpit>(setup.module_dirs);
   cockpit->sim.scenario_enabled = setup.scenario;
   for (const host::TokenSetting& s : setup.settings) cockpit->aircraft.vars.hold(s.token, s.value);
   for (uint32_t key : setup.failures) cockpit->panel.set_failure(key, true);
-  rebuild_panel(*cockpit, setup);
+  rebuild_panel(*cockpit, config, setup.panel_window);
   return cockpit;
 }
 
@@ -58,49 +59,13 @@ void render_into(const render::PixelView& pixels, host::Panel& panel, double sca
   if (view.overlay) host::draw_overlay(t, m, panel);
 }
 
-bool OutputFile::open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
-                      std::string* error) {
-  kind_ = kind;
-  switch (kind) {
-    case OutputKind::Png:
-      return png_.open(path, width, height, static_cast<uint32_t>(frames), fps, error);
-    case OutputKind::Gif:
-      return gif_.open(path, width, height, fps, error);
-    case OutputKind::Mp4:
-      return mp4_.open(path, width, height, fps, error);
-    case OutputKind::None:
-      break;
-  }
-  *error = path + ": no kind of file chosen";
-  return false;
-}
-
-bool OutputFile::add_frame(const render::PixelView& frame, std::string* error) {
-  switch (kind_) {
-    case OutputKind::Png:
-      return png_.add_frame(frame, error);
-    case OutputKind::Gif:
-      return gif_.add_frame(frame, error);
-    case OutputKind::Mp4:
-      return mp4_.add_frame(frame, error);
-    case OutputKind::None:
-      break;
-  }
-  return false;
-}
-
-bool OutputFile::finish(std::string* error) {
-  switch (kind_) {
-    case OutputKind::Png:
-      return png_.finish(error);
-    case OutputKind::Gif:
-      return gif_.finish(error);
-    case OutputKind::Mp4:
-      return mp4_.finish(error);
-    case OutputKind::None:
-      break;
-  }
-  return false;
+std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings) {
+  const std::vector<uint32_t> read = host::tokens_read(panel);
+  std::vector<std::string> warnings;
+  for (const host::TokenSetting& s : settings)
+    if (std::find(read.begin(), read.end(), s.token) == read.end())
+      warnings.push_back("--set " + host::token_label(s.token) + ": no placed gauge reads this token");
+  return warnings;
 }
 
 std::string nothing_to_draw(const host::Panel& panel) {

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/anim_png.h"
 #include "host/cockpit.h"
-#include "host/gif_stream.h"
-#include "host/mp4_stream.h"
 #include "host/token_names.h"
 #include "previewer/options.h"
 #include "render/surface.h"
@@ -30,18 +27,19 @@ struct Setup {
 };
 
 // The layout a setup draws: the file, the built-in sample, or one gauge
-// alone.
+// alone. Read once per build and handed on to all that needs it.
 host::PanelConfig layout_of(const Setup& setup);
-// Builds the panel anew from the setup at the cockpit's present moment: the
-// file is read again and the modules loaded again. Messages are printed.
-void rebuild_panel(host::Cockpit& cockpit, const Setup& setup);
-// The same from a layout already read, showing its window `window` (empty:
+// Builds the panel anew from a layout already read at the cockpit's present
+// moment, the modules loaded again, showing its window `window` (empty:
 // every visible one).
 void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window);
 
-// Loads the layout and the modules and sets the gauges up. Messages (with
-// file and line) are printed to stderr as they come.
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup);
+// Loads the modules of the setup's layout as read (`config`) and sets the
+// gauges up. Messages (with file and line) are printed to stderr as they
+// come.
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config);
+// The same, reading the setup's layout itself.
+inline std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) { return make_cockpit(setup, layout_of(setup)); }
 
 // Draws the panel into a new surface at `scale`.
 render::Surface render(host::Panel& panel, double scale);
@@ -56,21 +54,9 @@ struct View {
 // Draws the panel into existing pixels of the drawn size.
 void render_into(const render::PixelView& pixels, host::Panel& panel, double scale, View view = {});
 
-// The file an output name asks for, written frame by frame: PNG (animated
-// with more than one frame), GIF or MP4.
-class OutputFile {
- public:
-  bool open(OutputKind kind, const std::string& path, int width, int height, long frames, double fps,
-            std::string* error);
-  bool add_frame(const render::PixelView& frame, std::string* error);
-  bool finish(std::string* error);
-
- private:
-  OutputKind kind_ = OutputKind::None;
-  host::PngStream png_;
-  host::GifStream gif_;
-  host::Mp4Stream mp4_;
-};
+// A warning for each held setting that no placed gauge reads: the setting
+// changes nothing the panel shows.
+std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings);
 
 // Why the panel has nothing to draw (no window, no gauge, or no gauge whose
 // module could be loaded); empty when at least one gauge can be drawn.

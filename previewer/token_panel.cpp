@@ -61,13 +61,16 @@ void TokenPanel::backspace() {
 
 bool TokenPanel::commit(host::SimVars& vars, std::string* error) {
   if (selected_ < 0) return false;
-  char* end = nullptr;
-  const double value = std::strtod(typed_.c_str(), &end);
-  if (typed_.empty() || *end != '\0' || !std::isfinite(value)) {
-    *error = host::token_label(tokens_[selected_]) + " wants a number, got \"" + typed_ + "\"";
+  const uint32_t token = tokens_[selected_];
+  std::string why;
+  const std::optional<double> value = host::parse_token_value(token, typed_, &why);
+  if (!value) {
+    const host::TokenName* n = host::token_entry(token);
+    *error = host::token_label(token) + " wants a number" +
+             (n && *n->unit.symbol ? std::string(" in ") + n->unit.name : std::string()) + ", got \"" + typed_ + "\"";
     return false;
   }
-  vars.hold(tokens_[selected_], value);
+  vars.hold(token, *value);
   cancel();
   return true;
 }
@@ -105,9 +108,7 @@ void TokenPanel::draw(const render::Target& t, const host::SimVars& vars, int x,
     const bool held = vars.held(token);
     if (i == selected_)
       render::fill_box(column, {x, y + (line + 1) * kRowPx, x + kWidthPx, y + (line + 2) * kRowPx}, {0.2, 0.3, 0.45});
-    char value[48];
-    std::snprintf(value, sizeof value, "%.6g", vars.get(token));
-    const std::string shown = i == selected_ ? typed_ + "_" : value;
+    const std::string shown = i == selected_ ? typed_ + "_" : host::token_value_text(token, vars.get(token));
     const render::Colour& c = held ? held_colour : free_colour;
     text(kNameX, line + 1, c, host::token_label(token));
     text(kValueX, line + 1, c, shown + (held ? "  held" : ""));

@@ -42,8 +42,9 @@ class TokenPanel {
   // named when the value is refused.
   void type(char c);
   void backspace();
-  // Holds the selected row's variable at the typed value; false with `error`
-  // when the text is not a finite number (the text stays for mending).
+  // Holds the selected row's variable at the typed value, read in the
+  // token's unit as the row shows it (or raw, ending in "raw"); false with
+  // `error` when the text is not such a value (the text stays for mending).
   bool commit(host::SimVars& vars, std::string* error);
   void cancel();
 

@@ -1,11 +1,13 @@
 #include "previewer/window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/anim_png.h"
+#include "output/png_writer.h"
 #include "previewer/preview.h"
 #include "previewer/screenshots.h"
 
@@ -205,7 +207,9 @@ void Window::set_cursor(int id) {
 void Window::take_screenshot() {
   std::string error;
   const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
-  controls_.set_status(!path.empty() && save_screenshot(path, &error) ? "saved " + path : error);
+  const bool saved = !path.empty() && save_screenshot(path, &error);
+  if (!saved && !path.empty()) ::unlink(path.c_str());  // the name claimed for it, still empty
+  controls_.set_status(saved ? "saved " + path : error);
 }
 
 void Window::key_down(const SDL_KeyboardEvent& key) {
@@ -316,16 +320,16 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     return false;
   }
-  // The window is opaque: written as such, whatever the read left in alpha.
-  render::Surface image(w, h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
-    uint32_t* out = image.view().row(y);
-    for (int x = 0; x < w; ++x) out[x] = row[x] | 0xFF000000u;
-  }
+  // The window is opaque: written as such.
+  const render::PixelView picture{.data = static_cast<uint32_t*>(shot->pixels),
+                                  .width = w,
+                                  .height = h,
+                                  .stride_px = shot->pitch / static_cast<int>(sizeof(uint32_t))};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.row(y)[x] |= 0xFF000000u;
+  const bool saved = output::write_png(path, picture, error);
   SDL_FreeSurface(shot);
-  host::PngStream png;
-  return png.open(path, w, h, 1, 1.0, error) && png.add_frame(image.view(), error) && png.finish(error);
+  return saved;
 }
 
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {

@@ -4,8 +4,8 @@
 
 namespace preview {
 
-Workbench::Workbench(host::Cockpit& cockpit, Setup setup) : cockpit_(cockpit), setup_(std::move(setup)) {
-  const host::PanelConfig config = layout_of(setup_);
+Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const host::PanelConfig& config)
+    : cockpit_(cockpit), setup_(std::move(setup)) {
   last_good_ = config;
   last_good_window_ = setup_.panel_window;
   for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);

@@ -16,7 +16,10 @@ namespace preview {
 
 class Workbench {
  public:
-  Workbench(host::Cockpit& cockpit, Setup setup);
+  // `config` is the layout the cockpit was built from.
+  Workbench(host::Cockpit& cockpit, Setup setup, const host::PanelConfig& config);
+  // The same, reading the setup's layout itself.
+  Workbench(host::Cockpit& cockpit, Setup setup) : Workbench(cockpit, setup, layout_of(setup)) {}
 
   // O overlay, N night, K token panel, Tab the layout's next window (after
   // the last, every visible one again). Returns what changed, for the status

@@ -43,3 +43,16 @@ valdane_wine_env() {
         unset QEMU_RESERVED_VA
     fi
 }
+
+# Ends the Wine session that wine-run.sh keeps on prefix $1: its keeper, the
+# Wine processes, the Xvfb it started and, unless $2 is "keep-watch" (the
+# watchdog ends the session itself), its watchdog.
+valdane_end_session() {
+    local state="$1/.valdane-session" name pid _
+    for name in keeper watch; do
+        [ "$name" = watch ] && [ "${2:-}" = keep-watch ] && continue
+        if read -r pid <"$state/$name" 2>/dev/null; then kill -- "-$pid" 2>/dev/null || true; fi
+    done
+    WINEPREFIX="$1" timeout 60 wineserver -k >/dev/null 2>&1 || true
+    if read -r _ pid <"$state/xvfb" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+}

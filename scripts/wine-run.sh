@@ -70,13 +70,7 @@ watch_session() {
         [ $(($(date +%s) - last)) -ge "$linger" ] || continue
         exec 8>"$state/active"
         if flock -n -x 8; then
-            if read -r pid <"$state/keeper" 2>/dev/null; then
-                kill -- "-$pid" 2>/dev/null || true
-            fi
-            timeout 60 wineserver -k >/dev/null 2>&1 || true
-            if read -r n pid <"$state/xvfb" 2>/dev/null; then
-                kill "$pid" 2>/dev/null || true
-            fi
+            valdane_end_session "$prefix" keep-watch
             rm -f "$state/keeper" "$state/xvfb" "$state/watch"
             break
         fi

@@ -36,13 +36,20 @@ as_root() {
     fi
 }
 
+# The first 20 bytes of an i386 executable ELF file (ident, type, machine),
+# as escapes: what the binfmt_misc handler matches, and the start of the
+# test program below.
+i386_elf_head='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+# Which bits of those bytes the handler compares.
+i386_elf_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+
 # True when the kernel can start an i386 ELF binary, natively or through a
 # binfmt_misc handler. The program is a hand-made 95-byte ELF that exits 42.
 can_run_i386() {
     local f rc=0
     f=$(mktemp "${TMPDIR:-/tmp}/valdane-i386-XXXXXX")
-    local elf='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
-    elf+='\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
+    local elf=$i386_elf_head
+    elf+='\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
     elf+='\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'
     elf+='\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'
     elf+='\x00\x80\x04\x08\x5f\x00\x00\x00\x5f\x00\x00\x00\x05\x00\x00\x00'
@@ -92,7 +99,7 @@ ensure_i386() {
     log "registering qemu-i386 with binfmt_misc"
     # Flag F opens the interpreter now, so it also works inside chroots and
     # other mount namespaces.
-    as_root sh -c "printf '%s' ':qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:/usr/bin/qemu-i386-static:F' > $bm/register"
+    as_root sh -c "printf '%s' ':qemu-i386:M::$i386_elf_head:$i386_elf_mask:/usr/bin/qemu-i386-static:F' > $bm/register"
     can_run_i386 || die "i386 binaries still cannot run after registering qemu-i386"
 }
 
@@ -191,17 +198,6 @@ explain_boot_failure() {
     fi
 }
 
-# Ends a lingering session of wine-run.sh on a prefix about to be replaced:
-# its keeper, watchdog and Xvfb, and the Wine processes themselves.
-stop_session() {
-    local state="$1/.valdane-session" name pid _
-    for name in keeper watch; do
-        if read -r pid <"$state/$name" 2>/dev/null; then kill -- "-$pid" 2>/dev/null || true; fi
-    done
-    WINEPREFIX="$1" timeout 60 wineserver -k >/dev/null 2>&1 || true
-    if read -r _ pid <"$state/xvfb" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-}
-
 # A prefix is booted into a side folder and moved into place only when
 # complete, so an interrupted boot never leaves a half-made prefix behind.
 # Nothing in a prefix records its own path, so the move is safe.
@@ -236,7 +232,7 @@ boot_prefix() {
     disable_unused_services "$new"
     stamp_text >"$new/.valdane-ready"
     if [ -e "$prefix" ]; then
-        stop_session "$prefix"
+        valdane_end_session "$prefix"
         rm -rf "$prefix.old.$$"
         mv "$prefix" "$prefix.old.$$"
         rm -rf "$prefix.old.$$"

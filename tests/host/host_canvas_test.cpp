@@ -111,4 +111,29 @@ TEST(CanvasFrames, StillPanelRedrawsNothing) {
   }
 }
 
+// A placement's cached layer holds only what can land on the frame: a gauge
+// half past the frame's edge keeps the half that shows, one wholly past it
+// keeps nothing, so memory follows what is drawn, not where it is placed.
+TEST(StaticLayers, KeepOnlyThePixelsThatLandOnTheFrame) {
+  auto cockpit = host_test::make_cockpit(
+      "gauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!Clock, 250, 0\ngauge02=Valdane!Clock, 4000, 4000\n");
+  host::Panel& panel = cockpit->panel;
+  panel.update_gauges();
+  render::Surface frame(400, 300);
+  {
+    host::PanelCanvas canvas(frame.view(), 1.0, kPaint);
+    canvas.frame(panel);
+  }
+  const host::DeviceBox bounds{0, 0, 400, 300};
+  for (const host::PlacedGauge& g : panel.placements()) {
+    const host::DeviceBox box = g.layer.box();
+    EXPECT_EQ(box.clipped(bounds), box) << g.label << " keeps pixels off the frame";
+  }
+  const std::vector<host::PlacedGauge>& p = panel.placements();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_FALSE(p[0].layer.box().empty()) << "the gauge on the frame has its layer";
+  EXPECT_LT(p[1].layer.box().x1 - p[1].layer.box().x0, 160) << "only the part that shows";
+  EXPECT_TRUE(p[2].layer.box().empty()) << "a gauge wholly off the frame keeps no pixels";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/flight_model.h"
+#include "sim/scenario.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -116,11 +117,47 @@ TEST(FlightModel, TheEngineStopsWhenTheTankItDrawsFromIsEmpty) {
       if (frame % 18 == 0) vars.apply_event(EVENT_ENGINE_START, 0);  // the starter held on
       model.step(1.0 / 18, vars);
     }
-    model.write(model.time_s, vars);
+    model.write(30.0, vars);
     EXPECT_EQ(vars.get(TOKEN_ENGINE_RUNNING) == 1.0, c.runs) << c.name;
     if (!c.runs) {
       EXPECT_LT(vars.get(TOKEN_ENGINE_RPM), 100.0) << c.name << ": on the ground, nothing windmills";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The aircraft performs the scenario's rows in order as they fall due, so a
+// row earlier than the one before it would wait for that one.
+TEST(Scenario, RowsAreInTimeOrderAndEachActsOnTime) {
+  using host::ScenarioAction;
+  const auto trim = [](host::PilotTargets& p) { p.elevator_trim = 1.0; };
+  const struct {
+    std::vector<ScenarioAction> rows;
+    int first_out_of_order;
+  } cases[] = {
+      {{}, -1},
+      {{host::event_at(1.0, EVENT_PROP_SET, 0)}, -1},
+      {{host::event_at(1.0, EVENT_PROP_SET, 0), host::pilot_at(1.0, trim), host::click_at(2.0, "Valdane!Timer", 1, 1)},
+       -1},
+      {{host::event_at(220.0, EVENT_THROTTLE_SET, 0), host::event_at(220.5, EVENT_PROP_SET, 0),
+        host::pilot_at(220.0, trim)},
+       2},
+      {{host::event_at(5.0, EVENT_PROP_SET, 0), host::event_at(4.0, EVENT_PROP_SET, 0)}, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::first_out_of_order(c.rows), c.first_out_of_order);
+  EXPECT_EQ(host::first_out_of_order(host::default_scenario()), -1);
+
+  // The climb and cruise trims are set at the moment their rows name.
+  auto cockpit = host_test::make_cockpit("gauge00=Valdane!Trim_Indicator, 0, 0\n", /*scenario=*/true);
+  const struct {
+    double at_s, elevator_trim;
+  } moments[] = {{219.9, 2048.0}, {220.1, 3072.0}, {459.9, 3072.0}, {460.1, 512.0}};
+  for (const auto& m : moments) {
+    cockpit->sim.run_to(m.at_s);
+    EXPECT_EQ(cockpit->aircraft.model.pilot.elevator_trim, m.elevator_trim) << m.at_s;
   }
 }
 

@@ -2,7 +2,9 @@
 // gauges' lists for the areas that meet or leave gaps.
 #include <gtest/gtest.h>
 
+#include "host/help_text.h"
 #include "host/mouse.h"
+#include "host/panel_input.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -117,5 +119,25 @@ INSTANTIATE_TEST_SUITE_P(Table, GaugeAreas,
                              GaugeHitCase{"Altimeter", 121, 278, 0}, GaugeHitCase{"Altimeter", 138, 300, 0},
                              GaugeHitCase{"Altimeter", 139, 300, 1}, GaugeHitCase{"Altimeter", 156, 313, 1},
                              GaugeHitCase{"Altimeter", 157, 300, -1}, GaugeHitCase{"Altimeter", 139, 139, -1}));
+
+// The window's tooltip and the overlay name a help id alike.
+TEST(HelpLabels, AreTheTextOrTheIdOneWayForEveryReader) {
+  EXPECT_EQ(host::help_label(0), "");
+  EXPECT_EQ(host::help_label(HELP_AMMETER), "Ammeter");
+  EXPECT_EQ(host::help_label(99999), "help 99999");
+  // The gauge under a point: the one on top of two that overlap, none past
+  // the edges, the same to the pointer and the status line.
+  auto cockpit =
+      host_test::make_cockpit("gauge00=Valdane!Ammeter, 0, 0, 100, 100\ngauge01=Valdane!Clock, 50, 50, 100, 100\n");
+  host::PanelInput input(cockpit->panel);
+  const struct {
+    double x, y;
+    int placement;
+  } cases[] = {{10, 10, 0}, {60, 60, 1}, {99.9, 99.9, 1}, {149.9, 149.9, 1}, {150, 150, -1}, {-1, 10, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::placement_at(cockpit->panel, c.x, c.y), c.placement) << c.x << ", " << c.y;
+    EXPECT_EQ(input.pointer_info(c.x, c.y).placement, c.placement);
+  }
+}
 
 }  // namespace

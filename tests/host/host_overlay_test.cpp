@@ -63,14 +63,17 @@ TEST(Overlay, DrawsEachAreaBoxOverThePanel) {
   render::Surface s(w, h);
   host::draw_overlay(s.target(), {}, cockpit->panel);
   auto alpha = [&](double x, double y) { return s.pixel(static_cast<int>(x), static_cast<int>(y)) >> 24; };
+  int areas = 0;
   for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
     if (b.kind != host::OverlayBox::Area) continue;
+    ++areas;
     SCOPED_TRACE(b.label);
     // The outline's bottom edge, clear of the label at the top.
     EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height - 1), 200);
     EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height / 2), 0) << "filled";
   }
-  EXPECT_EQ(alpha(w - 1, h - 1), 0u) << "nothing outside the boxes";
+  EXPECT_EQ(areas, 2) << "the clock knob's halves, back and forward";
+  EXPECT_EQ(alpha(2, 2), 0u) << "nothing outside the boxes";
 }
 
 TEST(Overlay, PointerReadsInPanelAndDesignPixels) {

@@ -92,6 +92,97 @@ TEST(PanelConfig, WindowsLineEndsAndByteOrderMarkReadAsWritten) {
   EXPECT_EQ(c.windows[0].gauges[0].width, 70);
 }
 
+// The many ways a hand-edited or Windows-saved panel.cfg writes the same
+// layout: every text below must read as one window 640 x 480 holding the
+// airspeed at (10, 20) drawn 139 x 139 and the clock at (5, 6) drawn 70 wide.
+// Both comment marks are read: `;` as in any .ini file, `//` as the
+// simulator's own panel files and our sample write them, on a line of their
+// own or after a value.
+struct SameLayout {
+  const char* what;
+  std::string text;
+};
+
+class LayoutSyntax : public ::testing::TestWithParam<SameLayout> {};
+
+TEST_P(LayoutSyntax, ReadsAsTheSameLayout) {
+  const host::PanelConfig c = host::parse_panel_config(GetParam().text, "syntax.cfg");
+  EXPECT_TRUE(c.errors.empty()) << c.errors[0];
+  ASSERT_EQ(c.windows.size(), 1u);
+  const host::PanelWindow& w = c.windows[0];
+  EXPECT_EQ(w.number, 0);
+  EXPECT_EQ(w.width, 640);
+  EXPECT_EQ(w.height, 480);
+  ASSERT_EQ(w.gauges.size(), 2u);
+  const struct {
+    const char* gauge;
+    int x, y, width, height;
+  } expected[] = {{"Airspeed", 10, 20, 139, 139}, {"Clock", 5, 6, 70, 0}};
+  for (size_t i = 0; i < 2; ++i) {
+    const host::GaugePlacement& g = w.gauges[i];
+    EXPECT_EQ(g.module, "Valdane") << i;
+    EXPECT_EQ(g.gauge, expected[i].gauge);
+    EXPECT_EQ(g.x, expected[i].x) << g.gauge;
+    EXPECT_EQ(g.y, expected[i].y) << g.gauge;
+    EXPECT_EQ(g.width, expected[i].width) << g.gauge;
+    EXPECT_EQ(g.height, expected[i].height) << g.gauge;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutSyntax,
+    ::testing::Values(
+        SameLayout{
+            "plain",
+            "[Window00]\nsize_mm=640,480\ngauge00=Valdane!Airspeed,10,20,139,139\ngauge01=Valdane!Clock,5,6,70\n"},
+        SameLayout{"semicolon_lines",
+                   "; the main panel\n[Window00]\n;size_mm=1,1\nsize_mm=640,480\n; gauge05=Valdane!VSI, 1, 1\n"
+                   "gauge00=Valdane!Airspeed,10,20,139,139\n;[Window01]\n;   a note, without an equals sign\n"
+                   "gauge01=Valdane!Clock,5,6,70\n"},
+        SameLayout{"semicolon_after_values",
+                   "[Window00] ; main\nsize_mm=640,480;pixels\ngauge00=Valdane!Airspeed, 10, 20, 139, 139 ; ASI\n"
+                   "gauge01=Valdane!Clock, 5, 6, 70;clock, 1, 1\n"},
+        SameLayout{"slash_lines",
+                   "//----------------------\n[Window00]\n// size_mm=1,1\nsize_mm=640,480\n"
+                   "//gauge05=Valdane!VSI, 1, 1\ngauge00=Valdane!Airspeed,10,20,139,139\n// [Window01]\n"
+                   "gauge01=Valdane!Clock,5,6,70\n"},
+        SameLayout{"slash_after_values",
+                   "[Window00] // main\nsize_mm=640,480 // pixels\ngauge00=Valdane!Airspeed,10,20,139,139// ASI\n"
+                   "gauge01=Valdane!Clock, 5, 6, 70 // clock, 1, 1\n"},
+        SameLayout{
+            "keys_and_sections_in_any_case",
+            "[WINDOW00]\nSIZE_MM=640,480\nGauge00=Valdane!Airspeed,10,20,139,139\nGAUGE01=Valdane!Clock,5,6,70\n"},
+        SameLayout{"lower_case_section",
+                   "[window00]\nSize_Mm=640,480\ngauge00=Valdane!Airspeed,10,20,139,139\n"
+                   "gAuGe01=Valdane!Clock,5,6,70\n"},
+        SameLayout{
+            "spaces_and_tabs_around_equals_and_commas",
+            "  [ Window00 ]  \n size_mm \t=\t 640 , 480 \ngauge00   =   Valdane!Airspeed ,10 ,  20,\t139 , 139\t\n"
+            "\tgauge01= Valdane!Clock ,\t5\t,6 ,70   \n"},
+        SameLayout{"blank_lines",
+                   "\n\n[Window00]\n\nsize_mm=640,480\n   \n\t\n\ngauge00=Valdane!Airspeed,10,20,139,139\n"
+                   "\n\ngauge01=Valdane!Clock,5,6,70\n\n\n"},
+        SameLayout{"other_sections_before_and_after",
+                   "[Window Titles]\nWindow00=Main\nWindow01=Radio\n[Views]\nVIEW_FORWARD_DIR=0,0,0\n[Window00]\n"
+                   "size_mm=640,480\ngauge00=Valdane!Airspeed,10,20,139,139\ngauge01=Valdane!Clock,5,6,70\n"
+                   "[VCockpit01]\nsize_mm=512,512\ngauge00=Valdane!VSI, 0, 0, 100, 100\n[Default View]\nX=0\n"},
+        SameLayout{"size_and_other_keys_after_the_gauges",
+                   "[Window00]\ngauge00=Valdane!Airspeed,10,20,139,139\nvisible=1\ngauge01=Valdane!Clock,5,6,70\n"
+                   "position=7\nsize_mm=640,480\nident=MAIN_PANEL\n"},
+        SameLayout{"windows_line_ends",
+                   "[Window00]\r\nsize_mm=640,480\r\n; note\r\n\r\ngauge00=Valdane!Airspeed,10,20,139,139\r\n"
+                   "gauge01=Valdane!Clock, 5, 6, 70 // clock\r\n"},
+        SameLayout{"byte_order_mark",
+                   "\xEF\xBB\xBF[Window00]\nsize_mm=640,480\ngauge00=Valdane!Airspeed,10,20,139,139\n"
+                   "gauge01=Valdane!Clock,5,6,70\n"},
+        SameLayout{"byte_order_mark_before_a_comment_and_windows_line_ends",
+                   "\xEF\xBB\xBF// saved by Notepad\r\n[Window00]\r\nsize_mm=640,480\r\n"
+                   "gauge00=Valdane!Airspeed,10,20,139,139\r\ngauge01=Valdane!Clock,5,6,70\r\n"},
+        SameLayout{
+            "no_line_end_at_the_end",
+            "[Window00]\nsize_mm=640,480\ngauge00=Valdane!Airspeed,10,20,139,139\ngauge01=Valdane!Clock,5,6,70"}),
+    [](const ::testing::TestParamInfo<SameLayout>& info) { return std::string(info.param.what); });
+
 // Files that lay out nothing at all: one error for the whole file.
 struct BadFile {
   std::string text;
@@ -168,10 +259,26 @@ TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
   EXPECT_EQ(cockpit.panel.messages()[1], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
   EXPECT_EQ(cockpit.panel.messages()[2].rfind("my.cfg:5: module Nowhere not found", 0), 0u)
       << cockpit.panel.messages()[2];
-  // The rest of the panel still runs and draws.
+  // The rest of the panel still runs and draws; each gauge that could not be
+  // placed is a magenta-outlined box filled dark purple, the airspeed its dial.
   cockpit.sim.run_to(1.0);
-  render::Surface s(cockpit.panel.width(), cockpit.panel.height());
-  cockpit.panel.draw(s.target(), {});
+  const std::vector<uint32_t> pixels = host_test::drawn_pixels(cockpit.panel);
+  const int w = cockpit.panel.width();
+  constexpr host_test::Rgb kOutline{.r = 255, .g = 51, .b = 230}, kFill{.r = 51, .g = 13, .b = 51};
+  const struct { int line, x, y, size; } missing[] = {{2, 0, 0, 80}, {3, 100, 0, 100}, {5, 0, 100, 100}};
+  for (const auto& m : missing) {
+    SCOPED_TRACE("my.cfg:" + std::to_string(m.line));
+    EXPECT_TRUE(host_test::colour_near(host_test::rgb_at(pixels, w, m.x + m.size / 2, m.y + m.size - 1), kOutline));
+    EXPECT_TRUE(host_test::colour_near(host_test::rgb_at(pixels, w, m.x + m.size - 1, m.y + m.size / 2), kOutline));
+    EXPECT_TRUE(
+        host_test::colour_near(host_test::rgb_at(pixels, w, m.x + m.size * 3 / 4, m.y + m.size * 3 / 4), kFill));
+  }
+  const host::PlacedGauge* airspeed = cockpit.panel.find_placement("Valdane!Airspeed");
+  ASSERT_NE(airspeed, nullptr);
+  const int dial_x = static_cast<int>(airspeed->x + airspeed->width / 4);
+  const int dial_y = static_cast<int>(airspeed->y + airspeed->height / 2);
+  EXPECT_EQ(pixels[static_cast<size_t>(dial_y) * w + dial_x] >> 24, 0xFFu) << "the airspeed's dial is drawn";
+  EXPECT_FALSE(host_test::same_colour(host_test::rgb_at(pixels, w, dial_x, dial_y), kFill)) << "not a stand-in";
   EXPECT_GE(cockpit.panel.width(), 280);
 }
 

@@ -144,7 +144,7 @@ TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
 }
 
 TEST_F(PanelFolder, AMissingBackgroundIsReportedAndThePanelStillDrawn) {
-  write("panel.cfg", "[Window00]\nsize_mm=400,300\nfile=gone.bmp\ngauge00=Valdane!Clock, 0, 0\n");
+  write("panel.cfg", "[Window00]\nsize_mm=400,400\nfile=gone.bmp\ngauge00=Valdane!Clock, 0, 0\n");
   host::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
   panel.load(host::load_panel_config(path("panel.cfg")));

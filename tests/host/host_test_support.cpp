@@ -14,7 +14,8 @@ const char* module_dir() {
 std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool scenario) {
   auto cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{module_dir()});
   cockpit->sim.scenario_enabled = scenario;
-  cockpit->panel.load(host::parse_panel_config("[Window00]\nsize_mm=800,600\n" + cfg_lines, "test.cfg"));
+  // A window without a size grows to hold its gauges: none is cut.
+  cockpit->panel.load(host::parse_panel_config("[Window00]\n" + cfg_lines, "test.cfg"));
   cockpit->panel.set_up();
   return cockpit;
 }
@@ -36,6 +37,22 @@ std::vector<uint32_t> drawn_pixels(host::Panel& panel) {
   std::vector<uint32_t> out;
   for (int y = 0; y < panel.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + panel.width());
   return out;
+}
+
+Rgb rgb_at(const std::vector<uint32_t>& pixels, int width, int x, int y) {
+  const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+  return {.r = static_cast<int>(p >> 16 & 0xFF), .g = static_cast<int>(p >> 8 & 0xFF), .b = static_cast<int>(p & 0xFF)};
+}
+
+bool same_colour(const Rgb& a, const Rgb& b, int levels) {
+  return std::abs(a.r - b.r) <= levels && std::abs(a.g - b.g) <= levels && std::abs(a.b - b.b) <= levels;
+}
+
+::testing::AssertionResult colour_near(const Rgb& seen, const Rgb& expected, int levels) {
+  if (same_colour(seen, expected, levels)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "colour (" << seen.r << ", " << seen.g << ", " << seen.b << "), expected ("
+                                       << expected.r << ", " << expected.g << ", " << expected.b << ") within "
+                                       << levels << " levels";
 }
 
 const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label) {

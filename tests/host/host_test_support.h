@@ -26,6 +26,18 @@ std::string all_gauges_grid();
 // The panel drawn whole at its size, its pixels row by row.
 std::vector<uint32_t> drawn_pixels(host::Panel& panel);
 
+// A drawn pixel's colour, from pixels 0xAARRGGBB row by row.
+struct Rgb {
+  int r, g, b;
+};
+Rgb rgb_at(const std::vector<uint32_t>& pixels, int width, int x, int y);
+
+// Colours as far apart as two renderers' anti-aliasing and rounding may put
+// the same paint are still the same colour.
+inline constexpr int kColourLevels = 12;
+bool same_colour(const Rgb& a, const Rgb& b, int levels = kColourLevels);
+::testing::AssertionResult colour_near(const Rgb& seen, const Rgb& expected, int levels = kColourLevels);
+
 // The placed gauge, or nullptr when the module lacks it (the test skips).
 const host::PlacedGauge* placed(host::Cockpit& cockpit, const std::string& label);
 

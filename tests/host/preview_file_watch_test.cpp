@@ -19,7 +19,6 @@ TEST(FileWatch, SeesEachWayAWatchedFileChanges) {
   std::ofstream(dir / "panel.cfg") << "[Window00]\n";
   std::ofstream(dir / "Valdane.so") << "module";
   preview::FileWatch watch;
-  if (watch.fd() < 0) GTEST_SKIP() << "no inotify here";
   watch.watch({(dir / "panel.cfg").string(), (dir / "Valdane.so").string()});
   EXPECT_FALSE(watch.changed());
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/failure.h"
 #include "previewer/controls.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
@@ -30,7 +31,15 @@ TEST(KeyTable, EachKeyOnceAndEveryActionAndFailureReachable) {
   }
   for (int a = static_cast<int>(preview::Action::Quit); a < static_cast<int>(preview::Action::_COUNT); ++a)
     EXPECT_TRUE(actions.count(a)) << "action " << a << " has no key";
-  for (uint32_t f : preview::known_failure_keys()) EXPECT_TRUE(failures.count(f)) << "failure " << f << " has no key";
+  // The window's failure keys are the failure table's, named and told alike.
+  for (const host::FailureName& f : host::kFailureNames) {
+    EXPECT_TRUE(failures.count(f.key)) << "failure " << f.key << " has no key";
+    for (const preview::KeyBinding& k : preview::key_bindings())
+      if (k.action == preview::Action::Failure && k.failure == f.key) {
+        EXPECT_STREQ(k.name, f.window_key) << f.key;
+        EXPECT_STREQ(k.help, f.name) << f.key;
+      }
+  }
   EXPECT_EQ(preview::find_key('[', false)->action, preview::Action::ZoomOut);
   EXPECT_EQ(preview::find_key(preview::kKeyLeft, true)->action, preview::Action::PanLeft);
   EXPECT_EQ(preview::find_key(preview::kKeyLeft, false)->action, preview::Action::BankLeft);

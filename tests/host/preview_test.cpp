@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/anim_png.h"
+#include "gauges/flight_basic.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/screenshots.h"
@@ -165,7 +164,7 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_EQ(o.scale, 0.5);
   EXPECT_EQ(o.failures, (std::vector<uint32_t>{20, 8}));
-  EXPECT_EQ(o.kind, preview::OutputKind::Png);
+  EXPECT_EQ(o.format, output::Format::Png);
   EXPECT_EQ(o.module_dirs, (std::vector<std::string>{"a", "b"})) << "--modules repeats";
   EXPECT_TRUE(o.strict);
   EXPECT_FALSE(o.scenario);
@@ -190,123 +189,18 @@ TEST(PreviewOptions, GoodValuesAreRead) {
   EXPECT_EQ(bench.settings[1].value, 2650.0);
   EXPECT_EQ(bench.gauge, "Valdane!Tachometer");
   EXPECT_TRUE(bench.overlay && bench.night);
-  EXPECT_EQ(bench.kind, preview::OutputKind::Gif);
+  EXPECT_EQ(bench.format, output::Format::Gif);
 
   preview::Options lapse;
   ASSERT_TRUE(preview::parse_options(
       {"--from", "100", "--to", "400", "--step", "30", "--fps", "10", "--out", "l.mp4", "--panel-window", "MAIN_PANEL"},
       &lapse, &error))
       << error;
-  EXPECT_EQ(lapse.kind, preview::OutputKind::Mp4);
+  EXPECT_EQ(lapse.format, output::Format::Mp4);
   EXPECT_EQ(lapse.at_s, 100.0);
   EXPECT_EQ(lapse.frames, 11) << "100, 130, ..., 400";
   EXPECT_EQ(lapse.frame_interval_s(), 30.0) << "independent of the playback rate";
   EXPECT_EQ(lapse.panel_window, "MAIN_PANEL");
-}
-
-// --- Files
-
-struct Chunk {
-  std::string type;
-  std::string data;
-};
-
-std::vector<Chunk> png_chunks(const std::string& file) {
-  std::vector<Chunk> chunks;
-  EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(file[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(file[at + 2])) << 8 | static_cast<uint8_t>(file[at + 3]);
-  };
-  for (size_t at = 8; at + 12 <= file.size();) {
-    const uint32_t n = u32(at);
-    EXPECT_LE(at + 12 + n, file.size());
-    const std::string body = file.substr(at + 4, 4 + n);
-    EXPECT_EQ(u32(at + 8 + n), crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-    chunks.push_back({body.substr(0, 4), body.substr(4)});
-    at += 12 + n;
-  }
-  return chunks;
-}
-
-uint32_t be32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint8_t>(s[at + 1]) << 16 |
-         static_cast<uint8_t>(s[at + 2]) << 8 | static_cast<uint8_t>(s[at + 3]);
-}
-
-void fill(render::Surface& s, double grey) { render::clear(s.target(), {grey, grey, grey}); }
-
-TEST(PngStream, AnAnimationIsWrittenFrameByFrameWithItsCountUpFront) {
-  TempDir dir;
-  const std::string path = dir.path() + "/a.png";
-  render::Surface frame(8, 4);
-  host::PngStream png;
-  std::string error;
-  ASSERT_TRUE(png.open(path, 8, 4, 3, 30.0, &error)) << error;
-  for (int f = 0; f < 3; ++f) {
-    fill(frame, f / 3.0);
-    ASSERT_TRUE(png.add_frame(frame.view(), &error)) << error;
-  }
-  EXPECT_FALSE(png.add_frame(frame.view(), &error)) << "a fourth frame of three";
-  ASSERT_TRUE(png.finish(&error)) << error;
-
-  const std::vector<Chunk> chunks = png_chunks(read_all(path));
-  std::vector<std::string> types;
-  for (const Chunk& c : chunks) types.push_back(c.type);
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "fcTL", "fdAT", "IEND"}));
-  EXPECT_EQ(be32(chunks[1].data, 0), 3u) << "frame count";
-  uint32_t expected_sequence = 0;
-  for (const Chunk& c : chunks) {
-    if (c.type == "fcTL" || c.type == "fdAT") {
-      EXPECT_EQ(be32(c.data, 0), expected_sequence++) << c.type;
-    }
-    if (c.type == "fcTL") {
-      EXPECT_EQ(static_cast<uint8_t>(c.data[21]), 1) << "delay 1/30 s";
-      EXPECT_EQ(static_cast<uint8_t>(c.data[23]), 30);
-    }
-  }
-}
-
-TEST(PngStream, OneFrameIsAPlainPngThatCairoReads) {
-  TempDir dir;
-  const std::string path = dir.path() + "/still.png";
-  render::Surface frame(5, 3);
-  fill(frame, 0.5);
-  host::PngStream png;
-  std::string error;
-  ASSERT_TRUE(png.open(path, 5, 3, 1, 6.0, &error) && png.add_frame(frame.view(), &error) && png.finish(&error))
-      << error;
-  for (const Chunk& c : png_chunks(read_all(path))) EXPECT_NE(c.type, "acTL");
-  cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
-  EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(back), 5);
-  cairo_surface_destroy(back);
-}
-
-TEST(PngStream, APathThatCannotBeWrittenSaysWhyAndAnUnfinishedFileIsRemoved) {
-  TempDir dir;
-  std::string error;
-  struct Case {
-    std::string path, says;
-  } const refused[] = {{"/nonexistent-folder/a.png", "No such file or directory"},
-                       {dir.path(), "Is a directory"},
-                       {dir.file("plain", "x") + "/a.png", "Not a directory"}};
-  for (const Case& c : refused) {
-    host::PngStream png;
-    EXPECT_FALSE(png.open(c.path, 4, 4, 2, 6.0, &error)) << c.path;
-    EXPECT_NE(error.find(c.path), std::string::npos) << error;
-    EXPECT_NE(error.find(c.says), std::string::npos) << error;
-  }
-  const std::string path = dir.path() + "/half.png";
-  {
-    host::PngStream png;
-    render::Surface frame(4, 4);
-    ASSERT_TRUE(png.open(path, 4, 4, 2, 6.0, &error) && png.add_frame(frame.view(), &error)) << error;
-    EXPECT_FALSE(png.finish(&error)) << "one frame of two";
-    EXPECT_NE(error.find("1 of 2"), std::string::npos) << error;
-  }
-  EXPECT_FALSE(exists(path));
 }
 
 // --- The exit rule: a layout that can still be drawn is drawn with its
@@ -314,7 +208,7 @@ TEST(PngStream, APathThatCannotBeWrittenSaysWhyAndAnUnfinishedFileIsRemoved) {
 
 TEST(PreviewPanel, ALayoutWithNothingToDrawIsRefusedAndOneWithAGaugeIsDrawn) {
   TempDir dir;
-  const std::string good = "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n";
+  const std::string good = "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\n";
   struct Case {
     const char* name;
     std::string panel;
@@ -432,7 +326,9 @@ ProgramRun preview_run(const std::string& args, const std::string& env = "") {
 
 TEST(PreviewProgram, ExitCodesFollowTheRule) {
   TempDir dir;
-  const std::string good = dir.file("good.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\n");
+  const std::string good = dir.file("good.cfg", "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\n");
+  const std::string twice =
+      dir.file("twice.cfg", "[Window00]\nsize_mm=400,400\ngauge00=Valdane!Clock, 0, 0\ngauge00=Valdane!VSI, 0, 0\n");
   const std::string half =
       dir.file("half.cfg", "[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\ngauge01=Nope!X, 200, 0\n");
   const std::string out = dir.path() + "/o.png";
@@ -461,6 +357,16 @@ TEST(PreviewProgram, ExitCodesFollowTheRule) {
       {"--window --screenshots " + dir.path() + "/none", "", 2, "--screenshots", false},
       {"--at 0 --free --panel " + good + modules + " --out " + out, "", 0, "running (no scenario)", true},
       {"--gauge Valdane!Nope" + modules + " --out " + out, "", 1, "no gauge named Nope", false},
+      {"--gauge Valdane!clock" + modules + " --out " + out, "", 1,
+       "valdane-preview: --gauge Valdane!clock: module Valdane has no gauge named clock; did you mean Clock?\n", false},
+      {"--panel /dev/zero" + modules + " --out " + out, "", 1,
+       "/dev/zero:0: cannot read the panel layout: it is a character device, not a file", false},
+      {"--at 0 --panel " + twice + modules + " --out " + out, "", 0, "twice.cfg:4: gauge00= again", true},
+      {"--at 0 --strict --panel " + twice + modules + " --out " + out, "", 1, "--strict", false},
+      {"--at 0 --gauge Valdane!Clock --set OIL_TEMPERATURE=80C" + modules + " --out " + out, "", 0,
+       "warning: --set OIL_TEMPERATURE: no placed gauge reads this token", true},
+      {"--help", "", 0, "(window key F3): airspeed, altimeter and vertical speed", false},
+      {"--list-tokens", "", 0, "416  C       degrees Celsius = (raw - 492) x 0.555556", false},
       {"--panel " + good + modules + " --panel-window 4 --out " + out, "", 1, "no window \"4\"", false},
       {"--panel " + good + modules + " --panel-window 0 --overlay --night --out " + out, "", 0, "wrote", true},
   };
@@ -512,23 +418,82 @@ TEST(PreviewProgram, TheBackgroundDarkensAtNight) {
   EXPECT_LT(night >> 8 & 0xFF, 0x30u) << std::hex << night;
 }
 
+// A picture the program wrote, read back.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
+  host_test::Rgb at(int x, int y) const { return host_test::rgb_at(pixels, width, x, y); }
+};
+
+Picture read_png(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  Picture picture;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    picture.width = cairo_image_surface_get_width(s);
+    picture.height = cairo_image_surface_get_height(s);
+    for (int y = 0; y < picture.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+      picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+    }
+  }
+  cairo_surface_destroy(s);
+  return picture;
+}
+
+// The airspeed at its design size: its needle turns about (139, 139), at
+// airspeed_needle_deg clockwise from pointing right; the needle reaches 116
+// pixels ahead of the pivot and its tail 56 behind.
+constexpr int kAirspeedPivot = 139;
+
+// How many of the points along a ray from the airspeed's pivot, 30 to 100
+// pixels out, differ between two pictures by more than a renderer's shading.
+int changed_along(const Picture& a, const Picture& b, double angle_deg) {
+  constexpr int kChangedLevels = 48;
+  int changed = 0;
+  for (int r = 30; r <= 100; r += 5) {
+    const double rad = angle_deg * M_PI / 180.0;
+    const int x = kAirspeedPivot + static_cast<int>(std::lround(r * std::cos(rad)));
+    const int y = kAirspeedPivot + static_cast<int>(std::lround(r * std::sin(rad)));
+    changed += !host_test::same_colour(a.at(x, y), b.at(x, y), kChangedLevels);
+  }
+  return changed;
+}
+constexpr int kPointsAlong = 15;
+
+// Two pictures of the airspeed: where either needle lies they differ, along
+// rays clear of both needles and tails they agree.
+void expect_needles_moved(const Picture& a, const Picture& b, std::initializer_list<double> needles_deg,
+                          std::initializer_list<double> clear_deg) {
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_GE(a.width, 2 * kAirspeedPivot);
+  for (double deg : needles_deg) EXPECT_GE(changed_along(a, b, deg), kPointsAlong * 2 / 3) << "needle at " << deg;
+  for (double deg : clear_deg) EXPECT_EQ(changed_along(a, b, deg), 0) << "no needle at " << deg;
+  // The bezel's corners, beyond any needle's reach.
+  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{a.width - 6, 5}, std::pair{5, a.height - 6}}) {
+    EXPECT_TRUE(host_test::colour_near(a.at(x, y), b.at(x, y), 2)) << x << ", " << y;
+  }
+}
+
 // The workbench end to end: one gauge alone at a held reading, at its design
-// size or scaled, and as GIF and MP4 time-lapses.
+// size or scaled, and as GIF and MP4 time-lapses. The animations' frames are
+// decoded and compared where the file writers are tested.
 TEST(PreviewProgram, DrawsAnyReadingOfOneGaugeAndEveryKindOfFile) {
   TempDir dir;
   const std::string modules = std::string(" --modules ") + host_test::module_dir();
-  const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+  const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png", c = dir.path() + "/c.png";
   ProgramRun r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=250" + modules + " --out " + a);
   ASSERT_EQ(r.status, 0) << r.err;
-  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120 --scale 2" + modules + " --out " + b);
+  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120" + modules + " --out " + b);
   ASSERT_EQ(r.status, 0) << r.err;
-  cairo_surface_t* at_250 = cairo_image_surface_create_from_png(a.c_str());
-  cairo_surface_t* at_120 = cairo_image_surface_create_from_png(b.c_str());
-  const int w = cairo_image_surface_get_width(at_250);
-  EXPECT_GT(w, 100);
-  EXPECT_EQ(cairo_image_surface_get_width(at_120), 2 * w);
-  cairo_surface_destroy(at_250);
-  cairo_surface_destroy(at_120);
+  r = preview_run("--gauge Valdane!Airspeed --set AIRSPEED=120 --scale 2" + modules + " --out " + c);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Picture at_250 = read_png(a), at_120 = read_png(b), at_120_scaled = read_png(c);
+  EXPECT_GT(at_250.width, 100);
+  EXPECT_EQ(at_120_scaled.width, 2 * at_250.width);
+  // 250 kt points at 25 degrees (its tail at 205), 120 kt at 180 (tail at 0).
+  static_assert(airspeed_needle_deg(250) == 385.0 && airspeed_needle_deg(120) == 180.0);
+  expect_needles_moved(at_250, at_120, {25.0, 180.0}, {100.0, 270.0});
 
   for (const char* name : {"/l.gif", "/l.mp4"}) {
     const std::string path = dir.path() + name;
@@ -537,6 +502,22 @@ TEST(PreviewProgram, DrawsAnyReadingOfOneGaugeAndEveryKindOfFile) {
     EXPECT_NE(r.err.find("5 frames"), std::string::npos) << r.err;
     EXPECT_GT(std::filesystem::file_size(path), 1000u) << name;
   }
+}
+
+// A reading held with --set is what the written picture shows: the needle
+// stands at the held reading, not where the scenario puts it (0 kt on the
+// ground at the start, 95 degrees), and nothing else of the gauge changes.
+TEST(PreviewProgram, AHeldReadingMovesTheNeedleInTheWrittenPicture) {
+  TempDir dir;
+  const std::string modules = std::string(" --modules ") + host_test::module_dir();
+  const std::string flown = dir.path() + "/flown.png", held = dir.path() + "/held.png";
+  ProgramRun r = preview_run("--gauge Valdane!Airspeed --at 0" + modules + " --out " + flown);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = preview_run("--gauge Valdane!Airspeed --at 0 --set AIRSPEED=250" + modules + " --out " + held);
+  ASSERT_EQ(r.status, 0) << r.err;
+  static_assert(airspeed_needle_deg(0) == 95.0);
+  // The held needle at 25 degrees (tail 205), the flown one at 95 (tail 275).
+  expect_needles_moved(read_png(flown), read_png(held), {25.0, 95.0}, {150.0, 320.0});
 }
 
 }  // namespace

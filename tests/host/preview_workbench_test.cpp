@@ -21,7 +21,7 @@ class WorkbenchFolder : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("valdane-workbench-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     write(
-        "[Window00]\nsize_mm=400,300\nident=MAIN\ngauge00=Valdane!Clock, 0, 0\n"
+        "[Window00]\nsize_mm=400,400\nident=MAIN\ngauge00=Valdane!Clock, 0, 0\n"
         "[Window01]\nsize_mm=300,300\nvisible=0\ngauge00=Valdane!Airspeed, 0, 0\n");
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -47,7 +47,7 @@ TEST_F(WorkbenchFolder, AnEditedLayoutIsBuiltAgainAtTheSameMoment) {
   cockpit->sim.run_to(30.0);
   EXPECT_FALSE(bench.poll());
 
-  write("[Window00]\nsize_mm=400,300\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 150, 0\n");
+  write("[Window00]\nsize_mm=450,400\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 150, 0\n");
   EXPECT_TRUE(bench.poll());
   EXPECT_EQ(cockpit->panel.placements().size(), 2u);
   EXPECT_NEAR(cockpit->sim.time_s(), 30.0, 0.06) << "the same simulated moment";

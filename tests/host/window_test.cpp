@@ -1,16 +1,31 @@
 // The previewer window under a virtual X server: real pointer events from
 // the X test extension reach the gauges through SDL. Keeps a screenshot in
 // build/artifacts/.
+//
+// The program starts its own X server (VALDANE_XVFB) on a display number
+// that the server picks itself, and waits until it accepts clients: test
+// programs run side by side never share a server or race for a number. A
+// test fails when the server cannot be had; it skips only where
+// VALDANE_NO_DISPLAY_EXPECTED=1 says that this machine has no X server.
 #include "previewer/window.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/overlay.h"
@@ -24,11 +39,84 @@
 
 namespace {
 
+// Why the X server could not be had; empty once it runs.
+std::string& display_error() {
+  static std::string error = "the X server was not started";
+  return error;
+}
+
+// One Xvfb for the whole program: started before the first test, stopped
+// after the last. -displayfd makes the server choose a free display number
+// and write it once it accepts clients, so no wait is guessed.
+class VirtualDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // Generous: on a machine whose cores are busy the server starts slowly.
+    constexpr int kStartTimeout_ms = 60000;
+    int ready[2];
+    if (pipe(ready) != 0) return fail(std::string("no pipe: ") + std::strerror(errno));
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    const std::string fd = std::to_string(ready[1]);
+    const char* argv[] = {VALDANE_XVFB,  "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1280x800x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&server_, VALDANE_XVFB, &files, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(ready[1]);
+    if (spawned != 0) {
+      close(ready[0]);
+      server_ = 0;
+      return fail(std::string("cannot start " VALDANE_XVFB ": ") + std::strerror(spawned));
+    }
+    std::string number;
+    pollfd wait_for{.fd = ready[0], .events = POLLIN};
+    char c = 0;
+    bool ended = false;  // the server closed its end without a number: it is gone
+    while (number.find('\n') == std::string::npos && poll(&wait_for, 1, kStartTimeout_ms) == 1) {
+      if (read(ready[0], &c, 1) != 1) {
+        ended = true;
+        break;
+      }
+      number += c;
+    }
+    close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+      int status = 0;
+      if (ended && waitpid(server_, &status, 0) == server_) {
+        server_ = 0;
+        return fail(VALDANE_XVFB " ended (status " + std::to_string(status) +
+                    ") before it reported a display; its messages are above");
+      }
+      return fail(VALDANE_XVFB " did not report a display within " + std::to_string(kStartTimeout_ms / 1000) +
+                  " s; its messages are above");
+    }
+    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    display_error().clear();
+  }
+  void TearDown() override {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+
+ private:
+  void fail(const std::string& why) { display_error() = why; }
+  pid_t server_ = 0;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!display_error().empty()) {
+      const char* expected = std::getenv("VALDANE_NO_DISPLAY_EXPECTED");
+      if (expected != nullptr && std::string(expected) == "1") GTEST_SKIP() << display_error();
+      FAIL() << display_error();
+    }
     display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) GTEST_SKIP() << "no X display";
+    ASSERT_NE(display_, nullptr) << "the X server at " << std::getenv("DISPLAY") << " refused the connection";
     preview::Setup setup;
     setup.module_dirs = {VALDANE_MODULE_DIR};
     setup.scenario = false;
@@ -154,7 +242,7 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
   const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
   if (alt == nullptr) {
     screenshot("window_panel.png");
-    GTEST_SKIP() << "the Altimeter is not in the built module";
+    FAIL() << "the Altimeter is not in the built module";
   }
   const double before_mb = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
   const double units_before = alt->elements[1].y;
@@ -187,7 +275,7 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
 // The pause stops simulated time, not the hand on a held knob.
 TEST_F(WindowTest, AHeldRepeatAreaRepeatsWhilePaused) {
   const host::PlacedGauge* alt = cockpit_->panel.find_placement("Valdane!Altimeter");
-  if (alt == nullptr) GTEST_SKIP() << "the Altimeter is not in the built module";
+  ASSERT_NE(alt, nullptr) << "the Altimeter is not in the built module";
   key(XK_space);
   ASSERT_TRUE(window_->paused());
   const double time_before = cockpit_->sim.time_s();
@@ -297,7 +385,7 @@ TEST_F(WindowTest, ZoomAndPanInsideTheWindowAndClicksFollow) {
 
 TEST_F(WindowTest, DraggingTheThrottleMovesTheLever) {
   const host::PlacedGauge* t = cockpit_->panel.find_placement("Valdane!Throttle");
-  if (t == nullptr) GTEST_SKIP() << "the Throttle is not in the built module";
+  ASSERT_NE(t, nullptr) << "the Throttle is not in the built module";
   const auto [x0, y0] = at(*t, 120, 180);
   pointer_to(x0, y0);
   button(true);
@@ -489,5 +577,6 @@ TEST_F(WindowFolderTest, AnEditWithNothingToDrawKeepsTheWindowAndThePanel) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new VirtualDisplay);
   return RUN_ALL_TESTS();
 }

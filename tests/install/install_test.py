@@ -31,6 +31,7 @@ import subprocess
 import sys
 import traceback
 import zipfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MODULES = ("Valdane", "PR_Valdane_WEP")
@@ -99,6 +100,80 @@ def check(ok, what):
         failed += 1
         print("FAIL: " + what, flush=True)
     return ok
+
+
+# --- The archive's preview.png, read without the writer that made it
+
+def png_pixels(data):
+    """Width, height and a function giving the straight (r, g, b, a) of a
+    pixel of an 8-bit RGB or RGBA PNG, decoded here with zlib alone: the
+    chunks, the inflated scanlines and all five row filters."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, header, packed = 8, None, b""
+    while at + 12 <= len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + size]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + size
+    width, height, depth, colour = header[:4]
+    if depth != 8 or colour not in (2, 6):
+        raise ValueError("not 8-bit RGB or RGBA (depth %d, colour type %d)" % (depth, colour))
+    bpp = 4 if colour == 6 else 3
+    raw, stride = zlib.decompress(packed), width * bpp
+    rows, above = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - bpp] if i >= bpp else 0
+            up, corner = above[i], above[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        rows.append(line)
+        above = line
+
+    def pixel(x, y):
+        c = rows[y][x * bpp:(x + 1) * bpp]
+        return tuple(c) if bpp == 4 else tuple(c) + (255,)
+    return width, height, pixel
+
+
+# Known places of the sample panel (previewer/panel.cfg) in cruise: the
+# starter button's lift cover (gauge03 at 174, 150) down and red; the
+# undercarriage's UP lamp (gauge06 at 180, 300) lit red with the gear up; the
+# start-isolate lamp (gauge04 at 185, 234) dark green with the engine running;
+# the tachometer's cream needle (gauge23, 160 x 160 at 760, 18) at cruise rpm,
+# its counterweight disc left of the hub.
+PREVIEW_PLACES = (
+    ("the starter's red cover", 200, 185, lambda r, g, b: r >= 120 and g <= 80 and b <= 80),
+    ("the undercarriage's red UP lamp", 211, 328, lambda r, g, b: r >= 120 and g <= 80 and b <= 80),
+    ("the start-isolate lamp, dark green", 204, 253, lambda r, g, b: g >= r + 20 and g >= b + 20),
+    ("the tachometer's cream needle", 828, 94,
+     lambda r, g, b: min(r, g, b) >= 170 and r >= b + 8 and g >= b + 4),
+)
+
+
+def check_preview_colours(data):
+    try:
+        width, height, pixel = png_pixels(data)
+    except (ValueError, zlib.error, struct.error, TypeError) as e:
+        check(False, "preview.png decodes as a PNG: %s" % e)
+        return
+    check((width, height) == (1100, 620), "preview.png is the sample panel's 1100 x 620 (is %d x %d)" % (width, height))
+    for what, x, y, holds in PREVIEW_PLACES:
+        r, g, b, a = pixel(x, y)
+        check(a == 255 and holds(r, g, b), "preview.png shows %s at %d, %d (reads %d, %d, %d, %d)" % (what, x, y, r, g, b, a))
 
 
 # --- Version resources of PE files
@@ -353,6 +428,7 @@ def main():
         return
     with open(drawn, "rb") as f:
         check(f.read() == files.get("preview.png"), "the installed panel draws exactly the archive's preview.png")
+    check_preview_colours(files.get("preview.png"))
     for module in named:
         os.remove(os.path.join(gauges, module + ".so"))
 

@@ -223,11 +223,14 @@ TEST_P(CanopyScenario, ShowsAndRenamesAsTheFilesAre) {
   const Scenario& scenario = GetParam();
   place(scenario.start);
   const fs::path bitmap = tool_folder_ / kBitmapName;
-  if (scenario.unreadable == Unreadable::kMode000) {
-    fs::permissions(bitmap, fs::perms::none);
-    if (access(bitmap.c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads files whatever their mode (root)";
-  }
+  if (scenario.unreadable == Unreadable::kMode000) fs::permissions(bitmap, fs::perms::none);
   if (scenario.unreadable == Unreadable::kDanglingLink) fs::create_symlink(tool_folder_ / "missing.bmp", bitmap);
+  // Root would read the mode-000 bitmap whatever its mode: the tool runs as
+  // the files' owner, as a simmer runs it.
+  canopy_test::AsFileOwner as_owner;
+  if (scenario.unreadable != Unreadable::kNo) {
+    ASSERT_FALSE(std::ifstream(bitmap, std::ios::binary).is_open()) << "the bitmap opens for reading";
+  }
 
   WorkingFolder from(working_folder_);
   vcl::Application->Initialize();

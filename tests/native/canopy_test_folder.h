@@ -2,7 +2,9 @@
 // removed with everything in it afterwards.
 #pragma once
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,6 +55,30 @@ inline std::optional<std::string> file_bytes(const fs::path& path) {
   chmod(path.c_str(), mode);
   return bytes;
 }
+
+// Within its scope the process opens files as their owner would, even as
+// root: the capabilities that let root read and write whatever the mode are
+// taken out of the effective set (they stay permitted) and put back at the
+// end. A process without them loses nothing.
+class AsFileOwner {
+ public:
+  AsFileOwner() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) lowered[cap / 32].effective &= ~(1u << cap % 32);
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~AsFileOwner() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+  }
+  AsFileOwner(const AsFileOwner&) = delete;
+  AsFileOwner& operator=(const AsFileOwner&) = delete;
+
+ private:
+  __user_cap_header_struct header_{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
 
 // Runs the test from another folder and comes back afterwards.
 class WorkingFolder {

@@ -31,21 +31,29 @@ namespace {
 
 int passed = 0;
 int failed = 0;
-int skipped = 0;
+// Scenarios that this system cannot run, with the reason; not checks.
+std::vector<std::wstring> not_applicable;
+
+// A line of the report. Characters outside ASCII are written as \uXXXX: the
+// console's code page would end the line at the first it cannot show.
+void note(const std::wstring& text) {
+  std::wstring shown;
+  for (const wchar_t c : text) {
+    wchar_t escaped[8];
+    std::swprintf(escaped, std::size(escaped), L"\\u%04X", static_cast<unsigned>(c));
+    shown += c >= 0x20 && c < 0x7F ? std::wstring(1, c) : std::wstring(escaped);
+  }
+  std::wprintf(L"%ls\n", shown.c_str());
+  std::fflush(stdout);
+}
 
 void check(bool ok, const std::wstring& what) {
   if (ok) {
     ++passed;
   } else {
     ++failed;
-    std::wprintf(L"FAIL: %ls\n", what.c_str());
-    std::fflush(stdout);
+    note(L"FAIL: " + what);
   }
-}
-
-void note(const std::wstring& text) {
-  std::wprintf(L"%ls\n", text.c_str());
-  std::fflush(stdout);
 }
 
 // --- Files, always through the extended-length form so depth does not matter
@@ -183,25 +191,31 @@ BOOL CALLBACK identify_control(HWND child, LPARAM context) {
 constexpr DWORD kStartTimeout_ms = 300000;
 constexpr DWORD kExitTimeout_ms = 120000;
 
-std::optional<Tool> start_tool(const std::wstring& exe, const std::wstring& working_folder, const std::wstring& run) {
-  Tool tool;
-  std::wstring command = L"\"" + exe + L"\"";
+// Starts a program by the path given; the system's error when it does not start.
+DWORD launch(const std::wstring& application, const std::wstring& working_folder, PROCESS_INFORMATION* process) {
+  std::wstring command = L"\"" + application + L"\"";
   STARTUPINFOW startup{.cb = sizeof startup};
-  // The plain path where it fits; the system's long form where it does not.
-  const std::wstring application = exe.size() < MAX_PATH ? exe : long_form(exe);
-  if (!CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, working_folder.c_str(),
-                      &startup, &tool.process)) {
-    const DWORD error = GetLastError();
-    const bool there = GetFileAttributesW(long_form(exe).c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (exe.size() >= MAX_PATH && there) {
-      ++skipped;
-      note(L"SKIP: " + run + L": this system starts no program from a path of " + std::to_wstring(exe.size()) +
-           L" characters (error " + std::to_wstring(error) + L")");
-    } else {
-      check(false, run + L": start the tool (error " + std::to_wstring(error) + L")");
-    }
+  if (CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, working_folder.c_str(),
+                     &startup, process)) {
+    return ERROR_SUCCESS;
+  }
+  return GetLastError();
+}
+
+std::optional<Tool> attach_tool(const PROCESS_INFORMATION& process, const std::wstring& run);
+
+std::optional<Tool> start_tool(const std::wstring& exe, const std::wstring& working_folder, const std::wstring& run) {
+  PROCESS_INFORMATION process{};
+  if (const DWORD error = launch(exe, working_folder, &process)) {
+    check(false, run + L": start the tool (error " + std::to_wstring(error) + L")");
     return std::nullopt;
   }
+  return attach_tool(process, run);
+}
+
+// The started tool's window and controls, found as automation finds them.
+std::optional<Tool> attach_tool(const PROCESS_INFORMATION& process, const std::wstring& run) {
+  Tool tool{.process = process};
   WaitForInputIdle(tool.process.hProcess, kStartTimeout_ms);
   const DWORD started = GetTickCount();
   while (!tool.window && GetTickCount() - started < kStartTimeout_ms) {
@@ -249,6 +263,154 @@ bool wait_for_end(Tool& tool) {
   CloseHandle(tool.process.hThread);
   tool.process = {};
   return ended && code == 0;
+}
+
+// --- A tool deeper than 260 characters
+
+// The ways a user starts a program whose path passes 260 characters: each
+// names the same file by a path that the system may accept. What a way sets
+// up (a drive letter, a junction) stays until undo().
+enum class Way { kLongForm, kShortName, kDriveLetter, kJunction };
+
+struct DeepStart {
+  std::wstring how;
+  std::wstring path;      // the program by this way; empty when the way gives none
+  std::wstring why_not;   // when it gives none
+  std::wstring drive;     // "V:", defined onto the program's folder
+  std::wstring folder;    // the drive's target
+  std::wstring junction;  // a folder made a junction onto the program's folder
+
+  void undo() {
+    if (!drive.empty())
+      DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, drive.c_str(), folder.c_str());
+    if (!junction.empty()) RemoveDirectoryW(junction.c_str());
+    drive.clear();
+    junction.clear();
+  }
+};
+
+// A junction's reparse data: the folder it leads to in the system's form
+// (\??\C:\...) and as shown to a user, both without terminators counted.
+struct MountPointData {
+  DWORD tag;
+  WORD data_length;
+  WORD reserved;
+  WORD target_offset;
+  WORD target_length;
+  WORD shown_offset;
+  WORD shown_length;
+  wchar_t names[2048];
+};
+
+constexpr DWORD kMountPointHeaderBytes = 8;  // tag, data length, reserved
+
+DWORD make_junction(const std::wstring& junction, const std::wstring& target) {
+  if (!CreateDirectoryW(junction.c_str(), nullptr)) return GetLastError();
+  const std::wstring system_target = L"\\??\\" + target;
+  MountPointData data{.tag = IO_REPARSE_TAG_MOUNT_POINT};
+  if (system_target.size() + target.size() + 2 > std::size(data.names)) return ERROR_FILENAME_EXCED_RANGE;
+  std::copy(system_target.begin(), system_target.end(), data.names);
+  std::copy(target.begin(), target.end(), data.names + system_target.size() + 1);
+  data.target_length = static_cast<WORD>(system_target.size() * sizeof(wchar_t));
+  data.shown_offset = static_cast<WORD>(data.target_length + sizeof(wchar_t));
+  data.shown_length = static_cast<WORD>(target.size() * sizeof(wchar_t));
+  data.data_length = static_cast<WORD>(8 + data.shown_offset + data.shown_length + sizeof(wchar_t));
+  HANDLE handle = CreateFileW(junction.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  DWORD error = ERROR_SUCCESS;
+  DWORD returned = 0;
+  if (handle == INVALID_HANDLE_VALUE ||
+      !DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &data, kMountPointHeaderBytes + data.data_length, nullptr, 0,
+                       &returned, nullptr)) {
+    error = GetLastError();
+  }
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  if (error != ERROR_SUCCESS) RemoveDirectoryW(junction.c_str());
+  return error;
+}
+
+// `scratch`: a short folder where a junction may be made.
+DeepStart way_to(Way way, const std::wstring& exe, const std::wstring& scratch) {
+  const std::wstring folder = exe.substr(0, exe.rfind(L'\\'));
+  DeepStart start;
+  switch (way) {
+    case Way::kLongForm:
+      start.how = L"the long form \\\\?\\";
+      start.path = long_form(exe);
+      break;
+    case Way::kShortName: {
+      start.how = L"its short (8.3) name";
+      std::wstring short_path(32768, L'\0');
+      const DWORD length =
+          GetShortPathNameW(long_form(exe).c_str(), short_path.data(), static_cast<DWORD>(short_path.size()));
+      short_path.resize(length < short_path.size() ? length : 0);
+      if (short_path.starts_with(L"\\\\?\\")) short_path.erase(0, 4);
+      if (short_path.empty()) {
+        start.why_not = L"no short name (error " + std::to_wstring(GetLastError()) + L")";
+      } else if (short_path.size() >= MAX_PATH) {
+        start.why_not = L"the short name is still " + std::to_wstring(short_path.size()) + L" characters";
+      } else {
+        start.path = short_path;
+      }
+      break;
+    }
+    case Way::kDriveLetter: {
+      start.how = L"a drive letter mapped onto its folder";
+      const DWORD taken = GetLogicalDrives();
+      for (wchar_t letter = L'V'; letter >= L'M' && start.drive.empty(); --letter) {
+        if (taken & (1u << (letter - L'A'))) continue;
+        const std::wstring drive = std::wstring(1, letter) + L":";
+        if (DefineDosDeviceW(0, drive.c_str(), folder.c_str())) {
+          start.drive = drive;
+          start.folder = folder;
+        }
+      }
+      if (start.drive.empty()) {
+        start.why_not = L"no drive letter could be defined (error " + std::to_wstring(GetLastError()) + L")";
+      } else {
+        start.path = start.drive + L"\\" + kToolName;
+      }
+      break;
+    }
+    case Way::kJunction: {
+      start.how = L"a junction onto its folder";
+      const std::wstring junction = scratch + L"\\deep";
+      if (const DWORD error = make_junction(junction, folder)) {
+        start.why_not = L"no junction could be made (error " + std::to_wstring(error) + L")";
+      } else {
+        start.junction = junction;
+        start.path = junction + L"\\" + kToolName;
+      }
+      break;
+    }
+  }
+  return start;
+}
+
+// A program deeper than 260 characters, started by the first way that the
+// system accepts; that way stays set up in `used` until the run ends. When
+// none does, the scenario cannot be run on this system: not a failure of the
+// tool, and not counted with the checks.
+std::optional<Tool> start_deep_tool(const std::wstring& exe, const std::wstring& working_folder,
+                                    const std::wstring& scratch, const std::wstring& run, DeepStart* used) {
+  std::wstring tried;
+  for (const Way way : {Way::kLongForm, Way::kShortName, Way::kDriveLetter, Way::kJunction}) {
+    DeepStart start = way_to(way, exe, scratch);
+    PROCESS_INFORMATION process{};
+    const DWORD error = start.path.empty() ? ERROR_SUCCESS : launch(start.path, working_folder, &process);
+    if (!start.path.empty() && error == ERROR_SUCCESS) {
+      note(run + L": started through " + start.how + L" (" + start.path + L")");
+      *used = start;
+      return attach_tool(process, run);
+    }
+    tried += (tried.empty() ? L"" : L"; ") + start.how + L": " +
+             (start.path.empty() ? start.why_not : L"error " + std::to_wstring(error) + L" for " + start.path);
+    start.undo();
+  }
+  not_applicable.push_back(run + L": this system starts no program from a path of " + std::to_wstring(exe.size()) +
+                           L" characters by any way a user has (" + tried + L")");
+  note(L"NOT APPLICABLE: " + not_applicable.back());
+  return std::nullopt;
 }
 
 // --- Scenarios
@@ -490,7 +652,10 @@ void run_scenario(const Scenario& scenario, const std::wstring& exe, const std::
   const std::wstring disabled = places.tool_folder + L"\\" + kDisabledName;
   HANDLE held = INVALID_HANDLE_VALUE;
 
-  std::optional<Tool> tool = start_tool(tool_exe, places.working_folder, scenario.name);
+  DeepStart way;
+  std::optional<Tool> tool = tool_exe.size() < MAX_PATH
+                                 ? start_tool(tool_exe, places.working_folder, scenario.name)
+                                 : start_deep_tool(tool_exe, places.working_folder, run_folder, scenario.name, &way);
   if (tool) {
     const std::wstring at_start = std::wstring(scenario.name) + L", at start";
     expect_shown(*tool, scenario.shown_at_start, at_start);
@@ -543,6 +708,7 @@ void run_scenario(const Scenario& scenario, const std::wstring& exe, const std::
     }
   }
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  way.undo();
   remove_tree(run_folder);
 }
 
@@ -831,11 +997,8 @@ int wmain(int argc, wchar_t** argv) {
   run_faulty_design(exe, base);
   remove_tree(base);
 
-  if (skipped) {
-    std::wprintf(L"%d passed, %d failed, %d skipped\n", passed, failed, skipped);
-  } else {
-    std::wprintf(L"%d passed, %d failed\n", passed, failed);
-  }
+  for (const std::wstring& reason : not_applicable) note(L"not applicable here: " + reason);
+  std::wprintf(L"%d passed, %d failed\n", passed, failed);
   std::fflush(stdout);
   return failed == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // The main module's frame, read as bytes: descriptor, gauge table, headers,
 // element-list forwarding and the entry routine.
+#include <iterator>
+
 #include "tests/win32/win32_host.h"
 
 namespace {
@@ -25,19 +27,16 @@ CHECK_GROUP(valdane_linkage) {
   reinterpret_cast<VoidRoutine>(ptr(l, 8))();  // the stop routine does nothing
   check(g_calls.empty(), "start/stop calls nothing");
 
-  // The gauge table holds the gauges built so far in the module's order,
-  // then a null entry.
-  const int n = gauge_count(g_valdane);
-  check(n >= 1, "gauge table not empty");
-  int expected_index = 0;
-  for (int i = 0; i < n; ++i) {
-    const char* name = reinterpret_cast<const char*>(ptr(ptr(l, 24 + 4 * i), 4));
-    while (expected_index < 26 && std::strcmp(kValdaneGauges[expected_index], name) != 0) ++expected_index;
-    check(expected_index < 26, std::string("gauge in table order: ") + name);
+  // The gauge table holds all 26 gauges in the module's order, then a null
+  // entry: read by index, not by the count, which itself stops at a null.
+  constexpr int kGauges = static_cast<int>(std::size(kValdaneGauges));
+  check_eq(gauge_count(g_valdane), kGauges, "gauge table holds 26 gauges");
+  for (int i = 0; i < kGauges; ++i) {
+    const uint32_t entry = u32(l, 24 + 4 * i);
+    check(entry != 0 && std::strcmp(reinterpret_cast<const char*>(ptr(ptr(l, 24 + 4 * i), 4)), kValdaneGauges[i]) == 0,
+          "gauge " + std::to_string(i) + " is " + kValdaneGauges[i]);
   }
-  check_eq(u32(l, 24 + 4 * n), 0, "gauge table ends in null");
-  check(std::strcmp(reinterpret_cast<const char*>(ptr(ptr(l, 24), 4)), "Accelerometer") == 0, "Accelerometer first");
-  if (n == 26) check_eq(u32(l, 24 + 4 * 26), 0, "27th entry null");
+  check_eq(u32(l, 24 + 4 * kGauges), 0, "27th entry null");
 }
 
 CHECK_GROUP(valdane_headers) {

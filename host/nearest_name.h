@@ -1,0 +1,16 @@
+// The known name a mistyped one was meant to be, for "did you mean" in the
+// host's and the previewer's messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The name of `known` nearest to `typed`: one equal in any letter case
+// first, else the one fewest single-letter edits away (in any case), if
+// that is at most a third of the typed name's length. Empty when none is
+// near enough.
+std::string nearest_name(const std::string& typed, const std::vector<std::string>& known);
+
+}  // namespace host
