@@ -46,7 +46,7 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
     EXPECT_EQ(vars.held(TOKEN_ALTITUDE), c.held);
     EXPECT_EQ(vars.get(TOKEN_ALTITUDE), c.held ? c.value : 7);
     if (!c.held) {
-      EXPECT_EQ(error, std::string("ALTITUDE wants a number, got \"") + c.keys + "\"");
+      EXPECT_EQ(error, std::string("ALTITUDE wants a number in feet, got \"") + c.keys + "\"");
     }
     EXPECT_FALSE(vars.held(TOKEN_AIRSPEED));
   }
@@ -66,16 +66,23 @@ TEST(TokenPanel, DragsHoldAValueMovedByItsRangeAndReleaseLetsGo) {
   TokenPanel panel;
   panel.set_tokens({TOKEN_AIRSPEED, TOKEN_ENGINE_RPM, TOKEN_THROTTLE_LEVER});
   host::SimVars vars;
+  // The span the token's gauges show, end to end.
+  auto span = [](uint32_t token) {
+    const host::TokenRange r = host::token_range(token);
+    return r.high - r.low;
+  };
+  const double rpm_step = 20 * span(TOKEN_ENGINE_RPM) / TokenPanel::kDragRangePx;
   const struct {
     int row;
     uint32_t token;
     double from, dx, to;
   } cases[] = {
-      {1, TOKEN_ENGINE_RPM, 2000, 20, 2000 + 20 * 3500 / TokenPanel::kDragRangePx},
-      {1, TOKEN_ENGINE_RPM, 0, 20, 20 * 3500 / TokenPanel::kDragRangePx},
-      {0, TOKEN_AIRSPEED, 0, -40, -40 * 500 / TokenPanel::kDragRangePx},
+      {1, TOKEN_ENGINE_RPM, 2000, 20, 2000 + rpm_step},
+      {1, TOKEN_ENGINE_RPM, 0, 20, rpm_step},
+      {0, TOKEN_AIRSPEED, 0, -40, -40 * span(TOKEN_AIRSPEED) / TokenPanel::kDragRangePx},
       {2, TOKEN_THROTTLE_LEVER, 0, TokenPanel::kDragRangePx, host::kLeverTop},
   };
+  ASSERT_GT(rpm_step, 0.0);
   for (const auto& c : cases) {
     vars.release(c.token);
     vars.set(c.token, c.from);
