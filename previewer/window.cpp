@@ -332,12 +332,9 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
   return saved;
 }
 
+// The caller has checked the display (display_problem) before building the
+// panel, so that a run without one fails before any work.
 int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {
-  const std::string no_display = display_problem();
-  if (!no_display.empty()) {
-    std::fprintf(stderr, "valdane-preview: %s\n", no_display.c_str());
-    return 1;
-  }
   Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {
