@@ -5,7 +5,6 @@
 // or flying the scenario at the panel rate. The summary at the end gives each
 // frame's cost in clears and each cost's share.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "host/all_gauges.h"
 #include "host/cockpit.h"
 #include "host/panel_canvas.h"
+#include "render/surface.h"
 
 namespace {
 
@@ -36,21 +36,12 @@ struct BenchPanel {
     cockpit->panel.load(host::parse_panel_config(cfg, "bench.cfg"));
     cockpit->panel.set_up();
     cockpit->sim.run_to(host::kCruiseTimeS);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit->panel.width(), cockpit->panel.height());
-    cr = cairo_create(surface);
+    surface.resize(cockpit->panel.width(), cockpit->panel.height());
   }
-  ~BenchPanel() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  void clear() {
-    cairo_set_source_rgb(cr, kPaint.r, kPaint.g, kPaint.b);
-    cairo_paint(cr);
-  }
+  void clear() { render::clear(surface.target(), kPaint); }
   static constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
   std::unique_ptr<host::Cockpit> cockpit;
-  cairo_surface_t* surface;
-  cairo_t* cr;
+  render::Surface surface;
 };
 
 BenchPanel& panel() {
@@ -62,7 +53,7 @@ void BM_ClearFrameBuffer(benchmark::State& state) {
   BenchPanel& p = panel();
   for (auto _ : state) {
     p.clear();
-    cairo_surface_flush(p.surface);
+    benchmark::DoNotOptimize(p.surface.row(0));
   }
   state.counters["pixels"] = p.cockpit->panel.width() * p.cockpit->panel.height();
 }
@@ -79,8 +70,8 @@ void BM_FullFrame(benchmark::State& state) {
   for (auto _ : state) {
     p.cockpit->panel.update_gauges();
     p.clear();
-    p.cockpit->panel.draw(p.cr);
-    cairo_surface_flush(p.surface);
+    p.cockpit->panel.draw(p.surface.target(), {});
+    benchmark::DoNotOptimize(p.surface.row(0));
   }
   int placed = 0;
   for (const host::PlacedGauge& pl : p.cockpit->panel.placements()) placed += pl.set_up ? 1 : 0;
@@ -91,12 +82,10 @@ BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 // The window's frame buffer: kept from frame to frame.
 struct Canvas {
   explicit Canvas(BenchPanel& p)
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.cockpit->panel.width(), p.cockpit->panel.height())),
-        canvas(surface, 1.0, BenchPanel::kPaint) {
+      : surface(p.cockpit->panel.width(), p.cockpit->panel.height()), canvas(surface.view(), 1.0, BenchPanel::kPaint) {
     canvas.frame(p.cockpit->panel);
   }
-  ~Canvas() { cairo_surface_destroy(surface); }
-  cairo_surface_t* surface;
+  render::Surface surface;
   host::PanelCanvas canvas;
 };
 

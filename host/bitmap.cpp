@@ -11,7 +11,7 @@ namespace host {
 namespace {
 
 constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kMaxSide = 8192;
+constexpr uint32_t kMaxSide = render::Image::kMaxSide;
 
 uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -82,41 +82,21 @@ std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::s
   const uint64_t pixels_at = palette_at + colours * 4ull;
   if (pixels_at + stride * height > size) return fail("pixel rows run past the end");
 
-  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
-  bitmap->width_ = width;
-  bitmap->height_ = static_cast<int>(height);
-  bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, bitmap->height_);
-  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
-  cairo_surface_flush(bitmap->surface_);
-  cairo_surface_flush(bitmap->window_);
-  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
-  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
-  const int colour_stride = cairo_image_surface_get_stride(bitmap->surface_);
-  const int window_stride = cairo_image_surface_get_stride(bitmap->window_);
-
+  // Indices past the palette read as black, as an undersized palette would.
   uint32_t palette[256] = {};
-  bool black[256] = {};
   for (uint32_t i = 0; i < colours; ++i) {
     const uint8_t* q = dib + palette_at + i * 4;  // blue, green, red, reserved
-    black[i] = q[0] == 0 && q[1] == 0 && q[2] == 0;
-    palette[i] = black[i] ? 0u : 0xFF000000u | q[2] << 16 | q[1] << 8 | q[0];
+    palette[i] = uint32_t{q[2]} << 16 | q[1] << 8 | q[0];
   }
-  // Indices past the palette read as black, as an undersized palette would.
-  for (uint32_t i = colours; i < 256; ++i) black[i] = true;
 
-  for (int y = 0; y < bitmap->height_; ++y) {
-    const int source_row = top_down ? y : bitmap->height_ - 1 - y;
+  const int rows = static_cast<int>(height);
+  render::Image image(width, rows);
+  for (int y = 0; y < rows; ++y) {
+    const int source_row = top_down ? y : rows - 1 - y;
     const uint8_t* src = dib + pixels_at + stride * source_row;
-    auto* colour_row = reinterpret_cast<uint32_t*>(colour_data + y * colour_stride);
-    uint8_t* window_row = window_data + y * window_stride;
-    for (int x = 0; x < width; ++x) {
-      colour_row[x] = palette[src[x]];
-      window_row[x] = black[src[x]] ? 0xFF : 0x00;
-    }
+    for (int x = 0; x < width; ++x) image.set_rgb(x, y, palette[src[x]]);
   }
-  cairo_surface_mark_dirty(bitmap->surface_);
-  cairo_surface_mark_dirty(bitmap->window_);
-  return bitmap;
+  return std::unique_ptr<Bitmap>(new Bitmap(std::move(image)));
 }
 
 std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* error) {
@@ -155,43 +135,17 @@ std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* 
   const uint64_t stride = (static_cast<uint64_t>(width) * (bits / 8) + 3) & ~3ull;
   if (pixels_at + stride * height > file.size()) return fail("pixel rows run past the end");
 
-  auto bitmap = std::unique_ptr<Bitmap>(new Bitmap());
-  bitmap->width_ = width;
-  bitmap->height_ = static_cast<int>(height);
-  bitmap->surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, bitmap->height_);
-  bitmap->window_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width, bitmap->height_);
-  cairo_surface_flush(bitmap->surface_);
-  cairo_surface_flush(bitmap->window_);
-  uint8_t* colour_data = cairo_image_surface_get_data(bitmap->surface_);
-  uint8_t* window_data = cairo_image_surface_get_data(bitmap->window_);
-  for (int y = 0; y < bitmap->height_; ++y) {
-    const int source_row = top_down ? y : bitmap->height_ - 1 - y;
+  const int rows = static_cast<int>(height);
+  render::Image image(width, rows);
+  for (int y = 0; y < rows; ++y) {
+    const int source_row = top_down ? y : rows - 1 - y;
     const uint8_t* src = file.data() + pixels_at + stride * source_row;
-    auto* colour_row = reinterpret_cast<uint32_t*>(colour_data + y * cairo_image_surface_get_stride(bitmap->surface_));
-    uint8_t* window_row = window_data + y * cairo_image_surface_get_stride(bitmap->window_);
     for (int x = 0; x < width; ++x) {
       const uint8_t* q = src + x * (bits / 8);  // blue, green, red
-      const bool black = q[0] == 0 && q[1] == 0 && q[2] == 0;
-      colour_row[x] = black ? 0u : 0xFF000000u | q[2] << 16 | q[1] << 8 | q[0];
-      window_row[x] = black ? 0xFF : 0x00;
+      image.set_rgb(x, y, uint32_t{q[2]} << 16 | q[1] << 8 | q[0]);
     }
   }
-  cairo_surface_mark_dirty(bitmap->surface_);
-  cairo_surface_mark_dirty(bitmap->window_);
-  return bitmap;
-}
-
-Bitmap::~Bitmap() {
-  if (surface_) cairo_surface_destroy(surface_);
-  if (window_) cairo_surface_destroy(window_);
-}
-
-uint32_t Bitmap::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
-  uint32_t value;
-  std::memcpy(&value, data + y * cairo_image_surface_get_stride(surface_) + x * 4, 4);
-  return value;
+  return std::unique_ptr<Bitmap>(new Bitmap(std::move(image)));
 }
 
 }  // namespace host

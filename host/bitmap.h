@@ -1,13 +1,14 @@
 // Module bitmaps as the host draws them: an 8-bit device-independent bitmap
-// (RT_BITMAP bytes) decoded into a Cairo image surface, pure black turned
-// transparent, plus the window of a mask bitmap (its pure-black pixels).
+// (RT_BITMAP bytes) decoded once into a render::Image: pure black turned
+// transparent, and the window of a mask bitmap (its pure-black pixels).
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "render/image.h"
 
 namespace host {
 
@@ -20,26 +21,21 @@ class Bitmap {
   // palette, or 24 or 32 bits, uncompressed. Pure black is transparent, as
   // in the module's bitmaps.
   static std::unique_ptr<Bitmap> load_file(const std::string& path, std::string* error);
-  ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // Colour with pure black transparent (premultiplied ARGB32).
-  cairo_surface_t* surface() const { return surface_; }
-  // Opaque where the bitmap is pure black: where a mask lets its moving
-  // bitmap or sprite show through (A8).
-  cairo_surface_t* window() const { return window_; }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  // Colour with pure black transparent (premultiplied ARGB32), and the window
+  // opaque where the bitmap is pure black: where a mask lets its moving
+  // bitmap or sprite show through.
+  const render::Image& image() const { return image_; }
   // Premultiplied ARGB of one pixel, for tests.
-  uint32_t pixel(int x, int y) const;
+  uint32_t pixel(int x, int y) const { return image_.pixel(x, y); }
 
  private:
-  Bitmap() = default;
-  int width_ = 0;
-  int height_ = 0;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_surface_t* window_ = nullptr;
+  explicit Bitmap(render::Image image) : image_(std::move(image)) {}
+  render::Image image_;
 };
 
 }  // namespace host

@@ -1,149 +1,212 @@
-// Drawing of a placed gauge's elements with Cairo, one function per element
-// kind. Every element bitmap has its pure black transparent; a moving image
-// or sprite shows only through the pure-black window of its mask, and the
-// rest of the mask is drawn over it. A bitmap the module does not carry is
+// Drawing of a placed gauge's elements: one layout and one drawing per
+// element kind, side by side in one table, so that the box the canvas
+// redraws is always where the element drew. Every element bitmap has its
+// pure black transparent; a moving image or sprite shows only through the
+// pure-black window of its mask, and the rest of the mask is drawn over it. A bitmap the module does not carry is
 // drawn as a placeholder (host/placeholders.h) that still moves with the
 // element's value.
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "host/geometry.h"
 #include "host/placed_gauge.h"
 #include "host/placeholders.h"
+#include "render/blit.h"
 
 namespace host {
 
 namespace {
 
 constexpr double kDegToRad = M_PI / 180.0;
+// Stand-ins' sides where the module has no bitmap to size them by.
+constexpr double kMissingPicturePx = 40, kMissingMovingImagePx = 20;
 
-void set_surface(cairo_t* cr, const Bitmap* b, double x, double y, cairo_filter_t filter) {
-  cairo_set_source_surface(cr, b->surface(), x, y);
-  cairo_pattern_set_filter(cairo_get_source(cr), filter);
-}
+// Where an element lies at the values it shows: its own space placed on the
+// gauge's design pixels, and the rectangle of that space it covers. Both its
+// drawing and the box the canvas redraws come from it.
+struct ElementLayout {
+  render::Affine place;
+  Rect covers;
+};
 
-void paint_bitmap(cairo_t* cr, const Bitmap* b, double x, double y, cairo_filter_t filter) {
-  set_surface(cr, b, x, y, filter);
-  cairo_rectangle(cr, x, y, b->width(), b->height());
-  cairo_fill(cr);
-}
-
-// What every draw function is given: the gauge, the element's slot and
-// index, and the filters for still and moving pictures at the drawn scale.
+// What every draw function is given: where to draw, the gauge's design
+// pixels on the device, the gauge, the element's slot and index, and its
+// layout.
 struct DrawContext {
-  cairo_t* cr;
+  const render::Target& target;
+  const render::Affine& to_device;
   const PlacedGauge& gauge;
   const ElementSlot& slot;
   int index;
-  cairo_filter_t still;
-  cairo_filter_t moving;
+  const ElementLayout& layout;
+  render::Affine device_place() const { return to_device.after(layout.place); }
 };
 
+ElementLayout picture_at(double x, double y, const Bitmap* b) {
+  return {render::Affine::translation(x, y), {0, 0, static_cast<double>(b->width()), static_cast<double>(b->height())}};
+}
+
+void draw_picture(const DrawContext& d, const Bitmap* b) { render::blit(d.target, b->image(), d.device_place()); }
+
+// Static image: the bitmap at the element's place; without one, the face's
+// stand-in (the root) or a box.
+bool is_face(int index) { return index == 0; }
+
+ElementLayout static_image_layout(const PlacedGauge& g, int index) {
+  const ElementSlot& s = g.elements[index];
+  const Point32 pos = s.element->position;
+  if (s.bitmap) return picture_at(pos.x, pos.y, s.bitmap);
+  const double w = is_face(index) ? g.design_w : kMissingPicturePx, h = is_face(index) ? g.design_h : kMissingPicturePx;
+  return {render::Affine::translation(pos.x, pos.y),
+          missing_face_rect(0, 0, w, h, g.where.gauge, s.element->bitmap_id)};
+}
+
 void draw_static_image(const DrawContext& d) {
-  const Point32 pos = d.slot.element->position;
-  if (d.slot.bitmap) {
-    paint_bitmap(d.cr, d.slot.bitmap, pos.x, pos.y, d.still);
-    return;
-  }
-  const bool face = d.index == 0;
-  draw_missing_face(d.cr, pos.x, pos.y, face ? d.gauge.design_w : 40, face ? d.gauge.design_h : 40, d.gauge.where.gauge,
-                    d.slot.element->bitmap_id);
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  const double w = is_face(d.index) ? d.gauge.design_w : kMissingPicturePx;
+  const double h = is_face(d.index) ? d.gauge.design_h : kMissingPicturePx;
+  draw_missing_face(d.target, d.device_place(), 0, 0, w, h, d.gauge.where.gauge, d.slot.element->bitmap_id);
+}
+
+// Needle: turned about its pivot, the bitmap's offset at the pivot.
+double gauge_size(const PlacedGauge& g) { return std::min(g.design_w, g.design_h); }
+
+ElementLayout needle_layout(const PlacedGauge& g, int index) {
+  const ElementSlot& s = g.elements[index];
+  const ElementHeader* e = s.element;
+  const render::Affine turned =
+      render::Affine::translation(e->position.x, e->position.y).rotated(std::fmod(s.angle_deg, 360.0) * kDegToRad);
+  if (!s.bitmap) return {turned, missing_needle_rect(gauge_size(g))};
+  return {turned.translated(-e->offset.x, -e->offset.y), picture_at(0, 0, s.bitmap).covers};
 }
 
 void draw_needle(const DrawContext& d) {
-  const ElementHeader* e = d.slot.element;
-  cairo_save(d.cr);
-  cairo_translate(d.cr, e->position.x, e->position.y);
-  cairo_rotate(d.cr, std::fmod(d.slot.angle_deg, 360.0) * kDegToRad);
-  if (d.slot.bitmap) {
-    // Painted, not filled through a rotated rectangle: the pattern ends at the
-    // bitmap's edge anyway, and a rotated path makes Cairo composite the
-    // needle span by span, four times slower.
-    set_surface(d.cr, d.slot.bitmap, -e->offset.x, -e->offset.y, CAIRO_FILTER_BILINEAR);
-    cairo_paint(d.cr);
-  } else {
-    draw_missing_needle(d.cr, std::min(d.gauge.design_w, d.gauge.design_h));
-  }
-  cairo_restore(d.cr);
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  draw_missing_needle(d.target, d.device_place(), gauge_size(d.gauge));
+}
+
+// Slider: the bitmap moved by its values.
+ElementLayout slider_layout(const PlacedGauge& g, int index) {
+  const ElementSlot& s = g.elements[index];
+  const auto* sl = reinterpret_cast<const SliderElement*>(s.element);
+  const Offset at = slider_top_left(sl->header.position, s.x, sl->x_scale, s.y, sl->y_scale);
+  if (s.bitmap) return picture_at(at.x, at.y, s.bitmap);
+  return {render::Affine::translation(at.x, at.y),
+          missing_bitmap_rect(0, 0, kMissingPicturePx, kMissingPicturePx, sl->header.bitmap_id)};
 }
 
 void draw_slider(const DrawContext& d) {
-  const auto* sl = reinterpret_cast<const SliderElement*>(d.slot.element);
-  const Offset at = slider_top_left(sl->header.position, d.slot.x, sl->x_scale, d.slot.y, sl->y_scale);
-  if (d.slot.bitmap) {
-    paint_bitmap(d.cr, d.slot.bitmap, at.x, at.y, d.moving);
-  } else {
-    draw_missing_bitmap(d.cr, at.x, at.y, 40, 40, sl->header.bitmap_id);
-  }
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  draw_missing_bitmap(d.target, d.device_place(), 0, 0, kMissingPicturePx, kMissingPicturePx,
+                      d.slot.element->bitmap_id);
+}
+
+// Icon: the image for its value; without bitmaps a lamp, and lamps at the
+// same place are set side by side.
+struct Lamp {
+  double cx, cy, r;
+};
+Lamp lamp_of(const PlacedGauge& g, int index) {
+  const Point32 pos = g.elements[index].element->position;
+  const double r = std::max(6.0, gauge_size(g) * 0.12);
+  const double cx = pos.x + r + 4 + (pos.x == 0 && index > 1 ? r * 2.6 * (index - 1) : 0);
+  return {cx, pos.y + r + 4, r};
+}
+
+ElementLayout icon_layout(const PlacedGauge& g, int index) {
+  const ElementSlot& s = g.elements[index];
+  const Point32 pos = s.element->position;
+  if (const Bitmap* image = s.images[s.image]) return picture_at(pos.x, pos.y, image);
+  const Lamp l = lamp_of(g, index);
+  return {{}, missing_lamp_rect(l.cx, l.cy, l.r)};
 }
 
 void draw_icon(const DrawContext& d) {
-  const ElementHeader* e = d.slot.element;
-  const Point32 pos = e->position;
-  if (const Bitmap* image = d.slot.images[d.slot.image]) {
-    paint_bitmap(d.cr, image, pos.x, pos.y, d.still);
-    return;
+  if (const Bitmap* image = d.slot.images[d.slot.image]) return draw_picture(d, image);
+  const Lamp l = lamp_of(d.gauge, d.index);
+  draw_missing_lamp(d.target, d.device_place(), l.cx, l.cy, l.r, d.slot.image != 0);
+}
+
+// Moving image and sprite: drawn only through the window of the mask at the
+// element's place, the mask's frame over them.
+ElementLayout masked_layout(const PlacedGauge& g, int index, double missing_size) {
+  const ElementSlot& s = g.elements[index];
+  const Point32 pos = s.element->position;
+  if (s.bitmap && s.mask) return picture_at(pos.x, pos.y, s.mask);
+  const double w = s.mask ? s.mask->width() : missing_size, h = s.mask ? s.mask->height() : missing_size;
+  return {render::Affine::translation(pos.x, pos.y), missing_bitmap_rect(0, 0, w, h, s.element->bitmap_id)};
+}
+
+void draw_masked(const DrawContext& d, const render::Affine& picture_place, double missing_size) {
+  if (!d.slot.bitmap || !d.slot.mask) {
+    const double w = d.slot.mask ? d.slot.mask->width() : missing_size;
+    const double h = d.slot.mask ? d.slot.mask->height() : missing_size;
+    return draw_missing_bitmap(d.target, d.device_place(), 0, 0, w, h, d.slot.element->bitmap_id);
   }
-  // Lamps without bitmaps at the same place are set side by side.
-  const double r = std::max(6.0, std::min(d.gauge.design_w, d.gauge.design_h) * 0.12);
-  const double cx = pos.x + r + 4 + (pos.x == 0 && d.index > 1 ? r * 2.6 * (d.index - 1) : 0);
-  draw_missing_lamp(d.cr, cx, pos.y + r + 4, r, d.slot.image != 0);
+  const render::Affine mask_place = d.device_place();
+  render::blit_through(d.target, d.slot.bitmap->image(), d.to_device.after(picture_place), d.slot.mask->image(),
+                       mask_place);
+  render::blit(d.target, d.slot.mask->image(), mask_place);
 }
 
-// The window's frame of a moving image or sprite, over what shows through it.
-void draw_mask_over(const DrawContext& d) {
-  const Point32 pos = d.slot.element->position;
-  cairo_mask_surface(d.cr, d.slot.mask->window(), pos.x, pos.y);
-  paint_bitmap(d.cr, d.slot.mask, pos.x, pos.y, d.still);
-}
-
-void draw_missing_masked(const DrawContext& d, double size) {
-  const Point32 pos = d.slot.element->position;
-  const double w = d.slot.mask ? d.slot.mask->width() : size, h = d.slot.mask ? d.slot.mask->height() : size;
-  draw_missing_bitmap(d.cr, pos.x, pos.y, w, h, d.slot.element->bitmap_id);
+ElementLayout moving_image_layout(const PlacedGauge& g, int index) {
+  return masked_layout(g, index, kMissingMovingImagePx);
 }
 
 void draw_moving_image(const DrawContext& d) {
-  if (!d.slot.bitmap || !d.slot.mask) return draw_missing_masked(d, 20);
   const auto* mi = reinterpret_cast<const MovingImageElement*>(d.slot.element);
   const Bitmap* b = d.slot.bitmap;
-  const double dx = moving_image_shift_px(d.slot.x, mi->x_min, mi->x_max, b->width(), d.slot.mask->width());
-  const double dy = moving_image_shift_px(d.slot.y, mi->y_min, mi->y_max, b->height(), d.slot.mask->height());
-  set_surface(d.cr, b, mi->header.position.x - dx, mi->header.position.y - dy, d.moving);
-  draw_mask_over(d);
+  render::Affine place;
+  if (b && d.slot.mask) {
+    const double dx = moving_image_shift_px(d.slot.x, mi->x_min, mi->x_max, b->width(), d.slot.mask->width());
+    const double dy = moving_image_shift_px(d.slot.y, mi->y_min, mi->y_max, b->height(), d.slot.mask->height());
+    place = render::Affine::translation(mi->header.position.x - dx, mi->header.position.y - dy);
+  }
+  draw_masked(d, place, kMissingMovingImagePx);
 }
+
+ElementLayout sprite_layout(const PlacedGauge& g, int index) { return masked_layout(g, index, kMissingPicturePx); }
 
 void draw_sprite(const DrawContext& d) {
-  if (!d.slot.bitmap || !d.slot.mask) return draw_missing_masked(d, 40);
   const auto* sp = reinterpret_cast<const SpriteElement*>(d.slot.element);
   const Bitmap* b = d.slot.bitmap;
-  const SpritePlacement at =
-      sprite_placement(sp->header.offset, d.slot.x, sp->x_scale, d.slot.y, sp->y_scale, d.slot.rotation,
-                       sp->rotation_scale, sp->texture_scale_x, sp->texture_scale_y);
-  cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, at.centre_x, at.centre_y);
-  cairo_matrix_rotate(&m, at.turn_cw_deg * kDegToRad);
-  cairo_matrix_scale(&m, at.scale_x, at.scale_y);
-  cairo_matrix_translate(&m, -b->width() / 2.0, -b->height() / 2.0);
-  cairo_matrix_invert(&m);
-  cairo_set_source_surface(d.cr, b->surface(), 0, 0);
-  cairo_pattern_t* source = cairo_get_source(d.cr);
-  cairo_pattern_set_matrix(source, &m);
-  cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
-  draw_mask_over(d);
+  render::Affine place;
+  if (b && d.slot.mask) {
+    const SpritePlacement at =
+        sprite_placement(sp->header.offset, d.slot.x, sp->x_scale, d.slot.y, sp->y_scale, d.slot.rotation,
+                         sp->rotation_scale, sp->texture_scale_x, sp->texture_scale_y);
+    place = render::Affine::translation(at.centre_x, at.centre_y)
+                .rotated(at.turn_cw_deg * kDegToRad)
+                .scaled(at.scale_x, at.scale_y)
+                .translated(-b->width() / 2.0, -b->height() / 2.0);
+  }
+  draw_masked(d, place, kMissingPicturePx);
 }
 
-using DrawFunction = void (*)(const DrawContext&);
+// Each kind of element knows its layout and its drawing, side by side.
+struct ElementKindRecord {
+  ElementLayout (*layout)(const PlacedGauge&, int index);
+  void (*draw)(const DrawContext&);
+};
 
 // Indexed by element kind; no kind of element has the number 2.
-constexpr DrawFunction kDrawByKind[] = {draw_static_image, draw_needle,       nullptr,    draw_slider,
-                                        draw_icon,         draw_moving_image, draw_sprite};
-static_assert(kDrawByKind[ELEMENT_STATIC_IMAGE] == draw_static_image && kDrawByKind[ELEMENT_NEEDLE] == draw_needle &&
-              kDrawByKind[ELEMENT_SLIDER] == draw_slider && kDrawByKind[ELEMENT_ICON] == draw_icon &&
-              kDrawByKind[ELEMENT_MOVING_IMAGE] == draw_moving_image && kDrawByKind[ELEMENT_SPRITE] == draw_sprite);
+constexpr ElementKindRecord kKinds[] = {
+    {static_image_layout, draw_static_image},
+    {needle_layout, draw_needle},
+    {nullptr, nullptr},
+    {slider_layout, draw_slider},
+    {icon_layout, draw_icon},
+    {moving_image_layout, draw_moving_image},
+    {sprite_layout, draw_sprite},
+};
+static_assert(kKinds[ELEMENT_STATIC_IMAGE].draw == draw_static_image && kKinds[ELEMENT_NEEDLE].draw == draw_needle &&
+              kKinds[ELEMENT_SLIDER].draw == draw_slider && kKinds[ELEMENT_ICON].draw == draw_icon &&
+              kKinds[ELEMENT_MOVING_IMAGE].draw == draw_moving_image && kKinds[ELEMENT_SPRITE].draw == draw_sprite);
 
-DrawFunction draw_function(ElementKind kind) { return kind < std::size(kDrawByKind) ? kDrawByKind[kind] : nullptr; }
+const ElementKindRecord* kind_record(ElementKind kind) {
+  return kind < std::size(kKinds) && kKinds[kind].draw ? &kKinds[kind] : nullptr;
+}
 
 bool visible(const ElementSlot& s) {
   const ElementHeader* e = s.element;
@@ -156,178 +219,59 @@ bool visible(const ElementSlot& s) {
   return true;
 }
 
-void draw_element(cairo_t* cr, const PlacedGauge& g, int index, cairo_filter_t still, cairo_filter_t moving,
-                  Lighting lighting) {
-  const ElementSlot& s = g.elements[index];
-  const DrawFunction draw = draw_function(s.element->kind);
-  if (draw == nullptr) return;
-  if (lighting == Lighting::Day) {
-    draw({cr, g, s, index, still, moving});
-    return;
-  }
-  // At night the element is drawn as by day, then multiplied by the light
-  // that falls on it, through its own coverage, so what lies under it keeps
-  // its own light. The group is bounded by the element's box.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  const DeviceBox box = g.element_box(index, m);
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-  cairo_clip(cr);
-  cairo_set_matrix(cr, &m);
-  cairo_push_group(cr);
-  draw({cr, g, s, index, still, moving});
-  cairo_pattern_t* element = cairo_pop_group(cr);
-  cairo_set_source(cr, element);
-  cairo_paint(cr);
+// At night everything an element draws is multiplied by the light that falls
+// on it (placed_gauge.h); what lies under the element keeps its own light.
+render::Tint light_on(const ElementSlot& s, Lighting lighting) {
+  if (lighting == Lighting::Day) return {};
   const double* light = s.element->image_flags & IMG_LUMINOUS ? kPanelLight : kNightSpill;
-  cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-  cairo_set_source_rgb(cr, light[0], light[1], light[2]);
-  cairo_mask(cr, element);
-  cairo_pattern_destroy(element);
-  cairo_restore(cr);
+  return render::Tint::of(light[0], light[1], light[2]);
 }
 
-// Room for a placeholder's label: at most one font size per character.
-double label_width(size_t characters, double size) { return 4 + characters * size; }
-
-size_t digits(uint32_t id) {
-  size_t n = 1;
-  while (id >= 10) {
-    id /= 10;
-    ++n;
-  }
-  return n;
+DeviceBox box_of(const ElementLayout& l, const render::Affine& m) {
+  return device_box(m.after(l.place), l.covers.x, l.covers.y, l.covers.w, l.covers.h);
 }
 
-// The rectangle a missing bitmap's stand-in covers, with its label.
-void missing_bitmap_rect(double x, double y, double w, double h, uint32_t id, double (&r)[4]) {
-  r[0] = x - 1;
-  r[1] = y - 1;
-  r[2] = std::max(w, 3 + label_width(digits(id), 10)) + 2;
-  r[3] = h + 2;
+// Draws one element within each damaged box it reaches (all of the target
+// without damage). Damaged boxes never overlap, so nothing is drawn twice.
+void draw_element(const render::Target& t, const render::Affine& m, const PlacedGauge& g, int index,
+                  const Damage* damage, Lighting lighting) {
+  const ElementSlot& s = g.elements[index];
+  const ElementKindRecord* kind = kind_record(s.element->kind);
+  if (kind == nullptr) return;
+  const ElementLayout layout = kind->layout(g, index);
+  const render::Target lit = t.tinted(light_on(s, lighting));
+  for_each_damaged(lit, damage, damage ? box_of(layout, m) : DeviceBox{}, [&](const render::Target& part) {
+    kind->draw({part, m, g, s, index, layout});
+  });
 }
 
 }  // namespace
 
 bool PlacedGauge::element_visible(int index) const { return visible(elements[index]); }
 
-DeviceBox PlacedGauge::element_box(int index, const cairo_matrix_t& m) const {
-  const ElementSlot& s = elements[index];
-  const ElementHeader* e = s.element;
-  const Point32 pos = e->position;
-  double r[4] = {0, 0, 0, 0};  // x, y, width, height in design pixels
-  auto bitmap_rect = [&r](const Bitmap* b, double x, double y) {
-    r[0] = x;
-    r[1] = y;
-    r[2] = b->width();
-    r[3] = b->height();
-  };
-  switch (e->kind) {
-    case ELEMENT_STATIC_IMAGE:
-      if (s.bitmap) {
-        bitmap_rect(s.bitmap, pos.x, pos.y);
-      } else {
-        const bool face = index == 0;
-        const double w = face ? design_w : 40, h = face ? design_h : 40;
-        const double name = label_width(where.gauge.size(), 12), id = label_width(7 + digits(e->bitmap_id), 9);
-        r[0] = pos.x - 1;
-        r[1] = pos.y - 1;
-        r[2] = std::max(w, std::max(name, id)) + 2;
-        r[3] = h + 2;
-      }
-      break;
-    case ELEMENT_NEEDLE: {
-      cairo_matrix_t turned = m;
-      cairo_matrix_translate(&turned, pos.x, pos.y);
-      cairo_matrix_rotate(&turned, std::fmod(s.angle_deg, 360.0) * kDegToRad);
-      if (s.bitmap) return device_box(turned, -e->offset.x, -e->offset.y, s.bitmap->width(), s.bitmap->height());
-      const double length = std::min(design_w, design_h) * 0.36;
-      return device_box(turned, -length * 0.2 - 3, -6, length * 1.2 + 6, 12);
-    }
-    case ELEMENT_SLIDER: {
-      const auto* sl = reinterpret_cast<const SliderElement*>(e);
-      const Offset at = slider_top_left(pos, s.x, sl->x_scale, s.y, sl->y_scale);
-      if (s.bitmap) {
-        bitmap_rect(s.bitmap, at.x, at.y);
-      } else {
-        missing_bitmap_rect(at.x, at.y, 40, 40, e->bitmap_id, r);
-      }
-      break;
-    }
-    case ELEMENT_ICON:
-      if (const Bitmap* image = s.images[s.image]) {
-        bitmap_rect(image, pos.x, pos.y);
-      } else {
-        const double radius = std::max(6.0, std::min(design_w, design_h) * 0.12);
-        const double cx = pos.x + radius + 4 + (pos.x == 0 && index > 1 ? radius * 2.6 * (index - 1) : 0);
-        const double cy = pos.y + radius + 4;
-        r[0] = cx - radius - 1;
-        r[1] = cy - radius - 1;
-        r[2] = r[3] = 2 * radius + 2;
-      }
-      break;
-    case ELEMENT_MOVING_IMAGE:
-    case ELEMENT_SPRITE:
-      // Drawn only through the mask's window and under the mask.
-      if (s.bitmap && s.mask) {
-        bitmap_rect(s.mask, pos.x, pos.y);
-      } else {
-        const double size = e->kind == ELEMENT_SPRITE ? 40 : 20;
-        missing_bitmap_rect(pos.x, pos.y, s.mask ? s.mask->width() : size, s.mask ? s.mask->height() : size,
-                            e->bitmap_id, r);
-      }
-      break;
-    default:
-      return {};
-  }
-  return device_box(m, r[0], r[1], r[2], r[3]);
+DeviceBox PlacedGauge::element_box(int index, const render::Affine& m) const {
+  const ElementKindRecord* kind = kind_record(elements[index].element->kind);
+  return kind ? box_of(kind->layout(*this, index), m) : DeviceBox{};
 }
 
-namespace {
-
-// A picture in a static layer is resampled once, at a whole-pixel shift of
-// where it lies on the frame. At design size and whole-pixel offsets that
-// changes nothing; scaled, Cairo rounds the shifted sampling positions its
-// own way, so the edge pixels of a scaled face can differ from one drawn on
-// the frame. A panel drawn whole (pictures, tests) keeps the faces as they
-// always were; the window's canvas, which redraws in part, always copies
-// layers, so that its picture is the same however it was redrawn.
-bool layer_kept(const cairo_matrix_t& m, bool in_part) {
-  return in_part || (m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0 && m.x0 == std::floor(m.x0) &&
-                     m.y0 == std::floor(m.y0));
+render::Affine PlacedGauge::to_panel() const {
+  return render::Affine::translation(x, y).scaled(width / design_w, height / design_h);
 }
 
-}  // namespace
-
-// The device pixels of the surface `cr` draws on.
-static DeviceBox target_bounds(cairo_t* cr) {
-  cairo_surface_t* target = cairo_get_target(cr);
-  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-    return {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
-  double ox = 0.0, oy = 0.0;
-  cairo_surface_get_device_offset(target, &ox, &oy);
-  const int x0 = static_cast<int>(-ox), y0 = static_cast<int>(-oy);
-  return {x0, y0, x0 + cairo_image_surface_get_width(target), y0 + cairo_image_surface_get_height(target)};
+// The device pixels of the surface `t` draws on.
+static DeviceBox target_bounds(const render::Target& t) {
+  return {t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
 }
 
-bool PlacedGauge::layered(int index, const cairo_matrix_t& m, bool in_part) const {
-  return index < static_count && layer_kept(m, in_part);
-}
-
-void PlacedGauge::draw(cairo_t* cr, const Damage* damage, Lighting lighting) const {
+void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const Damage* damage,
+                       Lighting lighting) const {
   if (elements.empty()) return;
-  const bool scaled = drawn_scaled();
-  const cairo_filter_t still = scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST;
-  const cairo_filter_t moving = scaled ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
   const int count = static_cast<int>(elements.size());
   const int statics = std::min(static_count, count);
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   // The static images drawn first never move: drawn once into the layer,
   // again only when one of them is shown or hidden or the transform changes.
-  const bool cached = statics > 0 && layer_kept(m, damage != nullptr);
+  // A sample depends only on its device pixel, so the layer's pixels are
+  // those the images would give drawn on the frame.
   uint64_t shown = 0;
   for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
   // The layer is kept per lighting too: the top bit of its key.
@@ -335,21 +279,20 @@ void PlacedGauge::draw(cairo_t* cr, const Damage* damage, Lighting lighting) con
   if (lighting == Lighting::Night) shown |= kNightKey;
   // The layer keeps only what can land on the target: a gauge placed past
   // the frame's edge costs no memory for the part no frame shows.
-  const DeviceBox bounds = target_bounds(cr);
-  if (cached && !layer.holds(m, shown, bounds)) {
+  const DeviceBox bounds = target_bounds(t);
+  if (statics > 0 && !layer.holds(m, shown, bounds)) {
     DeviceBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));
-    cairo_t* lc = layer.begin(m, shown, box.clipped(bounds), bounds);
+    const render::Target lt = layer.begin(m, shown, box.clipped(bounds), bounds);
     for (int i = 0; i < statics; ++i)
-      if (shown >> i & 1) draw_element(lc, *this, i, still, moving, lighting);
-    layer.end(lc);
+      if (shown >> i & 1) draw_element(lt, m, *this, i, nullptr, lighting);
   }
-  if (cached && (shown & ~kNightKey) != 0) layer.paint(cr);
-  for (int i = cached ? statics : 0; i < count; ++i) {
+  if (statics > 0 && (shown & ~kNightKey) != 0)
+    for_each_damaged(t, damage, layer.box(), [this](const render::Target& part) { layer.paint(part); });
+  for (int i = statics; i < count; ++i) {
     if (!visible(elements[i])) continue;
-    if (damage && !damage->intersects(element_box(i, m))) continue;
-    draw_element(cr, *this, i, still, moving, lighting);
+    draw_element(t, m, *this, i, damage, lighting);
   }
 }
 

@@ -4,10 +4,11 @@
 // drawing order and never move, drawn once and copied).
 #pragma once
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "render/affine.h"
+#include "render/surface.h"
 
 namespace host {
 
@@ -27,18 +28,22 @@ struct DeviceBox {
     return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
   }
   bool operator==(const DeviceBox&) const = default;
+  render::PixelBox pixels() const { return {x0, y0, x1, y1}; }
 };
 
-// Pixels a filter may reach past a drawn rectangle's edge: bilinear takes one,
-// the downscaling convolution of CAIRO_FILTER_GOOD about one more.
+// How far a filter may reach past a drawn rectangle's edge: half a pixel of
+// the picture (a bilinear sample's fade), then a device pixel of the
+// shrinking filter's footprint and one for the shapes' antialiased edge.
+inline constexpr double kFilterReachUserPx = 0.5;
 inline constexpr int kFilterReachPx = 2;
 
 // The device box that covers the rectangle (x, y, w, h) of user space under
 // `m`, widened by the filters' reach.
-DeviceBox device_box(const cairo_matrix_t& m, double x, double y, double w, double h);
+DeviceBox device_box(const render::Affine& m, double x, double y, double w, double h);
 
 // The boxes to redraw in one frame: a fixed list, so that a frame allocates
-// nothing; past its length boxes are merged.
+// nothing; past its length boxes are merged. Boxes that meet are merged too:
+// the boxes never overlap, so that what is drawn box by box is drawn once.
 class Damage {
  public:
   static constexpr int kMaxBoxes = 48;
@@ -50,8 +55,6 @@ class Damage {
   const DeviceBox& operator[](int i) const { return boxes_[i]; }
   const DeviceBox* begin() const { return boxes_; }
   const DeviceBox* end() const { return boxes_ + count_; }
-  // Clips `cr` to the boxes (device pixels).
-  void clip(cairo_t* cr) const;
   // Pixels covered, counting overlaps twice.
   int64_t area() const;
 
@@ -60,33 +63,36 @@ class Damage {
   int count_ = 0;
 };
 
+// Calls `draw` with `t` clipped to each box of `damage` that `reach` meets,
+// or once with `t` itself when there is no damage (a whole frame).
+template <class Draw>
+void for_each_damaged(const render::Target& t, const Damage* damage, const DeviceBox& reach, Draw draw) {
+  if (damage == nullptr) return draw(t);
+  for (const DeviceBox& d : *damage)
+    if (d.intersects(reach)) draw(t.clipped(d.pixels()));
+}
+
 // The cached picture of a placed gauge's static elements for one device
 // transform and one set of those elements' visibility. Rebuilt when either
 // changes; copied under the clip in every frame.
 class StaticLayer {
  public:
-  StaticLayer() = default;
-  ~StaticLayer();
-  StaticLayer(StaticLayer&& other) noexcept;
-  StaticLayer& operator=(StaticLayer&& other) noexcept;
-  StaticLayer(const StaticLayer&) = delete;
-  StaticLayer& operator=(const StaticLayer&) = delete;
-
   // Whether the picture was drawn for (m, visible) onto a target of `bounds`.
-  bool holds(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& bounds) const;
-  // Starts a new picture for (m, visible) covering `box` of a target whose
-  // pixels are `bounds`; returns a context in the same user space as the
-  // gauge's, to draw the static elements with.
-  cairo_t* begin(const cairo_matrix_t& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
-  void end(cairo_t* cr);
-  // Copies the picture onto `cr` under its clip.
-  void paint(cairo_t* cr) const;
+  bool holds(const render::Affine& m, uint64_t visible, const DeviceBox& bounds) const;
+  // Starts a new, transparent picture for (m, visible) covering `box` of a
+  // target whose pixels are `bounds`; returns the target to draw the static
+  // elements on, in device pixels as the frame's (its pixels start at the
+  // box's corner).
+  render::Target begin(const render::Affine& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
+  // Lays the picture over `t`, within its clip.
+  void paint(const render::Target& t) const;
   void drop();
   const DeviceBox& box() const { return box_; }
 
  private:
-  cairo_surface_t* surface_ = nullptr;
-  cairo_matrix_t matrix_{};
+  render::Surface surface_;
+  bool held_ = false;
+  render::Affine matrix_{};
   uint64_t visible_ = 0;
   DeviceBox box_;
   DeviceBox bounds_;

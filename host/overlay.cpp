@@ -6,7 +6,10 @@
 
 #include "frame/record_walk.h"
 #include "host/help_text.h"
+#include "host/placeholders.h"
 #include "host/token_names.h"
+#include "render/shapes.h"
+#include "render/text.h"
 
 namespace host {
 
@@ -149,7 +152,7 @@ std::vector<LabelPlace> place_labels(const std::vector<OverlayBox>& boxes, doubl
 namespace {
 
 struct Style {
-  double r, g, b;
+  render::Colour colour;
   double fill_alpha;
   bool dashed;
 };
@@ -157,65 +160,48 @@ struct Style {
 Style style_of(OverlayBox::Kind kind) {
   switch (kind) {
     case OverlayBox::Gauge:
-      return {1.0, 0.85, 0.1, 0.0, false};
+      return {{1.0, 0.85, 0.1}, 0.0, false};
     case OverlayBox::Region:
-      return {0.3, 1.0, 0.4, 0.0, true};
+      return {{0.3, 1.0, 0.4}, 0.0, true};
     case OverlayBox::Area:
       break;
   }
-  return {0.2, 0.8, 1.0, 0.22, false};
+  return {{0.2, 0.8, 1.0}, 0.22, false};
 }
+
+constexpr double kLabelSizePx = 9.5, kLabelBaselinePx = 9.5;
+constexpr render::FontFace kLabelFace = render::FontFace::Regular;
 
 // A label on a dark band, so it reads over any face, where place_labels put
 // it; one beside its box hangs from a leader line.
-void label(cairo_t* cr, const std::string& text, const LabelPlace& p, const Style& s) {
-  cairo_save(cr);
-  if (p.leader) {
-    cairo_set_source_rgb(cr, s.r, s.g, s.b);
-    cairo_move_to(cr, p.from_x, p.from_y);
-    cairo_line_to(cr, p.to_x, p.to_y);
-    cairo_stroke(cr);
-  }
-  cairo_rectangle(cr, p.x, p.y, p.width, p.height);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, s.r, s.g, s.b);
-  cairo_move_to(cr, p.x + kLabelPadPx, p.y + 9.5);
-  cairo_show_text(cr, text.c_str());
-  cairo_restore(cr);
+void label(const render::Target& t, const render::Affine& m, const std::string& text, const LabelPlace& p,
+           const Style& s) {
+  if (p.leader) render::stroke_line(t, m, {p.from_x, p.from_y}, {p.to_x, p.to_y}, 1.0, s.colour);
+  render::fill_rect(t, m, p.x, p.y, p.width, p.height, {0, 0, 0, 0.7});
+  draw_label(t, m, kLabelFace, p.x + kLabelPadPx, p.y + kLabelBaselinePx, kLabelSizePx, s.colour, text);
 }
 
 }  // namespace
 
-void draw_overlay(cairo_t* cr, const Panel& panel) {
-  cairo_save(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 9.5);
-  cairo_set_line_width(cr, 1.0);
+void draw_overlay(const render::Target& t, const render::Affine& m, const Panel& panel) {
   const std::vector<OverlayBox> boxes = overlay_boxes(panel);
   const std::vector<LabelPlace> places =
-      place_labels(boxes, panel.width(), panel.height(), [cr](const std::string& text) {
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, text.c_str(), &ext);
-        return ext.x_advance;
-      });
+      place_labels(boxes, panel.width(), panel.height(),
+                   [](const std::string& text) { return render::text_width(kLabelFace, kLabelSizePx, text); });
   for (const OverlayBox& b : boxes) {
     const Style s = style_of(b.kind);
-    cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, std::max(0.0, b.width - 1), std::max(0.0, b.height - 1));
+    const double x = b.x + 0.5, y = b.y + 0.5, w = std::max(0.0, b.width - 1), h = std::max(0.0, b.height - 1);
     if (s.fill_alpha > 0) {
-      cairo_set_source_rgba(cr, s.r, s.g, s.b, s.fill_alpha);
-      cairo_fill_preserve(cr);
+      render::Colour fill = s.colour;
+      fill.a = s.fill_alpha;
+      render::fill_rect(t, m, x, y, w, h, fill);
     }
-    const double dash[] = {4.0, 3.0};
-    cairo_set_dash(cr, dash, s.dashed ? 2 : 0, 0);
-    cairo_set_source_rgb(cr, s.r, s.g, s.b);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    const render::Stroke line{.width = 1.0, .dash_on = s.dashed ? 4.0 : 0.0, .dash_off = s.dashed ? 3.0 : 0.0};
+    render::stroke_rect(t, m, x, y, w, h, line, s.colour);
   }
   // Labels over every box, so that a label beside its box is not crossed
   // by the boxes drawn after it.
-  for (size_t i = 0; i < boxes.size(); ++i) label(cr, boxes[i].label, places[i], style_of(boxes[i].kind));
-  cairo_restore(cr);
+  for (size_t i = 0; i < boxes.size(); ++i) label(t, m, boxes[i].label, places[i], style_of(boxes[i].kind));
 }
 
 }  // namespace host

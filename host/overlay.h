@@ -4,13 +4,13 @@
 // not show, or show elsewhere, stand out.
 #pragma once
 
-#include <cairo.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "host/panel.h"
+#include "render/affine.h"
+#include "render/surface.h"
 
 namespace host {
 
@@ -52,7 +52,7 @@ struct LabelPlace {
 std::vector<LabelPlace> place_labels(const std::vector<OverlayBox>& boxes, double panel_w, double panel_h,
                                      const std::function<double(const std::string&)>& text_width);
 
-// Draws the boxes; the context is in panel pixels.
-void draw_overlay(cairo_t* cr, const Panel& panel);
+// Draws the boxes onto `t`, panel pixels placed on the device by `m`.
+void draw_overlay(const render::Target& t, const render::Affine& m, const Panel& panel);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "host/input_file.h"
 #include "host/nearest_name.h"
 #include "host/placeholders.h"
+#include "render/blit.h"
 
 namespace host {
 
@@ -99,6 +100,19 @@ std::pair<int, int> window_size(const PanelWindow& w, int background_w, int back
   if (w.width > 0 && w.height > 0) return {w.width, w.height};
   if (w.width > 0) return {w.width, background_w > 0 ? w.width * background_h / background_w : 0};
   return {background_w, background_h};
+}
+
+// Far outside any frame: kept within int range.
+constexpr double kWindowLimit = 1 << 28;
+
+// The device pixels of a window of w x h panel pixels under `m`: those
+// whose centres lie inside it.
+render::PixelBox window_clip(const render::Affine& m, int w, int h) {
+  const render::Point a = m.apply(0, 0), b = m.apply(w, h);
+  auto edge = [](double v) {
+    return static_cast<int>(std::lround(std::fmax(-kWindowLimit, std::fmin(kWindowLimit, v))));
+  };
+  return {edge(std::fmin(a.x, b.x)), edge(std::fmin(a.y, b.y)), edge(std::fmax(a.x, b.x)), edge(std::fmax(a.y, b.y))};
 }
 
 }  // namespace
@@ -201,7 +215,7 @@ void Panel::element_step(int module_slot, Step step, ElementHeader* root, uint32
     case Step::Generate:
       break;
     case Step::Draw:
-      if (drawing_) p.draw(drawing_, damage_, lighting_);
+      if (drawing_) p.draw(*drawing_, drawing_m_, damage_, lighting_);
       break;
     case Step::Kill:
       p.elements.clear();
@@ -237,46 +251,38 @@ void Panel::set_up() {
   }
 }
 
-void Panel::draw(cairo_t* cr, const Damage* damage) {
+void Panel::draw(const render::Target& t, const render::Affine& m, const Damage* damage) {
   for (const Background& b : backgrounds_) {
-    cairo_save(cr);
-    cairo_scale(cr, static_cast<double>(b.width) / b.bitmap->width(),
-                static_cast<double>(b.height) / b.bitmap->height());
-    cairo_set_source_surface(cr, b.bitmap->surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    // Padded, so the stretched edges keep the bitmap's own colour.
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, b.bitmap->width(), b.bitmap->height());
-    cairo_fill_preserve(cr);
-    // At night the background is lit only by what spills from the lights.
-    if (lighting_ == Lighting::Night) {
-      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-      cairo_set_source_rgb(cr, kNightSpill[0], kNightSpill[1], kNightSpill[2]);
-      cairo_fill_preserve(cr);
-    }
-    cairo_new_path(cr);
-    cairo_restore(cr);
+    const render::Affine stretched =
+        m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
+    const DeviceBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
+    // Padded, so the stretched edges keep the bitmap's own colour; at night
+    // lit only by what spills from the lights.
+    const render::Tint light = lighting_ == Lighting::Night
+                                   ? render::Tint::of(kNightSpill[0], kNightSpill[1], kNightSpill[2])
+                                   : render::Tint{};
+    for_each_damaged(t.tinted(light), damage, reach,
+                     [&](const render::Target& part) { render::blit_padded(part, b.bitmap->image(), stretched); });
   }
-  drawing_ = cr;
   damage_ = damage;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
     const PlacedGauge& p = placements_[i];
-    cairo_save(cr);
     // Cut at the edges of a window with a size.
-    if (p.window_w > 0 || p.window_h > 0) {
-      cairo_rectangle(cr, 0, 0, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_);
-      cairo_clip(cr);
-    }
+    const render::Target cut =
+        p.window_w > 0 || p.window_h > 0
+            ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
+            : t;
     if (!p.set_up) {
-      draw_missing_gauge(cr, p.x, p.y, p.width, p.height, p.label);
-      cairo_restore(cr);
+      const Rect r = missing_gauge_rect(p.x, p.y, p.width, p.height, p.label);
+      for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h), [&](const render::Target& part) {
+        draw_missing_gauge(part, m, p.x, p.y, p.width, p.height, p.label);
+      });
       continue;
     }
-    cairo_translate(cr, p.x, p.y);
-    cairo_scale(cr, p.width / p.design_w, p.height / p.design_h);
+    drawing_ = &cut;
+    drawing_m_ = m.after(p.to_panel());
     run_routine(i, Step::Generate);
     run_routine(i, Step::Draw);
-    cairo_restore(cr);
   }
   drawing_ = nullptr;
   damage_ = nullptr;

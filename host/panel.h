@@ -12,8 +12,6 @@
 // step on the gauge whose routine it called.
 #pragma once
 
-#include <cairo.h>
-
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -57,9 +55,10 @@ class Panel final : private ModuleHostCalls {
   bool gauges_updated() const { return gauges_updated_; }
   void set_lighting(Lighting lighting) { lighting_ = lighting; }
   Lighting lighting() const { return lighting_; }
-  // Draws every placed gauge; the context is in panel pixels. With `damage`
-  // (device pixels; the context clipped to it) only what reaches it is drawn.
-  void draw(cairo_t* cr, const Damage* damage = nullptr);
+  // Draws the backgrounds and every placed gauge onto `t`, panel pixels
+  // placed on the device by `m`. With `damage` (device pixels) only what
+  // reaches its boxes is drawn, within them.
+  void draw(const render::Target& t, const render::Affine& m, const Damage* damage = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -126,7 +125,9 @@ class Panel final : private ModuleHostCalls {
   bool gauges_updated_ = false;  // since the last set-up
   int width_ = 0, height_ = 0;
   int current_ = -1;  // the placement whose routine or callback runs
-  cairo_t* drawing_ = nullptr;
+  // While drawing: where, and each gauge's design pixels on the device.
+  const render::Target* drawing_ = nullptr;
+  render::Affine drawing_m_;
   const Damage* damage_ = nullptr;
   Lighting lighting_ = Lighting::Day;
 };

@@ -5,25 +5,21 @@
 // panel costs a comparison per element and no pixels.
 #pragma once
 
-#include <cairo.h>
-
 #include <vector>
 
 #include "host/layer_cache.h"
 #include "host/panel.h"
+#include "render/surface.h"
 
 namespace host {
 
 class PanelCanvas {
  public:
-  struct Colour {
-    double r, g, b;
-  };
-  // Draws onto `target`, an image surface which the canvas does not own: the
-  // panel at `scale`, the target's corner showing device pixel (origin_x,
-  // origin_y) of the scaled panel (a window's pan).
-  PanelCanvas(cairo_surface_t* target, double scale, Colour background, int origin_x = 0, int origin_y = 0);
-  ~PanelCanvas();
+  using Colour = render::Colour;
+  // Draws onto `target`, pixels which the canvas does not own: the panel at
+  // `scale`, the target's corner showing device pixel (origin_x, origin_y) of
+  // the scaled panel (a window's pan).
+  PanelCanvas(const render::PixelView& target, double scale, Colour background, int origin_x = 0, int origin_y = 0);
   PanelCanvas(const PanelCanvas&) = delete;
   PanelCanvas& operator=(const PanelCanvas&) = delete;
 
@@ -37,9 +33,9 @@ class PanelCanvas {
   // Compares what every element shows with what was drawn last and adds the
   // boxes that differ to damage().
   void find_changes(const Panel& panel);
-  // Redraws the damaged boxes, grown to cover whole every scaled picture and
-  // kept box they reach. damage() keeps them until the next find_changes(),
-  // for the caller to present.
+  // Redraws the damaged boxes, grown to cover whole every kept box they
+  // reach. damage() keeps them until the next find_changes(), for the caller
+  // to present.
   void redraw(Panel& panel);
   // find_changes() and redraw().
   const Damage& frame(Panel& panel);
@@ -53,17 +49,13 @@ class PanelCanvas {
     double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
     uint32_t image = 0;
     DeviceBox box;
-    bool resampled = false;  // drawn scaled, not from a layer
     bool operator==(const Mark&) const = default;
   };
 
-  static constexpr int kMaxCoverPasses = 4;
   static constexpr int kMaxKept = 4;
-  bool cover_resampled(const Panel& panel, DeviceBox& box) const;
-  void redraw_boxes(Panel& panel, const Damage& boxes);
+  render::Affine panel_to_target() const;
 
-  cairo_surface_t* target_;
-  cairo_t* cr_;
+  render::PixelView target_;
   double scale_;
   int origin_x_, origin_y_;
   Colour background_;

@@ -101,13 +101,6 @@ void PlacedGauge::install_bitmaps(Module& m, std::vector<std::string>* problems)
   attach_drawn_image();
 }
 
-cairo_matrix_t PlacedGauge::to_panel() const {
-  cairo_matrix_t m;
-  cairo_matrix_init_translate(&m, x, y);
-  cairo_matrix_scale(&m, width / design_w, height / design_h);
-  return m;
-}
-
 void PlacedGauge::size_missing() {
   design_w = where.width > 0 ? where.width : kMissingGaugeSize;
   design_h = where.height > 0 ? where.height : design_w;

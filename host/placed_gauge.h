@@ -4,8 +4,6 @@
 // of these runs; a placed gauge only knows its own elements.
 #pragma once
 
-#include <cairo.h>
-
 #include <array>
 #include <cstdint>
 #include <set>
@@ -18,6 +16,8 @@
 #include "host/module.h"
 #include "host/panel_config.h"
 #include "host/sim_vars.h"
+#include "render/affine.h"
+#include "render/surface.h"
 
 namespace host {
 
@@ -97,22 +97,19 @@ struct PlacedGauge {
   // Refreshes each element's variables from `vars`, calls each of its
   // callbacks once and keeps what it is to show.
   void update(const SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace);
-  // Draws the element tree; the context is in the gauge's design pixels. The
-  // static images drawn first come from the cached layer. With `damage`, only
-  // elements that reach one of its boxes are drawn (the context is clipped to
-  // them).
-  void draw(cairo_t* cr, const Damage* damage = nullptr, Lighting lighting = Lighting::Day) const;
+  // Draws the element tree onto `t`, the gauge's design pixels placed on
+  // the device by `m`. The static images drawn first come from the cached
+  // layer. With `damage`, only what reaches one of its boxes is drawn, within
+  // them.
+  void draw(const render::Target& t, const render::Affine& m, const Damage* damage = nullptr,
+            Lighting lighting = Lighting::Day) const;
   // Whether an element is drawn in the next frame: not hidden, not blanked.
   bool element_visible(int index) const;
   // Where an element draws at the values it shows, in device pixels under
   // `m` (the gauge's design pixels to the device).
-  DeviceBox element_box(int index, const cairo_matrix_t& m) const;
-  // Whether an element is drawn from the cached static layer under `m`,
-  // in a frame drawn whole or in part (with damage).
-  bool layered(int index, const cairo_matrix_t& m, bool in_part) const;
+  DeviceBox element_box(int index, const render::Affine& m) const;
   // The gauge's design pixels in panel pixels.
-  cairo_matrix_t to_panel() const;
-  bool drawn_scaled() const { return width != design_w || height != design_h; }
+  render::Affine to_panel() const;
 };
 
 }  // namespace host

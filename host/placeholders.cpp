@@ -3,90 +3,143 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/shapes.h"
+
 namespace host {
-
-void draw_label(cairo_t* cr, double x, double y, double size, const std::string& text) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
-}
-
-void draw_missing_bitmap(cairo_t* cr, double x, double y, double w, double h, uint32_t id) {
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_set_source_rgba(cr, 0.25, 0.0, 0.25, 0.55);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  if (w >= 24 && h >= 10) {
-    cairo_set_source_rgb(cr, 1.0, 0.7, 1.0);
-    draw_label(cr, x + 3, y + std::min(h - 2.0, 12.0), std::min(10.0, h - 2.0), std::to_string(id));
-  }
-  cairo_restore(cr);
-}
 
 namespace {
 
+constexpr render::Colour kMagenta{1.0, 0.2, 0.9};
+constexpr render::Colour kGlaze{0.25, 0.0, 0.25, 0.55};
+constexpr double kThinLine = 1.5, kThickLine = 2.0;
+// Of the text's size: how far the font reaches above and below its baseline.
+constexpr double kAscent = 1.0, kDescent = 0.3;
+
 // A filled box outlined in the placeholders' magenta.
-void outlined_box(cairo_t* cr, double x, double y, double w, double h, double r, double g, double b) {
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
-  cairo_set_line_width(cr, 2.0);
-  cairo_stroke(cr);
+void outlined_box(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
+                  const render::Colour& fill, double line) {
+  render::fill_rect(t, m, x, y, w, h, fill);
+  render::stroke_rect(t, m, x, y, w, h, {.width = line}, kMagenta);
 }
+
+Rect outline_rect(double x, double y, double w, double h, double line) {
+  return {x - line / 2, y - line / 2, w + line, h + line};
+}
+
+// The bitmap id's label inside a stand-in box, where it fits.
+struct IdLabel {
+  bool shown;
+  double x, y, size;
+};
+IdLabel id_label(double x, double y, double w, double h) {
+  return {w >= 24 && h >= 10, x + 3, y + std::min(h - 2.0, 12.0), std::min(10.0, h - 2.0)};
+}
+
+// The face's labels: the gauge's name at its top, the bitmap id at its foot.
+struct FaceLabels {
+  double name_x, name_y, name_size;
+  double id_x, id_y, id_size;
+};
+FaceLabels face_labels(double x, double y, double w, double h) {
+  return {x + 4, y + 13, std::max(8.0, std::min(12.0, w / 10.0)), x + 4, y + h - 5, 9};
+}
+
+std::string bitmap_text(uint32_t id) { return "bitmap " + std::to_string(id); }
+
+struct NeedleShape {
+  double from, to, width, hub;
+};
+NeedleShape needle_shape(double gauge_size_px) {
+  const double length = gauge_size_px * 0.36;
+  return {-length * 0.2, length, 4.0, 5.0};
+}
+
+constexpr double kMissingGaugeNameY = 14, kMissingGaugeLabelY = 28;
 
 }  // namespace
 
-void draw_missing_face(cairo_t* cr, double x, double y, double w, double h, const std::string& gauge, uint32_t id) {
-  cairo_save(cr);
-  outlined_box(cr, x, y, w, h, 0.12, 0.12, 0.13);
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-  draw_label(cr, x + 4, y + 13, std::max(8.0, std::min(12.0, w / 10.0)), gauge);
-  cairo_set_source_rgb(cr, 1.0, 0.6, 0.95);
-  draw_label(cr, x + 4, y + h - 5, 9, "bitmap " + std::to_string(id));
-  cairo_restore(cr);
+Rect Rect::united(const Rect& r) const {
+  const double x0 = std::min(x, r.x), y0 = std::min(y, r.y);
+  return {x0, y0, std::max(x + w, r.x + r.w) - x0, std::max(y + h, r.y + r.h) - y0};
 }
 
-void draw_missing_needle(cairo_t* cr, double gauge_size_px) {
-  const double length = gauge_size_px * 0.36;
-  cairo_set_source_rgb(cr, 1.0, 0.55, 0.1);
-  cairo_set_line_width(cr, 4.0);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, -length * 0.2, 0);
-  cairo_line_to(cr, length, 0);
-  cairo_stroke(cr);
-  cairo_arc(cr, 0, 0, 5, 0, 2 * M_PI);
-  cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
-  cairo_fill(cr);
+void draw_label(const render::Target& t, const render::Affine& m, render::FontFace face, double x, double y,
+                double size, const render::Colour& colour, std::string_view text) {
+  const render::Point at = m.apply(x, y);
+  const double size_px = size * std::sqrt(std::fabs(m.determinant()));
+  const render::PixelBox r = t.reach();
+  const render::PixelBox clip{r.x0 - t.origin_x, r.y0 - t.origin_y, r.x1 - t.origin_x, r.y1 - t.origin_y};
+  render::draw_text(t.pixels, clip, face, size_px, at.x - t.origin_x, at.y - t.origin_y, t.tint.apply(colour), text);
 }
 
-void draw_missing_lamp(cairo_t* cr, double cx, double cy, double r, bool lit) {
-  cairo_save(cr);
-  cairo_new_path(cr);  // a label drawn before leaves its current point
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  if (lit) {
-    cairo_set_source_rgb(cr, 1.0, 0.75, 0.2);
-  } else {
-    cairo_set_source_rgb(cr, 0.25, 0.18, 0.05);
-  }
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 1.0, 0.2, 0.9);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  cairo_restore(cr);
+Rect label_rect(render::FontFace face, double x, double y, double size, std::string_view text) {
+  return {x, y - size * kAscent, render::text_width(face, size, text), size * (kAscent + kDescent)};
 }
 
-void draw_missing_gauge(cairo_t* cr, double x, double y, double w, double h, const std::string& label) {
-  cairo_save(cr);
-  outlined_box(cr, x, y, w, h, 0.2, 0.05, 0.2);
-  cairo_set_source_rgb(cr, 1.0, 0.8, 1.0);
-  draw_label(cr, x + 4, y + 14, 10, "missing");
-  draw_label(cr, x + 4, y + 28, 9, label);
-  cairo_restore(cr);
+void draw_missing_bitmap(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
+                         uint32_t id) {
+  render::fill_rect(t, m, x, y, w, h, kGlaze);
+  render::stroke_rect(t, m, x, y, w, h, {.width = kThinLine}, kMagenta);
+  const IdLabel l = id_label(x, y, w, h);
+  if (l.shown) draw_label(t, m, render::FontFace::Bold, l.x, l.y, l.size, {1.0, 0.7, 1.0}, std::to_string(id));
+}
+
+Rect missing_bitmap_rect(double x, double y, double w, double h, uint32_t id) {
+  const Rect box = outline_rect(x, y, w, h, kThinLine);
+  const IdLabel l = id_label(x, y, w, h);
+  return l.shown ? box.united(label_rect(render::FontFace::Bold, l.x, l.y, l.size, std::to_string(id))) : box;
+}
+
+void draw_missing_face(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
+                       const std::string& gauge, uint32_t id) {
+  outlined_box(t, m, x, y, w, h, {0.12, 0.12, 0.13}, kThickLine);
+  const FaceLabels l = face_labels(x, y, w, h);
+  draw_label(t, m, render::FontFace::Bold, l.name_x, l.name_y, l.name_size, {0.85, 0.85, 0.85}, gauge);
+  draw_label(t, m, render::FontFace::Bold, l.id_x, l.id_y, l.id_size, {1.0, 0.6, 0.95}, bitmap_text(id));
+}
+
+Rect missing_face_rect(double x, double y, double w, double h, const std::string& gauge, uint32_t id) {
+  const FaceLabels l = face_labels(x, y, w, h);
+  return outline_rect(x, y, w, h, kThickLine)
+      .united(label_rect(render::FontFace::Bold, l.name_x, l.name_y, l.name_size, gauge))
+      .united(label_rect(render::FontFace::Bold, l.id_x, l.id_y, l.id_size, bitmap_text(id)));
+}
+
+void draw_missing_needle(const render::Target& t, const render::Affine& m, double gauge_size_px) {
+  const NeedleShape s = needle_shape(gauge_size_px);
+  render::stroke_line(t, m, {s.from, 0}, {s.to, 0}, s.width, {1.0, 0.55, 0.1});
+  render::fill_circle(t, m, {0, 0}, s.hub, kMagenta);
+}
+
+Rect missing_needle_rect(double gauge_size_px) {
+  const NeedleShape s = needle_shape(gauge_size_px);
+  const double half = s.width / 2;
+  const Rect line{s.from - half, -half, s.to - s.from + s.width, s.width};
+  return line.united({-s.hub, -s.hub, 2 * s.hub, 2 * s.hub});
+}
+
+void draw_missing_lamp(const render::Target& t, const render::Affine& m, double cx, double cy, double r, bool lit) {
+  render::fill_circle(t, m, {cx, cy}, r, lit ? render::Colour{1.0, 0.75, 0.2} : render::Colour{0.25, 0.18, 0.05});
+  render::stroke_circle(t, m, {cx, cy}, r, kThinLine, kMagenta);
+}
+
+Rect missing_lamp_rect(double cx, double cy, double r) {
+  const double reach = r + kThinLine / 2;
+  return {cx - reach, cy - reach, 2 * reach, 2 * reach};
+}
+
+void draw_missing_gauge(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
+                        const std::string& label) {
+  outlined_box(t, m, x, y, w, h, {0.2, 0.05, 0.2}, kThickLine);
+  const render::Colour pink{1.0, 0.8, 1.0};
+  draw_label(t, m, render::FontFace::Bold, x + 4, y + kMissingGaugeNameY, 10, pink, "missing");
+  draw_label(t, m, render::FontFace::Bold, x + 4, y + kMissingGaugeLabelY, 9, pink, label);
+}
+
+Rect missing_gauge_rect(double x, double y, double w, double h, const std::string& label) {
+  return outline_rect(x, y, w, h, kThickLine)
+      .united(label_rect(render::FontFace::Bold, x + 4, y + kMissingGaugeNameY, 10, "missing"))
+      .united(label_rect(render::FontFace::Bold, x + 4, y + kMissingGaugeLabelY, 9, label));
 }
 
 }  // namespace host

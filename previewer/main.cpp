@@ -1,7 +1,6 @@
 // valdane-preview: renders the Valdane panel at a moment of the scenario to a
 // PNG, a run of frames to an animated PNG, a GIF or an MP4, or opens an
 // interactive window.
-#include <cairo.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "output/frame_sink.h"
-#include "output/safe_file.h"
-#include "previewer/keys.h"
 #include "host/input_file.h"
 #include "host/panel_config.h"
 #include "host/token_names.h"
+#include "output/frame_sink.h"
+#include "output/safe_file.h"
+#include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
 #include "previewer/window.h"
@@ -95,37 +94,21 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// A Cairo ARGB32 image is premultiplied 0xAARRGGBB words, as the writers
-// take them.
-render::PixelView pixels_of(cairo_surface_t* image) {
-  cairo_surface_flush(image);
-  return {.data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
-          .width = cairo_image_surface_get_width(image),
-          .height = cairo_image_surface_get_height(image),
-          .stride_px = cairo_image_surface_get_stride(image) / static_cast<int>(sizeof(uint32_t))};
-}
-
 // Draws the frames straight into the open file, one surface for all of them.
 bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, output::FrameSink& file,
                  std::string* error) {
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    *error = std::string("cannot make a frame: ") + cairo_status_to_string(cairo_surface_status(image));
-    cairo_surface_destroy(image);
-    return false;
-  }
+  render::Surface image(size.width, size.height);
   const bool progress = o.frames > 1 && isatty(STDERR_FILENO);
   const double start_s = cockpit.sim.time_s();
   bool ok = true;
   for (long f = 0; f < o.frames && ok; ++f) {
     if (f > 0) preview::step_to(cockpit.sim, start_s + f * o.frame_interval_s());
-    preview::render_into(image, cockpit.panel, o.scale, {o.overlay, o.night});
-    ok = file.write(pixels_of(image), error);
+    preview::render_into(image.view(), cockpit.panel, o.scale, {o.overlay, o.night});
+    ok = file.write(image.view(), error);
     if (progress)
       std::fprintf(stderr, "\rvaldane-preview: frame %ld of %ld (t %.1f s)", f + 1, o.frames, cockpit.sim.time_s());
   }
   if (progress) std::fprintf(stderr, "\n");
-  cairo_surface_destroy(image);
   return ok;
 }
 

@@ -3,8 +3,6 @@
 // quarters, upper end), and the artificial horizon at banks and pitches both
 // ways, as one PNG. Art that looks right at rest can still leave its scale,
 // show past its end or let the wrong thing through its mask once it moves.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -16,7 +14,9 @@
 #include "frame/tokens.h"
 #include "gauges/fuel_electrical_trim.h"
 #include "host/panel.h"
+#include "host/placeholders.h"
 #include "host/token_names.h"
+#include "output/png_writer.h"
 #include "previewer/preview.h"
 
 namespace {
@@ -79,12 +79,8 @@ Span span_of(const std::string& gauge, uint32_t token) {
   return {token, 0, 0};
 }
 
-void text(cairo_t* cr, double x, double y, double size, const std::string& s) {
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, s.c_str());
+void text(const render::Target& t, double x, double y, double size, const std::string& s) {
+  host::draw_label(t, {}, render::FontFace::Bold, x, y, size, {0.85, 0.85, 0.8}, s);
 }
 
 // One gauge alone on its own panel, reading variables the sheet sets.
@@ -105,7 +101,8 @@ std::unique_ptr<OneGauge> host_for(const host::GaugePlacement& g, const std::str
 
 // Sets the tokens, lets every needle reach its place, draws the gauge fitted
 // into the cell at (x, y).
-void draw_cell(cairo_t* cr, OneGauge& one, const std::vector<std::pair<uint32_t, double>>& values, double x, double y) {
+void draw_cell(const render::Target& t, OneGauge& one, const std::vector<std::pair<uint32_t, double>>& values, double x,
+               double y) {
   host::Panel& panel = one.panel;
   for (int i = 0; i < 400; ++i) {
     for (const auto& [token, value] : values) one.vars.set(token, value);
@@ -114,11 +111,7 @@ void draw_cell(cairo_t* cr, OneGauge& one, const std::vector<std::pair<uint32_t,
   const host::PlacedGauge& p = panel.placements().front();
   const double w = std::max(1.0, p.width), h = std::max(1.0, p.height);
   const double k = (kCell - 10) / std::max(w, h);
-  cairo_save(cr);
-  cairo_translate(cr, x + (kCell - w * k) / 2, y + (kCell - h * k) / 2);
-  cairo_scale(cr, k, k);
-  panel.draw(cr);
-  cairo_restore(cr);
+  panel.draw(t, render::Affine::translation(x + (kCell - w * k) / 2, y + (kCell - h * k) / 2).scaled(k, k));
 }
 
 }  // namespace
@@ -142,13 +135,12 @@ int main(int argc, char** argv) {
   for (const host::PanelWindow& w : sample.windows) gauges.insert(gauges.end(), w.gauges.begin(), w.gauges.end());
   const int rows = static_cast<int>(gauges.size() + std::size(kAttitudeRows));
   const int per_block = (rows + 1) / 2;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kBlockW, kTitleH + per_block * kCell);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
-  cairo_paint(cr);
+  render::Surface surface(2 * kBlockW, kTitleH + per_block * kCell);
+  const render::Target sheet = surface.target();
+  render::clear(sheet, preview::kPanelPaint);
   const char* titles[kColumns] = {"lower end", "quarter", "middle", "three quarters", "upper end"};
   for (int b = 0; b < 2; ++b)
-    for (int c = 0; c < kColumns; ++c) text(cr, b * kBlockW + kLabelW + c * kCell + 8, 19, 12, titles[c]);
+    for (int c = 0; c < kColumns; ++c) text(sheet, b * kBlockW + kLabelW + c * kCell + 8, 19, 12, titles[c]);
 
   int row = 0;
   auto cell_origin = [&](int r, int c) {
@@ -160,7 +152,7 @@ int main(int argc, char** argv) {
     if (one->panel.placements().empty()) continue;
     const std::vector<uint32_t> tokens = tokens_of(one->panel.placements().front(), g.gauge);
     const auto [lx, ly] = cell_origin(row, 0);
-    text(cr, lx - kLabelW + 8, ly + kCell / 2.0, 12, g.gauge);
+    text(sheet, lx - kLabelW + 8, ly + kCell / 2.0, 12, g.gauge);
     for (int c = 0; c < kColumns; ++c) {
       std::vector<std::pair<uint32_t, double>> values;
       for (uint32_t t : tokens) {
@@ -168,29 +160,27 @@ int main(int argc, char** argv) {
         values.emplace_back(t, s.lower + (s.upper - s.lower) * c / (kColumns - 1));
       }
       const auto [x, y] = cell_origin(row, c);
-      draw_cell(cr, *one, values, x, y);
+      draw_cell(sheet, *one, values, x, y);
     }
     ++row;
     if (g.gauge != "Attitude") continue;
     for (const AttitudeRow& a : kAttitudeRows) {
       const auto [ax, ay] = cell_origin(row, 0);
-      text(cr, ax - kLabelW + 8, ay + kCell / 2.0, 12, "Attitude,");
-      text(cr, ax - kLabelW + 8, ay + kCell / 2.0 + 16, 12, a.label);
+      text(sheet, ax - kLabelW + 8, ay + kCell / 2.0, 12, "Attitude,");
+      text(sheet, ax - kLabelW + 8, ay + kCell / 2.0 + 16, 12, a.label);
       for (int c = 0; c < kColumns; ++c) {
         const auto [bank, pitch] = a.at[c];
         const auto [x, y] = cell_origin(row, c);
-        draw_cell(cr, *one, {{TOKEN_BANK, bank}, {TOKEN_PITCH, pitch}}, x, y);
-        text(cr, x + 6, y + kCell - 4, 9,
+        draw_cell(sheet, *one, {{TOKEN_BANK, bank}, {TOKEN_PITCH, pitch}}, x, y);
+        text(sheet, x + 6, y + kCell - 4, 9,
              "bank " + std::to_string(int(bank)) + ", pitch " + std::to_string(int(pitch)));
       }
       ++row;
     }
   }
-  cairo_destroy(cr);
-  const cairo_status_t status = cairo_surface_write_to_png(surface, out.c_str());
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "valdane-motion-sheet: cannot write %s: %s\n", out.c_str(), cairo_status_to_string(status));
+  std::string error;
+  if (!output::write_png(out, surface.view(), &error)) {
+    std::fprintf(stderr, "valdane-motion-sheet: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -43,23 +43,20 @@ std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::Pane
   return cockpit;
 }
 
-cairo_surface_t* render(host::Panel& panel, double scale) {
+render::Surface render(host::Panel& panel, double scale) {
   const ImageSize size = drawn_size(panel, scale);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width > 0 ? size.width : 1,
-                                                        size.height > 0 ? size.height : 1);
-  render_into(surface, panel, scale);
+  render::Surface surface(std::max(size.width, 1), std::max(size.height, 1));
+  render_into(surface.view(), panel, scale);
   return surface;
 }
 
-void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view) {
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 0.16, 0.17, 0.15);  // panel paint
-  cairo_paint(cr);
-  cairo_scale(cr, scale, scale);
+void render_into(const render::PixelView& pixels, host::Panel& panel, double scale, View view) {
+  const render::Target t{.pixels = pixels, .clip = pixels.bounds()};
+  render::clear(t, kPanelPaint);
+  const render::Affine m = render::Affine::scaling(scale, scale);
   panel.set_lighting(view.night ? host::Lighting::Night : host::Lighting::Day);
-  panel.draw(cr);
-  if (view.overlay) host::draw_overlay(cr, panel);
-  cairo_destroy(cr);
+  panel.draw(t, m);
+  if (view.overlay) host::draw_overlay(t, m, panel);
 }
 
 std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings) {

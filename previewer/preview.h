@@ -2,8 +2,6 @@
 // command line's choices, rendering frames, and the interactive window.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "host/cockpit.h"
 #include "host/token_names.h"
 #include "previewer/options.h"
+#include "render/surface.h"
 
 namespace preview {
 
@@ -42,15 +41,18 @@ std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::Pane
 // The same, reading the setup's layout itself.
 inline std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) { return make_cockpit(setup, layout_of(setup)); }
 
-// Draws the panel into a new image surface at `scale`.
-cairo_surface_t* render(host::Panel& panel, double scale);
+// Draws the panel into a new surface at `scale`.
+render::Surface render(host::Panel& panel, double scale);
+// The paint of the panel behind its gauges and backgrounds.
+inline constexpr render::Colour kPanelPaint{0.16, 0.17, 0.15};
+
 // How a frame is drawn besides the panel itself.
 struct View {
   bool overlay = false;  // the mouse overlay over the panel
   bool night = false;    // the panel lit by its panel lights
 };
-// Draws the panel into an existing surface of the drawn size.
-void render_into(cairo_surface_t* surface, host::Panel& panel, double scale, View view = {});
+// Draws the panel into existing pixels of the drawn size.
+void render_into(const render::PixelView& pixels, host::Panel& panel, double scale, View view = {});
 
 // A warning for each held setting that no placed gauge reads: the setting
 // changes nothing the panel shows.

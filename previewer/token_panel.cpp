@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/placeholders.h"
 #include "host/token_names.h"
 
 namespace preview {
@@ -90,41 +91,28 @@ void TokenPanel::release(host::SimVars& vars, int row) const {
   if (row >= 0 && row < static_cast<int>(tokens_.size())) vars.release(tokens_[row]);
 }
 
-void TokenPanel::draw(cairo_t* cr, const host::SimVars& vars, double x, double y, double height) const {
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, kWidthPx, height);
-  cairo_clip(cr);
-  cairo_set_source_rgb(cr, 0.10, 0.11, 0.12);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 11);
-  auto text = [&](double tx, int row, const std::string& s) {
-    cairo_move_to(cr, x + tx, y + (row + 1) * kRowPx - 4);
-    cairo_show_text(cr, s.c_str());
+void TokenPanel::draw(const render::Target& t, const host::SimVars& vars, int x, int y, int height) const {
+  const render::Target column = t.clipped({x, y, x + kWidthPx, y + height});
+  render::clear(column, {0.10, 0.11, 0.12});
+  constexpr double kTextPx = 11, kValueX = 150, kNameX = 6;
+  auto text = [&](double tx, int row, const render::Colour& c, std::string_view s) {
+    host::draw_label(column, {}, render::FontFace::Regular, x + tx, y + (row + 1) * kRowPx - 4, kTextPx, c, s);
   };
-  cairo_set_source_rgb(cr, 0.75, 0.75, 0.7);
-  text(6, 0, "token");
-  text(150, 0, "value");
+  const render::Colour heading{0.75, 0.75, 0.7}, held_colour{1.0, 0.8, 0.3}, free_colour{0.85, 0.88, 0.85};
+  text(kNameX, 0, heading, "token");
+  text(kValueX, 0, heading, "value");
   for (int i = first_; i < static_cast<int>(tokens_.size()); ++i) {
     const int line = i - first_;
     if ((line + 1) * kRowPx >= height) break;
     const uint32_t token = tokens_[i];
     const bool held = vars.held(token);
-    if (i == selected_) {
-      cairo_set_source_rgb(cr, 0.2, 0.3, 0.45);
-      cairo_rectangle(cr, x, y + (line + 1) * kRowPx, kWidthPx, kRowPx);
-      cairo_fill(cr);
-    }
+    if (i == selected_)
+      render::fill_box(column, {x, y + (line + 1) * kRowPx, x + kWidthPx, y + (line + 2) * kRowPx}, {0.2, 0.3, 0.45});
     const std::string shown = i == selected_ ? typed_ + "_" : host::token_value_text(token, vars.get(token));
-    if (held) {
-      cairo_set_source_rgb(cr, 1.0, 0.8, 0.3);
-    } else {
-      cairo_set_source_rgb(cr, 0.85, 0.88, 0.85);
-    }
-    text(6, line + 1, host::token_label(token));
-    text(150, line + 1, shown + (held ? "  held" : ""));
+    const render::Colour& c = held ? held_colour : free_colour;
+    text(kNameX, line + 1, c, host::token_label(token));
+    text(kValueX, line + 1, c, shown + (held ? "  held" : ""));
   }
-  cairo_restore(cr);
 }
 
 }  // namespace preview

@@ -5,14 +5,13 @@
 // from the first row scrolled to on.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/sim_vars.h"
 #include "previewer/view.h"
+#include "render/surface.h"
 
 namespace preview {
 
@@ -55,8 +54,8 @@ class TokenPanel {
   void drag(host::SimVars& vars, int row, double dx_px) const;
   void release(host::SimVars& vars, int row) const;
 
-  // Draws the panel at (x, y) in a column of `height` pixels.
-  void draw(cairo_t* cr, const host::SimVars& vars, double x, double y, double height) const;
+  // Draws the panel at device pixel (x, y) in a column of `height` pixels.
+  void draw(const render::Target& t, const host::SimVars& vars, int x, int y, int height) const;
 
  private:
   std::vector<uint32_t> tokens_;

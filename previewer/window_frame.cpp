@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "host/overlay.h"
+#include "host/placeholders.h"
 #include "previewer/keys.h"
+#include "previewer/preview.h"
+#include "render/shapes.h"
+#include "render/text.h"
 
 namespace preview {
 
 namespace {
 
-constexpr host::PanelCanvas::Colour kPanelPaint{0.16, 0.17, 0.15};
 constexpr double kFontPx = 12.0;
+constexpr render::FontFace kFace = render::FontFace::Regular;
 constexpr int kKeyLineChars = 100;
 constexpr int kKeyLinePx = 17;
 constexpr int kKeysCornerPx = 20;  // the key list's corner in the view
@@ -31,52 +35,35 @@ host::DeviceBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r
 
 WindowFrame::WindowFrame() : key_lines_(lines_of(key_help_text(kKeyLineChars))) {}
 
-WindowFrame::~WindowFrame() {
+bool WindowFrame::make(const WindowControls& controls, std::string*) {
   canvas_.reset();
-  if (cr_) cairo_destroy(cr_);
-  if (frame_) cairo_surface_destroy(frame_);
-}
-
-bool WindowFrame::make(const WindowControls& controls, std::string* error) {
-  canvas_.reset();
-  if (cr_) cairo_destroy(cr_);
-  if (frame_) cairo_surface_destroy(frame_);
-  cr_ = nullptr;
   width_ = std::max(1, controls.width());
   height_ = std::max(1, controls.height());
-  frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-  if (cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
-    *error = "cannot make the window's " + std::to_string(width_) + " x " + std::to_string(height_) +
-             " frame: " + cairo_status_to_string(cairo_surface_status(frame_));
-    return false;
-  }
+  frame_.resize(width_, height_);
   const ZoomView& view = controls.view();
-  canvas_ = std::make_unique<host::PanelCanvas>(frame_, view.zoom(), kPanelPaint, view.origin_x(), view.origin_y());
-  cr_ = cairo_create(frame_);
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, kFontPx);
+  canvas_ =
+      std::make_unique<host::PanelCanvas>(frame_.view(), view.zoom(), kPanelPaint, view.origin_x(), view.origin_y());
   status_line_.clear();
   shown_tooltip_ = {};
   shown_keys_ = false;
   return true;
 }
 
-const uint8_t* WindowFrame::pixels() const { return cairo_image_surface_get_data(frame_); }
-int WindowFrame::stride() const { return cairo_image_surface_get_stride(frame_); }
+const uint8_t* WindowFrame::pixels() const { return reinterpret_cast<const uint8_t*>(frame_.row(0)); }
+int WindowFrame::stride() const { return frame_.width() * 4; }
 
-double WindowFrame::text_width(const std::string& text) const {
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr_, text.c_str(), &ext);
-  return ext.x_advance;
+double WindowFrame::text_width(const std::string& text) const { return render::text_width(kFace, kFontPx, text); }
+
+WindowFrame::TooltipPlace WindowFrame::tooltip_place(const WindowControls::Tooltip& t) const {
+  const double w = text_width(t.text);
+  return {std::fmin(t.x + 14, width_ - w - 12), t.y + 22, w};
 }
 
 host::DeviceBox WindowFrame::tooltip_box(const WindowControls::Tooltip& t) const {
   if (t.text.empty()) return {};
-  const double w = text_width(t.text);
-  const double x = std::fmin(t.x + 14, width_ - w - 12);
-  const double y = t.y + 22;
-  return {static_cast<int>(std::floor(x - 7)), static_cast<int>(std::floor(y - 16)),
-          static_cast<int>(std::ceil(x + w + 7)), static_cast<int>(std::ceil(y + 8))};
+  const TooltipPlace p = tooltip_place(t);
+  return {static_cast<int>(std::floor(p.x - 7)), static_cast<int>(std::floor(p.y - 16)),
+          static_cast<int>(std::ceil(p.x + p.width + 7)), static_cast<int>(std::ceil(p.y + 8))};
 }
 
 host::DeviceBox WindowFrame::keys_box() const {
@@ -116,19 +103,17 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   }
   canvas.redraw(cockpit.panel);
   const host::Damage& damage = canvas.damage();
-  cairo_t* cr = cr_;
+  const render::Target frame = frame_.target();
   if (view.overlay) {
     const ZoomView& zoom = controls.view();
-    cairo_save(cr);
-    cairo_rectangle(cr, layout.view.x, layout.view.y, layout.view.width, layout.view.height);
-    cairo_clip(cr);
-    cairo_translate(cr, layout.view.x - zoom.origin_x(), layout.view.y - zoom.origin_y());
-    cairo_scale(cr, zoom.zoom(), zoom.zoom());
-    host::draw_overlay(cr, cockpit.panel);
-    cairo_restore(cr);
+    const render::Affine panel_to_frame{.xx = zoom.zoom(),
+                                        .yy = zoom.zoom(),
+                                        .x0 = static_cast<double>(layout.view.x - zoom.origin_x()),
+                                        .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
+    host::draw_overlay(frame.clipped(box_of(layout.view).pixels()), panel_to_frame, cockpit.panel);
   }
   if (bench.tokens_shown())
-    bench.tokens().draw(cr, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
+    bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
   if (damage.intersects(tip)) draw_tooltip(tooltip);
   if (damage.intersects(keys)) draw_keys();
   shown_tooltip_ = tooltip;
@@ -138,48 +123,33 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   const host::DeviceBox status = box_of(layout.status);
   const bool status_changed = whole || damage.intersects(status) || line != status_line_;
   if (status_changed) draw_status(layout.status, line);
-  cairo_surface_flush(frame_);
   changed_ = damage;
   if (status_changed) changed_.add(status);
 }
 
 void WindowFrame::draw_status(const Rect& box, const std::string& line) {
   status_line_ = line;
-  cairo_t* cr = cr_;
-  cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-  cairo_set_source_rgb(cr, 0.06, 0.06, 0.06);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.8);
-  cairo_move_to(cr, box.x + kStatusTextX, box.y + box.height - kStatusBaselineUp);
-  cairo_show_text(cr, line.c_str());
+  const render::Target frame = frame_.target();
+  render::fill_box(frame, box_of(box).pixels(), {0.06, 0.06, 0.06});
+  host::draw_label(frame, {}, kFace, box.x + kStatusTextX, box.y + box.height - kStatusBaselineUp, kFontPx,
+                   {0.85, 0.85, 0.8}, line);
 }
 
 void WindowFrame::draw_tooltip(const WindowControls::Tooltip& t) {
-  cairo_t* cr = cr_;
-  const double w = text_width(t.text);
-  const double x = std::fmin(t.x + 14, width_ - w - 12);
-  const double y = t.y + 22;
-  cairo_rectangle(cr, x - 5, y - 14, w + 10, 20);
-  cairo_set_source_rgb(cr, 1.0, 1.0, 0.88);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, t.text.c_str());
+  const render::Target frame = frame_.target();
+  const TooltipPlace p = tooltip_place(t);
+  render::fill_rect(frame, {}, p.x - 5, p.y - 14, p.width + 10, 20, {1.0, 1.0, 0.88});
+  render::stroke_rect(frame, {}, p.x - 5, p.y - 14, p.width + 10, 20, {.width = 1}, {0.2, 0.2, 0.2});
+  host::draw_label(frame, {}, kFace, p.x, p.y, kFontPx, {0.2, 0.2, 0.2}, t.text);
 }
 
 void WindowFrame::draw_keys() {
-  cairo_t* cr = cr_;
+  const render::Target frame = frame_.target();
   const host::DeviceBox b = keys_box();
-  cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.85);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  for (size_t i = 0; i < key_lines_.size(); ++i) {
-    cairo_move_to(cr, b.x0 + 12, b.y0 + 24 + static_cast<int>(i) * kKeyLinePx);
-    cairo_show_text(cr, key_lines_[i].c_str());
-  }
+  render::fill_box(frame, b.pixels(), {0, 0, 0, 0.85});
+  for (size_t i = 0; i < key_lines_.size(); ++i)
+    host::draw_label(frame, {}, kFace, b.x0 + 12, b.y0 + 24 + static_cast<int>(i) * kKeyLinePx, kFontPx, {1, 1, 1},
+                     key_lines_[i]);
 }
 
 }  // namespace preview

@@ -4,8 +4,6 @@
 // status line. A window copies the boxes that changed to the screen.
 #pragma once
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +12,13 @@
 #include "host/panel_canvas.h"
 #include "previewer/controls.h"
 #include "previewer/workbench.h"
+#include "render/surface.h"
 
 namespace preview {
 
 class WindowFrame {
  public:
   WindowFrame();
-  ~WindowFrame();
   WindowFrame(const WindowFrame&) = delete;
   WindowFrame& operator=(const WindowFrame&) = delete;
 
@@ -41,6 +39,12 @@ class WindowFrame {
 
  private:
   double text_width(const std::string& text) const;
+  // Where a tooltip's text starts and how wide it is: its box and its
+  // drawing both follow from it.
+  struct TooltipPlace {
+    double x, y, width;
+  };
+  TooltipPlace tooltip_place(const WindowControls::Tooltip& t) const;
   host::DeviceBox tooltip_box(const WindowControls::Tooltip& t) const;
   host::DeviceBox keys_box() const;
   void draw_tooltip(const WindowControls::Tooltip& t);
@@ -48,8 +52,7 @@ class WindowFrame {
   void draw_status(const Rect& box, const std::string& line);
 
   int width_ = 0, height_ = 0;
-  cairo_surface_t* frame_ = nullptr;
-  cairo_t* cr_ = nullptr;                      // overlays, token panel, status line
+  render::Surface frame_;                      // the panel's view, overlays, token panel, status line
   std::unique_ptr<host::PanelCanvas> canvas_;  // the panel's view
   std::vector<std::string> key_lines_;
   WindowControls::Tooltip shown_tooltip_;  // as drawn in the frame

@@ -44,9 +44,9 @@ TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
 TEST(PerFrame, DrawingWhatChangedAllocatesNothing) {
   auto cockpit = host_test::make_cockpit(host_test::all_gauges_grid());
   host::Panel& panel = cockpit->panel;
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
+  render::Surface target(panel.width(), panel.height());
   {
-    host::PanelCanvas canvas(target, 1.0, {0.16, 0.17, 0.15});
+    host::PanelCanvas canvas(target.view(), 1.0, {0.16, 0.17, 0.15});
     for (int i = 0; i < 10; ++i) {  // the first frames build the layers
       panel.update_gauges();
       canvas.frame(panel);
@@ -59,7 +59,6 @@ TEST(PerFrame, DrawingWhatChangedAllocatesNothing) {
     }
     counting = false;
   }
-  cairo_surface_destroy(target);
   EXPECT_EQ(allocations, 0) << "heap allocations in 200 drawn frames of 30 gauges";
 }
 

@@ -2,7 +2,6 @@
 // window is the moving bar. Away from the bar's sprite, the aircraft symbol
 // and the bank pointer, the window shows one even tint at every attitude, and
 // the bar itself shows along its length where the records put it.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,22 +24,13 @@ void PrintTo(const Attitude& a, std::ostream* os) { *os << "bank " << a.bank << 
 class Drawn {
  public:
   explicit Drawn(host::Cockpit& cockpit) {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit.panel.width(), cockpit.panel.height());
-    cairo_t* cr = cairo_create(surface_);
-    cockpit.panel.draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
+    surface_.resize(cockpit.panel.width(), cockpit.panel.height());
+    cockpit.panel.draw(surface_.target(), {});
   }
-  ~Drawn() { cairo_surface_destroy(surface_); }
-  Drawn(const Drawn&) = delete;
-  Drawn& operator=(const Drawn&) = delete;
-  uint32_t pixel(int x, int y) const {
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_) + x * 4);
-  }
+  uint32_t pixel(int x, int y) const { return surface_.pixel(x, y); }
 
  private:
-  cairo_surface_t* surface_;
+  render::Surface surface_;
 };
 
 int channel_gap(uint32_t a, uint32_t b) {

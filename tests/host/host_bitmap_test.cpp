@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/bitmap.h"
+#include "render/blit.h"
 
 namespace {
 
@@ -37,27 +38,14 @@ std::vector<uint8_t> dib(int width, const std::vector<std::vector<uint8_t>>& row
   return out;
 }
 
-uint8_t window_at(const host::Bitmap& b, int x, int y) {
-  cairo_surface_t* w = b.window();
-  cairo_surface_flush(w);
-  return cairo_image_surface_get_data(w)[y * cairo_image_surface_get_stride(w) + x];
-}
+uint8_t window_at(const host::Bitmap& b, int x, int y) { return b.image().window(x, y); }
 
 // The colour the bitmap leaves when painted over opaque blue at its size.
 uint32_t painted_over_blue(const host::Bitmap& b, int x, int y) {
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width(), b.height());
-  cairo_t* cr = cairo_create(target);
-  cairo_set_source_rgb(cr, 0, 0, 1);
-  cairo_paint(cr);
-  cairo_set_source_surface(cr, b.surface(), 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-  const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target) +
-                                                      y * cairo_image_surface_get_stride(target));
-  const uint32_t colour = row[x];
-  cairo_surface_destroy(target);
-  return colour;
+  render::Surface target(b.width(), b.height());
+  render::clear(target.target(), {0, 0, 1});
+  render::blit(target.target(), b.image(), {});
+  return target.pixel(x, y);
 }
 
 struct PixelCase {

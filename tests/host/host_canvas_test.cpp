@@ -1,9 +1,8 @@
 // The window's canvas redraws only what changed since its last frame: after
 // any run of frames its picture is the one a new canvas draws whole, pixel
 // for pixel, while the scenario flies, failures blank and freeze elements and
-// lamps come and go, at design size and scaled; at design size that is also
-// the panel drawn whole without a canvas.
-#include <cairo.h>
+// lamps come and go, at design size and scaled; that is also the panel drawn
+// whole without a canvas.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,45 +19,33 @@ constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
 // Every gauge of both modules on a grid, flying the scenario.
 std::unique_ptr<host::Cockpit> grid_panel() { return host_test::make_cockpit(host_test::all_gauges_grid(), true); }
 
-cairo_surface_t* panel_surface(const host::Panel& panel, double scale) {
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(panel.width() * scale + 0.5),
-                                    static_cast<int>(panel.height() * scale + 0.5));
+render::Surface panel_surface(const host::Panel& panel, double scale) {
+  return render::Surface(static_cast<int>(panel.width() * scale + 0.5), static_cast<int>(panel.height() * scale + 0.5));
 }
 
 // The panel drawn whole onto a fresh surface.
-cairo_surface_t* whole(host::Panel& panel, double scale) {
-  cairo_surface_t* s = panel_surface(panel, scale);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, kPaint.r, kPaint.g, kPaint.b);
-  cairo_paint(cr);
-  cairo_scale(cr, scale, scale);
-  panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
+render::Surface whole(host::Panel& panel, double scale) {
+  render::Surface s = panel_surface(panel, scale);
+  render::clear(s.target(), kPaint);
+  panel.draw(s.target(), render::Affine::scaling(scale, scale));
   return s;
 }
 
 // The panel as a new canvas draws it: whole, from the static layers.
-cairo_surface_t* fresh_canvas(host::Panel& panel, double scale) {
-  cairo_surface_t* s = panel_surface(panel, scale);
-  {
-    host::PanelCanvas canvas(s, scale, kPaint);
-    canvas.frame(panel);
-  }
+render::Surface fresh_canvas(host::Panel& panel, double scale) {
+  render::Surface s = panel_surface(panel, scale);
+  host::PanelCanvas canvas(s.view(), scale, kPaint);
+  canvas.frame(panel);
   return s;
 }
 
 // Pixels that differ, and the first of them.
-int differing(cairo_surface_t* a, cairo_surface_t* b, int* first_x, int* first_y) {
-  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  const int stride = cairo_image_surface_get_stride(a);
+int differing(const render::Surface& a, const render::Surface& b, int* first_x, int* first_y) {
   int n = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
-    const auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
-    if (std::memcmp(ra, rb, w * 4) == 0) continue;
-    for (int x = 0; x < w; ++x) {
-      if (ra[x] == rb[x]) continue;
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.row(y), b.row(y), a.width() * 4) == 0) continue;
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
       if (n++ == 0) *first_x = x, *first_y = y;
     }
   }
@@ -77,9 +64,9 @@ TEST_P(CanvasFrames, EqualThePanelDrawnWhole) {
   auto cockpit = grid_panel();
   host::Panel& panel = cockpit->panel;
   cockpit->sim.run_to(60.0);  // taxiing out: the engine running, the aircraft moving
-  cairo_surface_t* target = panel_surface(panel, scale);
+  render::Surface target = panel_surface(panel, scale);
   {
-    host::PanelCanvas canvas(target, scale, kPaint);
+    host::PanelCanvas canvas(target.view(), scale, kPaint);
     canvas.frame(panel);
     // Flying, then failures that blank or freeze elements and cut the power
     // to lamps, then restored; several frames between the checks.
@@ -91,19 +78,14 @@ TEST_P(CanvasFrames, EqualThePanelDrawnWhole) {
         cockpit->sim.advance(1.0 / host::kFrameRateHz);
         canvas.frame(panel);
       }
-      cairo_surface_t* expected = fresh_canvas(panel, scale);
+      const render::Surface expected = fresh_canvas(panel, scale);
       int x = -1, y = -1;
-      if (scale == 1.0) {
-        cairo_surface_t* drawn_whole = whole(panel, scale);
-        EXPECT_EQ(differing(drawn_whole, expected, &x, &y), 0) << "check " << check << ", first at " << x << "," << y;
-        cairo_surface_destroy(drawn_whole);
-      }
+      const render::Surface drawn_whole = whole(panel, scale);
+      EXPECT_EQ(differing(drawn_whole, expected, &x, &y), 0) << "check " << check << ", first at " << x << "," << y;
       EXPECT_EQ(differing(target, expected, &x, &y), 0)
           << "check " << check << " at " << cockpit->sim.time_s() << " s, first at " << x << "," << y;
-      cairo_surface_destroy(expected);
     }
   }
-  cairo_surface_destroy(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CanvasFrames,
@@ -115,9 +97,9 @@ TEST(CanvasFrames, StillPanelRedrawsNothing) {
   auto cockpit = grid_panel();
   host::Panel& panel = cockpit->panel;
   cockpit->sim.run_to(30.0);
-  cairo_surface_t* target = panel_surface(panel, 1.0);
+  render::Surface target = panel_surface(panel, 1.0);
   {
-    host::PanelCanvas canvas(target, 1.0, kPaint);
+    host::PanelCanvas canvas(target.view(), 1.0, kPaint);
     EXPECT_EQ(canvas.frame(panel).size(), 1) << "the first frame draws everything";
     panel.update_gauges();
     canvas.frame(panel);  // needles still turning toward their first readings
@@ -127,12 +109,7 @@ TEST(CanvasFrames, StillPanelRedrawsNothing) {
     canvas.invalidate();
     EXPECT_FALSE(canvas.frame(panel).empty());
   }
-  cairo_surface_destroy(target);
 }
-
-}  // namespace
-
-namespace {
 
 // A placement's cached layer holds only what can land on the frame: a gauge
 // half past the frame's edge keeps the half that shows, one wholly past it
@@ -142,9 +119,9 @@ TEST(StaticLayers, KeepOnlyThePixelsThatLandOnTheFrame) {
       "gauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!Clock, 250, 0\ngauge02=Valdane!Clock, 4000, 4000\n");
   host::Panel& panel = cockpit->panel;
   panel.update_gauges();
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300);
+  render::Surface frame(400, 300);
   {
-    host::PanelCanvas canvas(frame, 1.0, kPaint);
+    host::PanelCanvas canvas(frame.view(), 1.0, kPaint);
     canvas.frame(panel);
   }
   const host::DeviceBox bounds{0, 0, 400, 300};
@@ -157,7 +134,6 @@ TEST(StaticLayers, KeepOnlyThePixelsThatLandOnTheFrame) {
   EXPECT_FALSE(p[0].layer.box().empty()) << "the gauge on the frame has its layer";
   EXPECT_LT(p[1].layer.box().x1 - p[1].layer.box().x0, 160) << "only the part that shows";
   EXPECT_TRUE(p[2].layer.box().empty()) << "a gauge wholly off the frame keeps no pixels";
-  cairo_surface_destroy(frame);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // The mixture and propeller knobs leave their areas, which begin 25 pixels
 // below the quadrant's top, in the last sixth of their travel, and the
 // throttle knob in its last tenth: the levers are tried below that.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -30,13 +29,8 @@ void PrintTo(const Picture& p, std::ostream* os) { *os << p.gauge << " element "
 
 std::vector<uint32_t> draw(host::Cockpit& cockpit) {
   std::vector<uint32_t> pixels(static_cast<size_t>(cockpit.panel.width()) * cockpit.panel.height());
-  cairo_surface_t* s =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32,
-                                          cockpit.panel.width(), cockpit.panel.height(), cockpit.panel.width() * 4);
-  cairo_t* cr = cairo_create(s);
-  cockpit.panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
+  const render::PixelView view{pixels.data(), cockpit.panel.width(), cockpit.panel.height(), cockpit.panel.width()};
+  cockpit.panel.draw({.pixels = view, .clip = view.bounds()}, {});
   return pixels;
 }
 

@@ -17,6 +17,7 @@
 #include "host/input_file.h"
 #include "host/module_loader.h"
 #include "host/panel.h"
+#include "render/surface.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -201,6 +202,13 @@ TEST(LayoutAsTheSimulatorReadsIt, AGaugePastTheWindowIsCutAtItsEdgeAndReported) 
   EXPECT_EQ(cockpit.panel.messages()[1],
             "out.cfg:4: Valdane!Clock at 250, 0 (100 x 100) reaches outside its window's 300 x 200; cut at the "
             "window's edge");
+  // Drawn on a larger frame, the clock stops at the window's right edge.
+  cockpit.panel.update_gauges();
+  render::Surface frame(400, 300);
+  cockpit.panel.draw(frame.target(), {});
+  EXPECT_EQ(frame.pixel(290, 50) >> 24, 0xFFu) << "the clock inside the window";
+  EXPECT_EQ(frame.pixel(300, 50), 0u) << "nothing past the window's edge";
+  EXPECT_EQ(frame.pixel(320, 50), 0u) << "nothing past the window's edge";
 }
 
 TEST(LayoutAsTheSimulatorReadsIt, ModulesAreFoundInAnyCaseAndAWrongCaseGaugeGetsItsName) {

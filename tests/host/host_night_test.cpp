@@ -1,7 +1,6 @@
 // Night lighting: luminous elements keep their light in the panel lights'
 // colour, the others (the compass case, the lamps, the variant set) darken;
 // day pixels are untouched, and the cached layers follow the lighting.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,7 +1,6 @@
 // The mouse overlay: its boxes lie where the host's hit tests find the areas,
 // at any drawn size, its labels say what each area does, and the pointer's
 // position reads in panel and design pixels.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,15 +60,9 @@ TEST(Overlay, DrawsEachAreaBoxOverThePanel) {
   auto cockpit = host_test::make_cockpit("gauge00=Valdane!Clock, 10, 10, 150, 150\n");
   REQUIRE_PLACED(*cockpit, "Valdane!Clock");
   const int w = cockpit->panel.width(), h = cockpit->panel.height();
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(s);
-  host::draw_overlay(cr, cockpit->panel);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  auto alpha = [&](double x, double y) {
-    const uint8_t* row = cairo_image_surface_get_data(s) + static_cast<int>(y) * cairo_image_surface_get_stride(s);
-    return row[static_cast<int>(x) * 4 + 3];
-  };
+  render::Surface s(w, h);
+  host::draw_overlay(s.target(), {}, cockpit->panel);
+  auto alpha = [&](double x, double y) { return s.pixel(static_cast<int>(x), static_cast<int>(y)) >> 24; };
   int areas = 0;
   for (const host::OverlayBox& b : host::overlay_boxes(cockpit->panel)) {
     if (b.kind != host::OverlayBox::Area) continue;
@@ -80,8 +73,7 @@ TEST(Overlay, DrawsEachAreaBoxOverThePanel) {
     EXPECT_GT(alpha(b.x + b.width / 2, b.y + b.height / 2), 0) << "filled";
   }
   EXPECT_EQ(areas, 2) << "the clock knob's halves, back and forward";
-  EXPECT_EQ(alpha(2, 2), 0) << "nothing outside the boxes";
-  cairo_surface_destroy(s);
+  EXPECT_EQ(alpha(2, 2), 0u) << "nothing outside the boxes";
 }
 
 TEST(Overlay, PointerReadsInPanelAndDesignPixels) {

@@ -1,7 +1,6 @@
 // The windows of a layout: each one chosen by number or ident, hidden ones
 // included, and each window's background bitmap found beside the layout,
 // stretched over the window's size behind its gauges.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,15 +74,9 @@ class PanelFolder : public ::testing::Test {
 };
 
 uint32_t pixel_at(host::Panel& panel, int x, int y) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
-  cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  const uint32_t p =
-      reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-  cairo_surface_destroy(s);
-  return p;
+  render::Surface s(panel.width(), panel.height());
+  panel.draw(s.target(), {});
+  return s.pixel(x, y);
 }
 
 TEST_F(PanelFolder, BackgroundsAreReadInEveryDepthTheToolsWrite) {

@@ -1,7 +1,6 @@
 // Rendered pixels of the real gauges with their painted bitmaps: needle tips
 // where the readings say, the drums showing the setting's digits, lamp lenses
 // lit and dark, failures that blank or freeze.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,25 +14,15 @@ namespace {
 class Render {
  public:
   explicit Render(host::Cockpit& cockpit) : cockpit_(cockpit) {}
-  ~Render() {
-    if (surface_) cairo_surface_destroy(surface_);
-  }
   void draw() {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cockpit_.panel.width(), cockpit_.panel.height());
-    cairo_t* cr = cairo_create(surface_);
-    cockpit_.panel.draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
+    surface_.resize(cockpit_.panel.width(), cockpit_.panel.height());
+    cockpit_.panel.draw(surface_.target(), {});
   }
-  uint32_t pixel(int x, int y) const {
-    const uint8_t* data = cairo_image_surface_get_data(surface_);
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_) + x * 4);
-  }
+  uint32_t pixel(int x, int y) const { return surface_.pixel(x, y); }
 
  private:
   host::Cockpit& cockpit_;
-  cairo_surface_t* surface_ = nullptr;
+  render::Surface surface_;
 };
 
 double luminance(uint32_t argb) {

@@ -1,7 +1,5 @@
 #include "tests/host/host_test_support.h"
 
-#include <cairo.h>
-
 #include <cstdlib>
 
 #include "host/all_gauges.h"
@@ -34,18 +32,10 @@ std::string all_gauges_grid() {
 }
 
 std::vector<uint32_t> drawn_pixels(host::Panel& panel) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, panel.width(), panel.height());
-  cairo_t* cr = cairo_create(s);
-  panel.draw(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
+  render::Surface s(panel.width(), panel.height());
+  panel.draw(s.target(), {});
   std::vector<uint32_t> out;
-  for (int y = 0; y < panel.height(); ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-    out.insert(out.end(), row, row + panel.width());
-  }
-  cairo_surface_destroy(s);
+  for (int y = 0; y < panel.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + panel.width());
   return out;
 }
 

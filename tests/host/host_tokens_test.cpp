@@ -1,7 +1,6 @@
 // Host variables set from outside the flight: token names and NAME=VALUE
 // settings as the command line gives them, and held values that the flight
 // model, the clock and key events leave alone until released.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -3,6 +3,7 @@
 // frames, and the window's arithmetic (pointer mapping, screenshot names).
 #include "previewer/preview.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

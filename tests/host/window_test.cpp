@@ -9,6 +9,7 @@
 // VALDANE_NO_DISPLAY_EXPECTED=1 says that this machine has no X server.
 #include "previewer/window.h"
 
+#include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>

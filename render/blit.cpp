@@ -1,0 +1,356 @@
+#include "render/blit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr double kOne = 4294967296.0;  // 1.0 in 32.32 fixed point
+constexpr int64_t kOneFixed = int64_t{1} << 32;
+constexpr int kMaxSamples = 8;  // per device axis when shrinking
+// Limits that keep every fixed-point position within 64 bits: device pixels
+// within +-2^15, a picture shrunk at most 4096 times, the inverse's shift
+// within 2^28 pixels.
+constexpr int kDeviceLimit = 1 << 15;
+constexpr double kMaxInverseLinear = 4096.0;
+constexpr double kMaxInverseShift = 268435456.0;
+
+// Where the samples of one picture fall: device pixel (x, y)'s centre maps
+// to u00 + x du_dx + y du_dy (likewise v), in picture pixels less one half,
+// so that the integer part is the left/top texel of the bilinear four.
+struct Mapping {
+  int64_t u00, du_dx, du_dy;
+  int64_t v00, dv_dx, dv_dy;
+  int width, height;
+  int64_t u(int x, int y) const { return u00 + x * du_dx + y * du_dy; }
+  int64_t v(int x, int y) const { return v00 + x * dv_dx + y * dv_dy; }
+  // Within the picture and its one-pixel border.
+  bool inside(int64_t uu, int64_t vv) const {
+    return uu >= -kOneFixed && vv >= -kOneFixed && uu < width * kOneFixed && vv < height * kOneFixed;
+  }
+};
+
+int64_t fixed(double v) { return static_cast<int64_t>(std::llround(v * kOne)); }
+
+bool mapping_for(const Affine& to_device, int width, int height, Mapping* out) {
+  if (width <= 0 || height <= 0 || !to_device.invertible()) return false;
+  const Affine inv = to_device.inverted();
+  if (!inv.finite()) return false;
+  for (double c : {inv.xx, inv.yx, inv.xy, inv.yy})
+    if (std::fabs(c) > kMaxInverseLinear) return false;
+  if (std::fabs(inv.x0) > kMaxInverseShift || std::fabs(inv.y0) > kMaxInverseShift) return false;
+  *out = {.u00 = fixed(inv.xx * 0.5 + inv.xy * 0.5 + inv.x0 - 0.5),
+          .du_dx = fixed(inv.xx),
+          .du_dy = fixed(inv.xy),
+          .v00 = fixed(inv.yx * 0.5 + inv.yy * 0.5 + inv.y0 - 0.5),
+          .dv_dx = fixed(inv.yx),
+          .dv_dy = fixed(inv.yy),
+          .width = width,
+          .height = height};
+  return true;
+}
+
+// The sample grid's offsets within a device pixel, in picture fixed point.
+struct Grid {
+  int nx = 1, ny = 1;
+  int64_t du[kMaxSamples * kMaxSamples], dv[kMaxSamples * kMaxSamples];
+  uint32_t reciprocal = 0;  // 2^16 / (nx ny)
+};
+
+void make_grid(const Mapping& m, int nx, int ny, Grid* g) {
+  g->nx = nx;
+  g->ny = ny;
+  g->reciprocal = (1u << 16) / (nx * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const double ox = (i + 0.5) / nx - 0.5, oy = (j + 0.5) / ny - 0.5;
+      g->du[j * nx + i] = static_cast<int64_t>(std::llround(ox * m.du_dx + oy * m.du_dy));
+      g->dv[j * nx + i] = static_cast<int64_t>(std::llround(ox * m.dv_dx + oy * m.dv_dy));
+    }
+}
+
+// Linear blend of two premultiplied pixels, f of 256 toward b.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// The bilinear colour at (u, v), which must lie inside the bordered picture.
+inline uint32_t colour_at(const uint32_t* origin, ptrdiff_t stride, int64_t u, int64_t v) {
+  const uint32_t* p = origin + static_cast<ptrdiff_t>(v >> 32) * stride + static_cast<ptrdiff_t>(u >> 32);
+  // Most of a needle's rectangle is transparent: no blend for it.
+  if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) return 0;
+  const uint32_t fx = static_cast<uint32_t>(u) >> 24, fy = static_cast<uint32_t>(v) >> 24;
+  return lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), fy);
+}
+
+inline uint32_t coverage_at(const uint8_t* origin, ptrdiff_t stride, int64_t u, int64_t v) {
+  const uint8_t* p = origin + static_cast<ptrdiff_t>(v >> 32) * stride + static_cast<ptrdiff_t>(u >> 32);
+  const uint32_t fx = static_cast<uint32_t>(u) >> 24, fy = static_cast<uint32_t>(v) >> 24;
+  const uint32_t top = p[0] * (256 - fx) + p[1] * fx, bottom = p[stride] * (256 - fx) + p[stride + 1] * fx;
+  return (top * (256 - fy) + bottom * fy + 0x8000) >> 16;
+}
+
+// The x range of row y whose samples lie inside the picture, within [x0, x1).
+void inside_span(const Mapping& m, int y, int* x0, int* x1) {
+  auto bound = [&](int64_t start, int64_t step, int64_t limit) {
+    // start + x step in [-1, limit) in fixed point.
+    const double lo = -kOne, hi = static_cast<double>(limit) * kOne;
+    if (step == 0) {
+      if (start < -kOneFixed || start >= limit * kOneFixed) *x1 = *x0;
+      return;
+    }
+    double a = (lo - static_cast<double>(start)) / static_cast<double>(step);
+    double b = (hi - static_cast<double>(start)) / static_cast<double>(step);
+    if (a > b) std::swap(a, b);
+    *x0 = std::max(*x0, static_cast<int>(std::max(std::floor(a) - 1, -2.0 * kDeviceLimit)));
+    *x1 = std::min(*x1, static_cast<int>(std::min(std::ceil(b) + 1, 2.0 * kDeviceLimit)));
+  };
+  bound(m.u(0, y), m.du_dx, m.width);
+  bound(m.v(0, y), m.dv_dx, m.height);
+  while (*x0 < *x1 && !m.inside(m.u(*x0, y), m.v(*x0, y))) ++*x0;
+  while (*x1 > *x0 && !m.inside(m.u(*x1 - 1, y), m.v(*x1 - 1, y))) --*x1;
+}
+
+// The device box of the picture's bordered rectangle under `to_device`.
+PixelBox box_of(const Affine& to_device, double width, double height) {
+  double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
+  for (const Point c : {Point{-1, -1}, Point{width + 1, -1}, Point{-1, height + 1}, Point{width + 1, height + 1}}) {
+    const Point p = to_device.apply(c);
+    lo_x = std::min(lo_x, p.x);
+    lo_y = std::min(lo_y, p.y);
+    hi_x = std::max(hi_x, p.x);
+    hi_y = std::max(hi_y, p.y);
+  }
+  auto edge = [](double v) { return static_cast<int>(std::clamp(v, -2.0 * kDeviceLimit, 2.0 * kDeviceLimit)); };
+  return {edge(std::floor(lo_x)), edge(std::floor(lo_y)), edge(std::ceil(hi_x)), edge(std::ceil(hi_y))};
+}
+
+int samples_along(double source_per_device) {
+  const double n = std::ceil(source_per_device - 1e-9);
+  return static_cast<int>(std::clamp(n, 1.0, static_cast<double>(kMaxSamples)));
+}
+
+// What one blit reads: the picture, and for a masked blit the window.
+struct Source {
+  const Image* image;
+  Mapping map;
+};
+
+// The mean of the grid's samples at device pixel (x, y), each colour times
+// the window's coverage when there is a mask. Samples outside a picture
+// read as transparent.
+template <bool kMasked>
+uint32_t supersample(const Source& colour, const Source* window, const Grid& g, const Grid& wg, int x, int y) {
+  const uint32_t* origin = colour.image->colour_row(0);
+  const ptrdiff_t stride = colour.image->stride();
+  const int64_t u = colour.map.u(x, y), v = colour.map.v(x, y);
+  int64_t wu = 0, wv = 0;
+  if constexpr (kMasked) {
+    wu = window->map.u(x, y);
+    wv = window->map.v(x, y);
+  }
+  uint32_t sum[4] = {0, 0, 0, 0};
+  for (int k = 0; k < g.nx * g.ny; ++k) {
+    const int64_t su = u + g.du[k], sv = v + g.dv[k];
+    if (!colour.map.inside(su, sv)) continue;
+    uint32_t p = colour_at(origin, stride, su, sv);
+    if constexpr (kMasked) {
+      const int64_t mu = wu + wg.du[k], mv = wv + wg.dv[k];
+      if (!window->map.inside(mu, mv)) continue;
+      p = scale_pixel(p, coverage_at(window->image->window_row(0), window->image->stride(), mu, mv));
+    }
+    sum[0] += p >> 24;
+    sum[1] += p >> 16 & 0xFF;
+    sum[2] += p >> 8 & 0xFF;
+    sum[3] += p & 0xFF;
+  }
+  auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
+  return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+}
+
+// The whole-pixel copy: `image` shifted by (dx, dy), optionally through
+// `window` shifted by (wx, wy).
+void blit_whole(const Target& t, const Image& image, int dx, int dy, const Image* window, int wx, int wy) {
+  PixelBox r = t.reach().clipped({dx, dy, dx + image.width(), dy + image.height()});
+  if (window) r = r.clipped({wx, wy, wx + window->width(), wy + window->height()});
+  if (r.empty()) return;
+  const bool tinted = !t.tint.identity();
+  for (int y = r.y0; y < r.y1; ++y) {
+    uint32_t* d = t.at(r.x0, y);
+    const uint32_t* s = image.colour_row(y - dy) + (r.x0 - dx);
+    const int n = r.x1 - r.x0;
+    if (window) {
+      const uint8_t* k = window->window_row(y - wy) + (r.x0 - wx);
+      for (int i = 0; i < n; ++i) {
+        if (k[i] == 0) continue;
+        const uint32_t p = k[i] == 0xFF ? s[i] : scale_pixel(s[i], k[i]);
+        d[i] = over(tinted ? t.tint.apply(p) : p, d[i]);
+      }
+    } else if (tinted) {
+      for (int i = 0; i < n; ++i) d[i] = over(t.tint.apply(s[i]), d[i]);
+    } else {
+      over_row(d, s, n);
+    }
+  }
+}
+
+bool whole_shift(const Affine& m) {
+  return m.whole_pixel_shift() && std::fabs(m.x0) < kDeviceLimit && std::fabs(m.y0) < kDeviceLimit;
+}
+
+// The filtered blit, with or without a window.
+void blit_filtered(const Target& t, const Source& colour, const Source* window, PixelBox r, const FilterChoice& fc,
+                   const FilterChoice& wfc) {
+  r = r.clipped({-kDeviceLimit, -kDeviceLimit, kDeviceLimit, kDeviceLimit});
+  if (r.empty()) return;
+  const int nx = std::max(fc.samples_x, wfc.samples_x), ny = std::max(fc.samples_y, wfc.samples_y);
+  const bool super = nx > 1 || ny > 1;
+  Grid g, wg;
+  if (super) {
+    make_grid(colour.map, nx, ny, &g);
+    if (window) make_grid(window->map, nx, ny, &wg);
+  }
+  const bool tinted = !t.tint.identity();
+  const uint32_t* origin = colour.image->colour_row(0);
+  const ptrdiff_t stride = colour.image->stride();
+  for (int y = r.y0; y < r.y1; ++y) {
+    int x0 = r.x0, x1 = r.x1;
+    if (!super) {
+      inside_span(colour.map, y, &x0, &x1);
+      if (window) inside_span(window->map, y, &x0, &x1);
+    }
+    if (x0 >= x1) continue;
+    uint32_t* d = t.at(x0, y);
+    int64_t u = colour.map.u(x0, y), v = colour.map.v(x0, y);
+    const int64_t du = colour.map.du_dx, dv = colour.map.dv_dx;
+    if (super) {
+      for (int x = x0; x < x1; ++x, ++d) {
+        const uint32_t p =
+            window ? supersample<true>(colour, window, g, wg, x, y) : supersample<false>(colour, nullptr, g, wg, x, y);
+        *d = over(tinted ? t.tint.apply(p) : p, *d);
+      }
+    } else if (window) {
+      const uint8_t* worigin = window->image->window_row(0);
+      const ptrdiff_t wstride = window->image->stride();
+      int64_t wu = window->map.u(x0, y), wv = window->map.v(x0, y);
+      const int64_t wdu = window->map.du_dx, wdv = window->map.dv_dx;
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv, wu += wdu, wv += wdv) {
+        const uint32_t k = coverage_at(worigin, wstride, wu, wv);
+        if (k == 0) continue;
+        const uint32_t p = scale_pixel(colour_at(origin, stride, u, v), k);
+        *d = over(tinted ? t.tint.apply(p) : p, *d);
+      }
+    } else if (tinted) {
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(t.tint.apply(colour_at(origin, stride, u, v)), *d);
+    } else {
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(colour_at(origin, stride, u, v), *d);
+    }
+  }
+}
+
+}  // namespace
+
+FilterChoice filter_for(const Affine& m) {
+  if (whole_shift(m)) return {Filter::WholePixel, 1, 1};
+  if (!m.invertible()) return {Filter::Bilinear, 1, 1};
+  const Affine inv = m.inverted();
+  // Picture pixels crossed per device pixel along each device axis.
+  const int nx = samples_along(std::hypot(inv.xx, inv.yx));
+  const int ny = samples_along(std::hypot(inv.xy, inv.yy));
+  if (nx > 1 || ny > 1) return {Filter::Supersampled, nx, ny};
+  return {Filter::Bilinear, 1, 1};
+}
+
+PixelBox device_reach(const Affine& to_device, double width, double height) {
+  Mapping m;
+  if (!mapping_for(to_device, 1, 1, &m) || !(width > 0) || !(height > 0)) return {};
+  return box_of(to_device, width, height);
+}
+
+void blit(const Target& t, const Image& image, const Affine& to_device) {
+  if (image.empty()) return;
+  if (whole_shift(to_device)) {
+    blit_whole(t, image, static_cast<int>(to_device.x0), static_cast<int>(to_device.y0), nullptr, 0, 0);
+    return;
+  }
+  Source colour{&image, {}};
+  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
+  const PixelBox r = t.reach().clipped(box_of(to_device, image.width(), image.height()));
+  const FilterChoice fc = filter_for(to_device);
+  blit_filtered(t, colour, nullptr, r, fc, {Filter::Bilinear, 1, 1});
+}
+
+void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
+  if (image.empty()) return;
+  if (whole_shift(to_device)) return blit(t, image, to_device);
+  Mapping m;
+  if (!mapping_for(to_device, image.width(), image.height(), &m)) return;
+  const PixelBox r = t.reach()
+                         .clipped(box_of(to_device, image.width(), image.height()))
+                         .clipped({-kDeviceLimit, -kDeviceLimit, kDeviceLimit, kDeviceLimit});
+  const FilterChoice fc = filter_for(to_device);
+  Grid g;
+  make_grid(m, fc.samples_x, fc.samples_y, &g);
+  const int64_t half = kOneFixed / 2, u_max = (image.width() - 1) * kOneFixed, v_max = (image.height() - 1) * kOneFixed;
+  const uint32_t* origin = image.colour_row(0);
+  const bool tinted = !t.tint.identity();
+  // Along the axes, the picture's rectangle covers its edge pixels in part.
+  const bool aligned = to_device.axis_aligned();
+  const Point a = to_device.apply(0, 0), b = to_device.apply(image.width(), image.height());
+  const double left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y),
+               bottom = std::max(a.y, b.y);
+  auto overlap = [](double p0, double p1, double q0, double q1) {
+    return std::max(0.0, std::min(p1, q1) - std::max(p0, q0));
+  };
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      const int64_t u = m.u(x, y), v = m.v(x, y);
+      uint32_t coverage = 255;
+      if (aligned) {
+        const double area = overlap(x, x + 1.0, left, right) * overlap(y, y + 1.0, top, bottom);
+        coverage = static_cast<uint32_t>(std::lround(area * 255.0));
+        if (coverage == 0) continue;
+      } else if (u < -half || v < -half || u >= u_max + half || v >= v_max + half) {
+        continue;  // the centre off the picture: u and v count from texel centres
+      }
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int k = 0; k < g.nx * g.ny; ++k) {
+        const uint32_t p = colour_at(origin, image.stride(), std::clamp<int64_t>(u + g.du[k], 0, u_max),
+                                     std::clamp<int64_t>(v + g.dv[k], 0, v_max));
+        sum[0] += p >> 24;
+        sum[1] += p >> 16 & 0xFF;
+        sum[2] += p >> 8 & 0xFF;
+        sum[3] += p & 0xFF;
+      }
+      auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
+      uint32_t p = mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+      if (coverage < 255) p = scale_pixel(p, coverage);
+      uint32_t* d = t.at(x, y);
+      *d = over(tinted ? t.tint.apply(p) : p, *d);
+    }
+  }
+}
+
+void blit_through(const Target& t, const Image& image, const Affine& to_device, const Image& mask,
+                  const Affine& mask_to_device) {
+  if (image.empty() || mask.empty()) return;
+  if (whole_shift(to_device) && whole_shift(mask_to_device)) {
+    blit_whole(t, image, static_cast<int>(to_device.x0), static_cast<int>(to_device.y0), &mask,
+               static_cast<int>(mask_to_device.x0), static_cast<int>(mask_to_device.y0));
+    return;
+  }
+  Source colour{&image, {}}, window{&mask, {}};
+  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
+  if (!mapping_for(mask_to_device, mask.width(), mask.height(), &window.map)) return;
+  const PixelBox r = t.reach()
+                         .clipped(box_of(to_device, image.width(), image.height()))
+                         .clipped(box_of(mask_to_device, mask.width(), mask.height()));
+  blit_filtered(t, colour, &window, r, filter_for(to_device), filter_for(mask_to_device));
+}
+
+}  // namespace render
