@@ -89,18 +89,18 @@ std::string size_problem(Format format, FrameSize size) {
   return "";
 }
 
-std::unique_ptr<FrameSink> open_frame_sink(const std::string& path, const FrameSpec& spec, std::string* error) {
+std::unique_ptr<FrameSink> open_frame_sink(const std::string& path, const FrameSpec& plan, std::string* error) {
   const Writer* writer = writer_for(format_of(path));
   if (writer == nullptr) {
     *error = path + ": not a name of a file that can be written (.png, .apng, .gif or .mp4)";
     return nullptr;
   }
-  const std::string too_big = size_problem(writer->format, spec.size);
+  const std::string too_big = size_problem(writer->format, plan.size);
   if (!too_big.empty()) {
     *error = path + ": " + too_big;
     return nullptr;
   }
-  return writer->open(path, spec, error);
+  return writer->open(path, plan, error);
 }
 
 }  // namespace output

@@ -55,6 +55,6 @@ std::string size_problem(Format format, FrameSize size);
 // Creates the temporary file for `path` and writes its header. Null with
 // `error` naming the path and the reason when the name has no format, the
 // size cannot be stored or the folder cannot be written.
-std::unique_ptr<FrameSink> open_frame_sink(const std::string& path, const FrameSpec& spec, std::string* error);
+std::unique_ptr<FrameSink> open_frame_sink(const std::string& path, const FrameSpec& plan, std::string* error);
 
 }  // namespace output

@@ -20,7 +20,7 @@ constexpr int kMinDelayCs = 2;  // viewers stretch 0 and 1 hundredths to 10
 
 class GifSink final : public FrameSink {
  public:
-  bool open(const std::string& path, const FrameSpec& spec, std::string* error);
+  bool open(const std::string& path, const FrameSpec& plan, std::string* error);
   bool write(const render::PixelView& frame, std::string* error) override;
   bool finish(std::string* error) override;
   FrameSize stored_size() const override { return size_; }
@@ -51,10 +51,10 @@ bool GifSink::fail(const std::string& what, int gif_error, std::string* error) {
   return false;
 }
 
-bool GifSink::open(const std::string& path, const FrameSpec& spec, std::string* error) {
+bool GifSink::open(const std::string& path, const FrameSpec& plan, std::string* error) {
   if (!file_.create(path, error)) return false;
-  size_ = spec.size;
-  delay_cs_ = std::max(kMinDelayCs, static_cast<int>(std::lround(100.0 / spec.fps)));
+  size_ = plan.size;
+  delay_cs_ = std::max(kMinDelayCs, static_cast<int>(std::lround(100.0 / plan.fps)));
   // giflib closes the descriptor it is given; the pending file keeps its own
   // to flush before the rename. Created by us, not by giflib, which would
   // make the file private (0600): the user's umask decides.
@@ -128,9 +128,9 @@ bool GifSink::finish(std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<FrameSink> open_gif_sink(const std::string& path, const FrameSpec& spec, std::string* error) {
+std::unique_ptr<FrameSink> open_gif_sink(const std::string& path, const FrameSpec& plan, std::string* error) {
   auto sink = std::make_unique<GifSink>();
-  if (!sink->open(path, spec, error)) return nullptr;
+  if (!sink->open(path, plan, error)) return nullptr;
   return sink;
 }
 

@@ -28,7 +28,7 @@ constexpr int kMpeg4BitsPerPixel = 8;
 
 class Mp4Sink final : public FrameSink {
  public:
-  bool open(const std::string& path, const FrameSpec& spec, std::string* error);
+  bool open(const std::string& path, const FrameSpec& plan, std::string* error);
   bool write(const render::PixelView& frame, std::string* error) override;
   bool finish(std::string* error) override;
   FrameSize stored_size() const override { return {size_.width & ~1, size_.height & ~1}; }
@@ -70,12 +70,12 @@ bool Mp4Sink::fail(const std::string& what, int av_error, std::string* error) {
   return false;
 }
 
-bool Mp4Sink::open(const std::string& path, const FrameSpec& spec, std::string* error) {
+bool Mp4Sink::open(const std::string& path, const FrameSpec& plan, std::string* error) {
   // The libraries' own progress and settings lines are not the user's
   // business; their errors are.
   av_log_set_level(AV_LOG_ERROR);
   if (!file_.create(path, error)) return false;
-  size_ = spec.size;
+  size_ = plan.size;
   const FrameSize out = stored_size();
   const std::string& temp = file_.temp_path();
   int status = avformat_alloc_output_context2(&format_, nullptr, "mp4", temp.c_str());
@@ -91,7 +91,7 @@ bool Mp4Sink::open(const std::string& path, const FrameSpec& spec, std::string* 
   codec_->width = out.width;
   codec_->height = out.height;
   codec_->pix_fmt = AV_PIX_FMT_YUV420P;
-  codec_->framerate = av_d2q(spec.fps, 100000);
+  codec_->framerate = av_d2q(plan.fps, 100000);
   codec_->time_base = av_inv_q(codec_->framerate);
   codec_->gop_size = kGopFrames;
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -167,9 +167,9 @@ bool Mp4Sink::finish(std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<FrameSink> open_mp4_sink(const std::string& path, const FrameSpec& spec, std::string* error) {
+std::unique_ptr<FrameSink> open_mp4_sink(const std::string& path, const FrameSpec& plan, std::string* error) {
   auto sink = std::make_unique<Mp4Sink>();
-  if (!sink->open(path, spec, error)) return nullptr;
+  if (!sink->open(path, plan, error)) return nullptr;
   return sink;
 }
 

@@ -52,7 +52,7 @@ constexpr size_t kBytesPerPixel = 4;
 
 class PngSink final : public FrameSink {
  public:
-  bool open(const std::string& path, const FrameSpec& spec, std::string* error);
+  bool open(const std::string& path, const FrameSpec& plan, std::string* error);
   bool write(const render::PixelView& frame, std::string* error) override;
   bool finish(std::string* error) override;
   FrameSize stored_size() const override { return size_; }
@@ -97,7 +97,7 @@ bool PngSink::put_chunk(const char* type, const uint8_t* head, size_t head_size,
   return ok && std::fwrite(word, 1, 4, out_) == 4;
 }
 
-bool PngSink::open(const std::string& path, const FrameSpec& spec, std::string* error) {
+bool PngSink::open(const std::string& path, const FrameSpec& plan, std::string* error) {
   if (!file_.create(path, error)) return false;
   errno = 0;
   const int fd = ::dup(file_.fd());
@@ -106,9 +106,9 @@ bool PngSink::open(const std::string& path, const FrameSpec& spec, std::string* 
     if (fd >= 0) ::close(fd);
     return failed(error);
   }
-  size_ = spec.size;
-  frame_count_ = spec.frame_count;
-  delay_fraction(spec.fps, &delay_num_, &delay_den_);
+  size_ = plan.size;
+  frame_count_ = plan.frame_count;
+  delay_fraction(plan.fps, &delay_num_, &delay_den_);
   const size_t row_bytes = static_cast<size_t>(size_.width) * kBytesPerPixel + 1;  // with its filter byte
   raw_.resize(static_cast<size_t>(size_.height) * row_bytes);
   packed_.resize(compressBound(static_cast<uLong>(raw_.size())));
@@ -201,15 +201,15 @@ bool PngSink::finish(std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<FrameSink> open_png_sink(const std::string& path, const FrameSpec& spec, std::string* error) {
+std::unique_ptr<FrameSink> open_png_sink(const std::string& path, const FrameSpec& plan, std::string* error) {
   auto sink = std::make_unique<PngSink>();
-  if (!sink->open(path, spec, error)) return nullptr;
+  if (!sink->open(path, plan, error)) return nullptr;
   return sink;
 }
 
 bool write_png(const std::string& path, const render::PixelView& picture, std::string* error) {
-  const FrameSpec spec{.size = {picture.width, picture.height}, .frame_count = 1};
-  std::unique_ptr<FrameSink> sink = open_png_sink(path, spec, error);
+  const FrameSpec plan{.size = {picture.width, picture.height}, .frame_count = 1};
+  std::unique_ptr<FrameSink> sink = open_png_sink(path, plan, error);
   return sink && sink->write(picture, error) && sink->finish(error);
 }
 

@@ -11,7 +11,7 @@
 
 namespace output {
 
-std::unique_ptr<FrameSink> open_png_sink(const std::string& path, const FrameSpec& spec, std::string* error);
+std::unique_ptr<FrameSink> open_png_sink(const std::string& path, const FrameSpec& plan, std::string* error);
 
 // One picture to a PNG file, as a screenshot is saved: complete or not at all.
 bool write_png(const std::string& path, const render::PixelView& picture, std::string* error);

@@ -9,8 +9,8 @@
 
 namespace output {
 
-std::unique_ptr<FrameSink> open_gif_sink(const std::string& path, const FrameSpec& spec, std::string* error);
-std::unique_ptr<FrameSink> open_mp4_sink(const std::string& path, const FrameSpec& spec, std::string* error);
+std::unique_ptr<FrameSink> open_gif_sink(const std::string& path, const FrameSpec& plan, std::string* error);
+std::unique_ptr<FrameSink> open_mp4_sink(const std::string& path, const FrameSpec& plan, std::string* error);
 
 // H.264's largest frame (its highest level): 139,264 macroblocks of 16 x 16
 // pixels, about 35.6 million pixels.

@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
   }
 
   // A size the format cannot hold is the user's choice of scale or file.
-  const output::FrameSpec spec{
+  const output::FrameSpec plan{
       .size = {size.width, size.height}, .frame_count = static_cast<uint32_t>(o.frames), .fps = o.fps};
-  const std::string cannot_hold = output::size_problem(o.format, spec.size);
+  const std::string cannot_hold = output::size_problem(o.format, plan.size);
   if (!cannot_hold.empty()) {
     std::fprintf(stderr, "valdane-preview: --out %s at --scale %g: %s%s\n", o.out.c_str(), o.scale, cannot_hold.c_str(),
                  largest_scale_note(panel, o).c_str());
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   // folder that cannot be written fails at once, and takes its own name only
   // when complete: an interrupted run leaves an earlier file as it was.
   output::remove_pending_files_on_signals();
-  std::unique_ptr<output::FrameSink> file = output::open_frame_sink(o.out, spec, &error);
+  std::unique_ptr<output::FrameSink> file = output::open_frame_sink(o.out, plan, &error);
   if (!file) return fail(error);
   std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
                o.at_s);
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   if (!draw_frames(*cockpit, o, size, *file, &error) || !file->finish(&error)) return fail(error);
   const output::FrameSize stored = file->stored_size();
   std::string what = std::to_string(stored.width) + " x " + std::to_string(stored.height);
-  if (!(stored == spec.size))
+  if (!(stored == plan.size))
     what += std::string(": the video keeps even sides, the last ") +
             (stored.width != size.width ? (stored.height != size.height ? "column and row" : "column") : "row") +
             " of " + std::to_string(size.width) + " x " + std::to_string(size.height) + " left out";
