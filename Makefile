@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 wasm native native-release fuzz-build dist paint preview bench test test-native test-wasm \
+.PHONY: all deps win32 wasm web native native-release fuzz-build dist paint preview bench test test-native test-wasm test-browser \
         test-win32 test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
@@ -8,7 +8,7 @@ WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
 DIST := dist
 PAINTERS := build/native-release/painter
 
-all: dist wasm
+all: dist wasm web
 
 deps:
 	@scripts/install-deps.sh
@@ -17,10 +17,20 @@ win32: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
 
-# The portable libraries (the renderer) built by Debian's emscripten.
+# The renderer, the gauge modules, the host and the browser page built by
+# Debian's emscripten.
 wasm: deps
 	cmake --preset wasm >/dev/null
 	cmake --build --preset wasm
+
+# The panel flying in a browser page: dist/web/ is served as it is by any
+# static web server.
+WEB_FILES := web/index.html web/page.js build/wasm/web/valdane_page.js build/wasm/web/valdane_page.wasm \
+             build/wasm/Valdane.so build/wasm/PR_Valdane_WEP.so
+web: wasm
+	rm -rf $(DIST)/web
+	mkdir -p $(DIST)/web
+	cp $(WEB_FILES) $(DIST)/web/
 
 native: deps
 	cmake --preset native >/dev/null

@@ -8,6 +8,8 @@
 #   Native:  NAME.so exporting the same two symbols and the same bitmaps as a
 #            table (frame/native_resources.h) instead of RESOURCES, plus NAME_objects, an object
 #            library that the tests and the painter link directly.
+#   WebAssembly: NAME.so, an emscripten side module with the same exports and
+#            table, that the page's host opens with dlopen.
 set(VALDANE_FRAME_SOURCES ${PROJECT_SOURCE_DIR}/frame/frame.cpp)
 if(WIN32)
   list(APPEND VALDANE_FRAME_SOURCES ${PROJECT_SOURCE_DIR}/frame/platform_win32.cpp)
@@ -47,14 +49,26 @@ function(add_gauge_module NAME)
       add_custom_command(
         OUTPUT ${native_bitmaps}
         COMMAND ${CMAKE_COMMAND} -DBITMAP_DIR=${ARG_BITMAPS} -DPREFIX=${NAME} -DOUTPUT=${native_bitmaps}
+                -DARRAYS=${EMSCRIPTEN}
                 -P ${PROJECT_SOURCE_DIR}/cmake/NativeBitmaps.cmake
         DEPENDS ${bitmaps} ${PROJECT_SOURCE_DIR}/cmake/NativeBitmaps.cmake
         COMMENT "Embedding the bitmaps of ${NAME}")
       # .incbin reads the files as the object is assembled.
       set_source_files_properties(${native_bitmaps} PROPERTIES OBJECT_DEPENDS "${bitmaps}")
     endif()
-    add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${native_bitmaps})
+    if(EMSCRIPTEN)
+      # emscripten builds no shared library through CMake: a side module is
+      # linked as a program. -Bsymbolic binds the module's own names (its
+      # ImportTable above all) to itself, not to the first module loaded.
+      target_compile_options(${NAME}_objects PRIVATE -fPIC)
+      add_executable(${NAME} $<TARGET_OBJECTS:${NAME}_objects> ${native_bitmaps})
+      target_compile_options(${NAME} PRIVATE -fPIC)
+      target_link_options(${NAME} PRIVATE -sSIDE_MODULE=1 -Wl,-Bsymbolic)
+      set_target_properties(${NAME} PROPERTIES SUFFIX ".so" OUTPUT_NAME ${NAME})
+    else()
+      add_library(${NAME} SHARED $<TARGET_OBJECTS:${NAME}_objects> ${native_bitmaps})
+      set_target_properties(${NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${NAME})
+    endif()
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-    set_target_properties(${NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${NAME})
   endif()
 endfunction()

@@ -1,8 +1,10 @@
-# cmake -DBITMAP_DIR=<dir> -DPREFIX=<symbol prefix> -DOUTPUT=<file.cpp> -P NativeBitmaps.cmake
+# cmake -DBITMAP_DIR=<dir> -DPREFIX=<symbol prefix> -DOUTPUT=<file.cpp> [-DARRAYS=ON] -P NativeBitmaps.cmake
 #
 # Writes the C++ source that gives a native module build its bitmap table:
 # each <id>.bmp of BITMAP_DIR is embedded with .incbin, less its 14-byte file
 # header, so every entry holds exactly the bytes of the RT_BITMAP resource.
+# With ARRAYS (WebAssembly, whose assembler has no .incbin) the same bytes
+# are written out as C++ arrays.
 set(file_header_bytes 14)
 file(GLOB bitmaps "${BITMAP_DIR}/*.bmp")
 list(SORT bitmaps COMPARE NATURAL)
@@ -19,14 +21,26 @@ foreach(bitmap IN LISTS bitmaps)
   file(SIZE "${bitmap}" bytes)
   math(EXPR dib_bytes "${bytes} - ${file_header_bytes}")
   set(symbol "${PREFIX}_bitmap_${id}")
+  string(APPEND table "    {${id}, ${symbol}, ${dib_bytes}},\n")
+  math(EXPR count "${count} + 1")
+  if(ARRAYS)
+    file(READ "${bitmap}" hex OFFSET ${file_header_bytes} HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes_text "${hex}")
+    string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes_text "${bytes_text}")
+    string(APPEND decls "alignas(4) static const uint8_t ${symbol}[] = {\n${bytes_text}};\n")
+    continue()
+  endif()
   string(APPEND asm "    \".globl ${symbol}\\n.hidden ${symbol}\\n.balign 4\\n${symbol}:\\n\"\n")
   string(APPEND asm "    \".incbin \\\"${bitmap}\\\", ${file_header_bytes}\\n\"\n")
   string(APPEND decls "extern \"C\" const uint8_t ${symbol}[];\n")
-  string(APPEND table "    {${id}, ${symbol}, ${dib_bytes}},\n")
-  math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "no bitmaps in ${BITMAP_DIR}")
+endif()
+
+set(embedding "__asm__(\n    \".section .rodata\\n\"\n${asm}    \".previous\\n\");\n")
+if(ARRAYS)
+  set(embedding "")
 endif()
 
 file(CONFIGURE OUTPUT "${OUTPUT}.tmp" @ONLY CONTENT [=[
@@ -34,10 +48,7 @@ file(CONFIGURE OUTPUT "${OUTPUT}.tmp" @ONLY CONTENT [=[
 // The module's bitmaps for native hosts, sorted by id.
 #include "frame/native_resources.h"
 
-__asm__(
-    ".section .rodata\n"
-@asm@    ".previous\n");
-
+@embedding@
 @decls@
 extern "C" __attribute__((visibility("default"))) const NativeBitmap NativeBitmaps[] = {
 @table@};

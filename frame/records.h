@@ -30,9 +30,10 @@ inline constexpr bool kHostLayout = sizeof(void*) == 4;
   static_assert(!kHostLayout || offsetof(type, field) == (offset), #type "." #field)
 #define CHECK_HOST_SIZE(type, size) static_assert(!kHostLayout || sizeof(type) == (size), #type)
 
-// 4-byte packing is the host's layout; native 64-bit builds keep natural
-// alignment so that no pointer is ever misaligned.
-#if defined(__i386__) || defined(_M_IX86)
+// 4-byte packing is the host's layout, for every 32-bit build (Win32 and
+// WebAssembly's wasm32); native 64-bit builds keep natural alignment so that
+// no pointer is ever misaligned.
+#if defined(__i386__) || defined(_M_IX86) || defined(__wasm32__)
 #pragma pack(push, 4)
 #define VALDANE_PACKED_LAYOUT 1
 #endif

@@ -58,6 +58,7 @@ class WindowControls {
   int wait_ms() const;
 
   bool paused() const { return pacing_.paused(); }
+  double speed() const { return pacing_.speed(); }
   bool keys_shown() const { return show_keys_; }
   void set_status(std::string status) { status_ = std::move(status); }
   const std::string& status() const { return status_; }

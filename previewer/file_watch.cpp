@@ -50,9 +50,9 @@ bool FileWatch::changed() {
       inotify_event event;
       std::memcpy(&event, buffer + at, sizeof event);
       const std::string name = event.len ? std::string(buffer + at + sizeof event) : std::string();
-      any = any || std::any_of(names_.begin(), names_.end(), [&](const auto& watched) {
-              return watched.first == event.wd && watched.second == name;
-            });
+      const int wd = event.wd;  // a record with a flexible array cannot be captured (emscripten's)
+      any = any || std::any_of(names_.begin(), names_.end(),
+                               [&](const auto& watched) { return watched.first == wd && watched.second == name; });
       at += sizeof event + event.len;
     }
   }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld pkg-config
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev
-  emscripten
+  emscripten chromium
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libcairo2-dev libsdl2-dev libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev fonts-dejavu-core fonts-dejavu-extra libxtst-dev xvfb xauth
   clang libclang-rt-14-dev python3

@@ -1,0 +1,213 @@
+// The browser page's shell: the panel flown in a canvas. The page's script
+// hands its events in through these calls, in canvas pixels, and copies the
+// boxes that changed to the canvas with putImageData; the window's logic
+// (keys, view, controls, token panel, workbench, the window's picture) is the
+// previewer's own. This file is all that knows the page.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "host/cockpit.h"
+#include "host/failure.h"
+#include "previewer/controls.h"
+#include "previewer/keys.h"
+#include "previewer/preview.h"
+#include "previewer/window_frame.h"
+#include "previewer/workbench.h"
+
+namespace {
+
+// Where the page's script puts the module files before the host starts.
+constexpr const char* kModuleDir = "/modules";
+constexpr double kIdleWaitMs = 1000.0;  // the controls' wait when nothing is due
+
+// A changed box as the script reads it: four int32 values.
+struct PageBox {
+  int32_t x, y, width, height;
+};
+
+struct Page {
+  std::unique_ptr<host::Cockpit> cockpit;
+  std::unique_ptr<preview::Workbench> bench;
+  std::unique_ptr<preview::WindowControls> controls;
+  preview::WindowFrame frame;
+  int geometry = -1;
+  std::vector<uint8_t> rgba;  // the frame as the canvas takes it
+  std::vector<PageBox> boxes;
+  preview::KeyOutcome outcome;  // of the last key
+  uint32_t frames_drawn = 0;    // draws that changed a pixel
+};
+
+Page* page = nullptr;
+
+preview::Setup page_setup() { return {.module_dirs = {kModuleDir}}; }
+
+// Premultiplied ARGB32 (the window is opaque) to the canvas's RGBA bytes, for
+// one box.
+void copy_box(const host::DeviceBox& b) {
+  const uint8_t* pixels = page->frame.pixels();
+  const int stride = page->frame.stride();
+  const int width = page->frame.width();
+  for (int y = b.y0; y < b.y1; ++y) {
+    const uint32_t* from = reinterpret_cast<const uint32_t*>(pixels + y * stride);
+    uint8_t* to = page->rgba.data() + (static_cast<size_t>(y) * width + b.x0) * 4;
+    for (int x = b.x0; x < b.x1; ++x, to += 4) {
+      const uint32_t p = from[x];
+      to[0] = static_cast<uint8_t>(p >> 16);
+      to[1] = static_cast<uint8_t>(p >> 8);
+      to[2] = static_cast<uint8_t>(p);
+      to[3] = 0xFF;
+    }
+  }
+}
+
+// (Re)makes the frame when the controls' geometry changed.
+void follow_geometry() {
+  if (page->controls->geometry() == page->geometry) return;
+  page->geometry = page->controls->geometry();
+  std::string error;
+  if (!page->frame.make(*page->controls, &error)) page->controls->set_status(error);
+  page->rgba.assign(static_cast<size_t>(page->frame.width()) * page->frame.height() * 4, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Builds the panel from the built-in layout and the modules in /modules and
+// flies it to `at_s`; the frame is `width` x `height` canvas pixels. 0 when
+// the panel has nothing to draw (the reason printed).
+EMSCRIPTEN_KEEPALIVE int page_open(double at_s, int width, int height) {
+  page = new Page;
+  const preview::Setup setup = page_setup();
+  const host::PanelConfig layout = preview::layout_of(setup);
+  page->cockpit = preview::make_cockpit(setup, layout);
+  const std::string empty = preview::nothing_to_draw(page->cockpit->panel);
+  if (!empty.empty()) {
+    std::fprintf(stderr, "valdane page: %s\n", empty.c_str());
+    return 0;
+  }
+  page->cockpit->sim.run_to(at_s);
+  page->bench = std::make_unique<preview::Workbench>(*page->cockpit, setup, layout);
+  page->controls = std::make_unique<preview::WindowControls>(*page->cockpit, *page->bench, 1.0);
+  page->controls->resize(width, height);
+  page->boxes.reserve(64);
+  return 1;
+}
+
+// The panel's size at 1:1, for the page to size its canvas.
+EMSCRIPTEN_KEEPALIVE int page_panel_width() { return page->cockpit->panel.width(); }
+EMSCRIPTEN_KEEPALIVE int page_panel_height() { return page->cockpit->panel.height(); }
+
+EMSCRIPTEN_KEEPALIVE void page_resize(int width, int height) { page->controls->resize(width, height); }
+
+// A key as the key table names it; returns how much wider the canvas must
+// become (the docked token panel), 0 for no change.
+EMSCRIPTEN_KEEPALIVE int page_key(int32_t key, int shift) {
+  page->outcome = page->controls->key(key, shift != 0);
+  return page->outcome.widen_px;
+}
+// Whether the last key asked for a screenshot of the panel's view.
+EMSCRIPTEN_KEEPALIVE int page_key_screenshot() { return page->outcome.screenshot ? 1 : 0; }
+// The panel's view in the canvas (without the token panel and status line):
+// x, y, width, height.
+EMSCRIPTEN_KEEPALIVE const PageBox* page_view_box() {
+  static PageBox box;
+  const preview::Rect v = page->controls->layout().view;
+  box = {v.x, v.y, v.width, v.height};
+  return &box;
+}
+
+// Toggles a failure through its key in the key table, as its key would.
+EMSCRIPTEN_KEEPALIVE int page_failure(uint32_t failure) {
+  const preview::KeyBinding* k = preview::binding_of(preview::Action::Failure, failure);
+  if (k == nullptr) return 0;
+  page->controls->key(k->key, k->shift);
+  return 1;
+}
+// The failures the host knows, for the page's switches.
+EMSCRIPTEN_KEEPALIVE int page_failure_count() { return static_cast<int>(std::size(host::kFailureNames)); }
+EMSCRIPTEN_KEEPALIVE uint32_t page_failure_key(int i) { return host::kFailureNames[i].key; }
+EMSCRIPTEN_KEEPALIVE const char* page_failure_label(int i) { return host::kFailureNames[i].window_key; }
+EMSCRIPTEN_KEEPALIVE const char* page_failure_name(int i) { return host::kFailureNames[i].name; }
+EMSCRIPTEN_KEEPALIVE const char* page_failure_fails(int i) { return host::kFailureNames[i].fails; }
+EMSCRIPTEN_KEEPALIVE int page_failure_on(uint32_t failure) { return page->cockpit->panel.failure(failure) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void page_press(double x, double y, int middle, int shift) {
+  page->controls->press(x, y, middle ? preview::MouseButton::Middle : preview::MouseButton::Left, shift != 0);
+}
+EMSCRIPTEN_KEEPALIVE void page_move(double x, double y) { page->controls->move(x, y); }
+EMSCRIPTEN_KEEPALIVE void page_release(int middle) {
+  page->controls->release(middle ? preview::MouseButton::Middle : preview::MouseButton::Left);
+}
+EMSCRIPTEN_KEEPALIVE void page_leave() { page->controls->leave(); }
+EMSCRIPTEN_KEEPALIVE void page_wheel(double x, double y, int steps) { page->controls->wheel(x, y, steps); }
+EMSCRIPTEN_KEEPALIVE int page_cursor() { return page->controls->cursor(); }
+
+// Flies the panel to `time_s`: on from here, or again from the start for a
+// moment already passed. The modules stay loaded, as in the simulator when
+// a flight is reloaded; the gauges are set up again.
+EMSCRIPTEN_KEEPALIVE void page_seek(double time_s) {
+  host::Cockpit& c = *page->cockpit;
+  if (time_s < c.sim.time_s()) {
+    c.input.mouse_up();
+    c.aircraft = host::Aircraft{};
+    page->bench->rebuild();
+  }
+  preview::step_to(c.sim, time_s);
+  page->controls->set_status("");
+  page->geometry = -1;  // drawn whole at the new moment
+}
+
+EMSCRIPTEN_KEEPALIVE double page_time_s() { return page->cockpit->sim.time_s(); }
+EMSCRIPTEN_KEEPALIVE double page_speed() { return page->controls->speed(); }
+EMSCRIPTEN_KEEPALIVE int page_paused() { return page->controls->paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int page_overlay() { return page->bench->view().overlay ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int page_night() { return page->bench->view().night ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int page_tokens_shown() { return page->bench->tokens_shown() ? 1 : 0; }
+
+// Milliseconds until the page must step again; -1 when nothing is due (paused,
+// no held area, no tooltip coming), so the page does no frame work at all.
+EMSCRIPTEN_KEEPALIVE int page_next_ms() {
+  const int wait = page->controls->wait_ms();
+  const bool idle = page->controls->paused() && !page->cockpit->input.holding() && wait >= kIdleWaitMs;
+  return idle ? -1 : wait;
+}
+
+// Moves the panel on by `real_dt` seconds of wall time and draws what
+// changed; returns the number of changed boxes (page_boxes), each already in
+// page_rgba.
+EMSCRIPTEN_KEEPALIVE int page_step(double real_dt) {
+  page->controls->step(real_dt);
+  const bool whole = page->controls->geometry() != page->geometry;
+  follow_geometry();
+  page->frame.draw(*page->cockpit, *page->bench, *page->controls);
+  page->boxes.clear();
+  const host::DeviceBox all{0, 0, page->frame.width(), page->frame.height()};
+  auto add = [](const host::DeviceBox& box) {
+    const host::DeviceBox b = box.clipped({0, 0, page->frame.width(), page->frame.height()});
+    if (b.empty()) return;
+    copy_box(b);
+    page->boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  };
+  if (whole) {
+    add(all);
+  } else {
+    for (const host::DeviceBox& box : page->frame.changed()) add(box);
+  }
+  if (!page->boxes.empty()) ++page->frames_drawn;
+  return static_cast<int>(page->boxes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const PageBox* page_boxes() { return page->boxes.data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* page_rgba() { return page->rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int page_width() { return page->frame.width(); }
+EMSCRIPTEN_KEEPALIVE int page_height() { return page->frame.height(); }
+EMSCRIPTEN_KEEPALIVE uint32_t page_frames_drawn() { return page->frames_drawn; }
+
+}  // extern "C"

@@ -1,0 +1,254 @@
+// The page around the panel: loads the gauge modules into the host's file
+// system before it starts, hands the canvas's mouse and the keys to the
+// host's window logic, and copies the boxes of the frame that changed to
+// the canvas. Frames are drawn only while something moves: the flight while
+// it runs, a held knob, a tooltip about to show, or an event to answer.
+'use strict';
+
+const kModules = ['Valdane.so', 'PR_Valdane_WEP.so'];
+const kModuleDir = '/modules';
+const kStatusBarPx = 22;  // the window logic's status line, under the panel
+const kNamedKeys = {
+  Backspace: 8, Tab: 9, Enter: 13, Escape: 27, ' ': 32,
+  ArrowUp: 0x100, ArrowDown: 0x101, ArrowLeft: 0x102, ArrowRight: 0x103,
+  PageUp: 0x104, PageDown: 0x105, Home: 0x106, End: 0x107,
+};
+const kFunctionKey1 = 0x200;
+// The gauges' cursor ids and the page's cursors for them.
+const kCursors = {1: 'n-resize', 2: 's-resize', 5: 'pointer', 6: 'grab'};
+
+const params = new URLSearchParams(location.search);
+const startAt = Math.max(0, Number(params.get('at')) || 0);
+
+// What the page reports about itself, for its test and its benchmark.
+const stats = {ready: false, framesDrawn: 0, stepsRun: 0, frameMs: [], errors: []};
+window.valdane = {stats};
+
+let canvas, context, image = null, imageBuffer = null;
+let scheduled = null, lastStep = 0;
+
+const api = {};
+function bind() {
+  const names = ['open', 'panel_width', 'panel_height', 'resize', 'key', 'key_screenshot', 'view_box', 'failure',
+                 'failure_count', 'failure_key', 'failure_label', 'failure_name', 'failure_fails', 'failure_on',
+                 'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'time_s', 'speed', 'paused',
+                 'overlay', 'night', 'tokens_shown', 'next_ms', 'step', 'boxes', 'rgba', 'width', 'height'];
+  for (const n of names) api[n] = Module['_page_' + n];
+}
+
+// The frame's RGBA bytes as an ImageData over the wasm memory, made again
+// when the frame's size changes or the memory grows.
+function frameImage() {
+  const w = api.width(), h = api.height();
+  const buffer = Module.HEAPU8.buffer;
+  if (!image || image.width !== w || image.height !== h || imageBuffer !== buffer) {
+    image = new ImageData(new Uint8ClampedArray(buffer, api.rgba(), w * h * 4), w, h);
+    imageBuffer = buffer;
+  }
+  return image;
+}
+
+function step() {
+  scheduled = null;
+  const now = performance.now();
+  const dt = lastStep ? (now - lastStep) / 1000 : 0;
+  lastStep = now;
+  const start = performance.now();
+  const count = api.step(dt);
+  stats.stepsRun++;
+  if (count > 0) {
+    if (canvas.width !== api.width() || canvas.height !== api.height()) {
+      canvas.width = api.width();
+      canvas.height = api.height();
+    }
+    const img = frameImage();
+    const boxes = new Int32Array(Module.HEAPU8.buffer, api.boxes(), count * 4);
+    for (let i = 0; i < count; i++) {
+      const [x, y, w, h] = boxes.subarray(i * 4, i * 4 + 4);
+      context.putImageData(img, 0, 0, x, y, w, h);
+    }
+    stats.framesDrawn++;
+    stats.frameMs.push(performance.now() - start);
+    if (stats.frameMs.length > 2000) stats.frameMs.splice(0, 1000);
+  }
+  showState();
+  schedule();
+}
+
+// Asks for the next frame only when one is due.
+function schedule(now) {
+  if (scheduled !== null) {
+    if (!now) return;
+    clearTimeout(scheduled.timer);
+    if (scheduled.frame) cancelAnimationFrame(scheduled.frame);
+  }
+  const wait = now ? 0 : api.next_ms();
+  if (wait < 0) {
+    scheduled = null;
+    lastStep = 0;  // the idle time is not flown through
+    return;
+  }
+  scheduled = {timer: 0, frame: 0};
+  const frame = () => { scheduled.frame = requestAnimationFrame(step); };
+  if (wait <= 4) frame();
+  else scheduled.timer = setTimeout(frame, wait - 4);
+}
+
+function showState() {
+  document.getElementById('play').textContent = api.paused() ? 'Play' : 'Pause';
+  document.getElementById('speed').textContent = api.speed() + 'x';
+  const t = api.time_s();
+  const slider = document.getElementById('time');
+  if (document.activeElement !== slider) slider.value = Math.round(t);
+  document.getElementById('clock').textContent = t.toFixed(1) + ' s';
+  document.getElementById('overlay').classList.toggle('on', !!api.overlay());
+  document.getElementById('night').classList.toggle('on', !!api.night());
+  document.getElementById('tokens').classList.toggle('on', !!api.tokens_shown());
+  for (const b of document.querySelectorAll('#failures button'))
+    b.classList.toggle('on', !!api.failure_on(Number(b.dataset.key)));
+}
+
+// The canvas keeps the panel's size at 1:1 with the status line under it;
+// the docked token panel widens it.
+function resize(width, height) {
+  canvas.width = width;
+  canvas.height = height;
+  api.resize(width, height);
+  image = null;
+}
+
+function saveScreenshot() {
+  const v = new Int32Array(Module.HEAPU8.buffer, api.view_box(), 4);
+  const shot = document.createElement('canvas');
+  shot.width = v[2];
+  shot.height = v[3];
+  shot.getContext('2d').drawImage(canvas, v[0], v[1], v[2], v[3], 0, 0, v[2], v[3]);
+  const link = document.createElement('a');
+  link.download = 'valdane-' + api.time_s().toFixed(0) + 's.png';
+  link.href = shot.toDataURL('image/png');
+  link.click();
+}
+
+function sendKey(code, shift) {
+  const widen = api.key(code, shift ? 1 : 0);
+  if (widen) resize(canvas.width + widen, canvas.height);
+  if (api.key_screenshot()) saveScreenshot();
+  schedule(true);
+}
+
+function keyCode(e) {
+  if (e.key in kNamedKeys) return kNamedKeys[e.key];
+  const f = /^F([0-9]{1,2})$/.exec(e.key);
+  if (f) return kFunctionKey1 + Number(f[1]) - 1;
+  if (e.key.length === 1 && e.key.charCodeAt(0) < 128) return e.key.toLowerCase().charCodeAt(0);
+  return 0;
+}
+
+function canvasPoint(e) {
+  const r = canvas.getBoundingClientRect();
+  return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
+}
+
+function listen() {
+  document.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.metaKey || e.altKey || e.target.tagName === 'INPUT') return;
+    const code = keyCode(e);
+    if (!code) return;
+    e.preventDefault();
+    // A character carries its own shift; the shifted named keys pan.
+    sendKey(code, e.shiftKey && e.key.length > 1);
+  });
+  let held = -1;
+  canvas.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 && e.button !== 1) return;
+    e.preventDefault();
+    canvas.focus();
+    held = e.button;
+    api.press(...canvasPoint(e), e.button === 1 ? 1 : 0, e.shiftKey ? 1 : 0);
+    schedule(true);
+  });
+  // A drag goes on outside the canvas until the button is let go.
+  window.addEventListener('mousemove', (e) => {
+    if (held < 0 && e.target !== canvas) return;
+    api.move(...canvasPoint(e));
+    canvas.style.cursor = kCursors[api.cursor()] || 'default';
+    schedule(true);
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (held < 0 || e.button !== held) return;
+    held = -1;
+    api.release(e.button === 1 ? 1 : 0);
+    schedule(true);
+  });
+  canvas.addEventListener('mouseleave', () => {
+    if (held >= 0) return;
+    api.leave();
+    schedule(true);
+  });
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    const steps = e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0;
+    if (steps) api.wheel(...canvasPoint(e), steps);
+    schedule(true);
+  }, {passive: false});
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  const keyButton = (id, code) => document.getElementById(id).addEventListener('click', () => sendKey(code, false));
+  keyButton('play', 32);
+  keyButton('faster', '+'.charCodeAt(0));
+  keyButton('slower', '-'.charCodeAt(0));
+  keyButton('overlay', 'o'.charCodeAt(0));
+  keyButton('night', 'n'.charCodeAt(0));
+  keyButton('tokens', 'k'.charCodeAt(0));
+  keyButton('window', 9);
+  keyButton('keys', 'h'.charCodeAt(0));
+  const slider = document.getElementById('time');
+  slider.addEventListener('change', () => {
+    api.seek(Number(slider.value));
+    slider.blur();
+    schedule(true);
+  });
+  const failures = document.getElementById('failures');
+  for (let i = 0; i < api.failure_count(); i++) {
+    const b = document.createElement('button');
+    const key = api.failure_key(i);
+    b.dataset.key = key;
+    b.textContent = UTF8ToString(api.failure_name(i));
+    b.title = UTF8ToString(api.failure_label(i)) + ': fails the ' + UTF8ToString(api.failure_fails(i));
+    b.addEventListener('click', () => {
+      api.failure(key);
+      schedule(true);
+    });
+    failures.appendChild(b);
+  }
+}
+
+function start() {
+  bind();
+  canvas = document.getElementById('panel');
+  context = canvas.getContext('2d');
+  // Sized after the panel is built: the panel's size at 1:1.
+  if (!api.open(startAt, 1, 1)) {
+    document.getElementById('loading').textContent = 'The panel could not be built: see the console.';
+    return;
+  }
+  resize(api.panel_width(), api.panel_height() + kStatusBarPx);
+  document.getElementById('loading').remove();
+  listen();
+  if (params.get('paused') === '1') api.key(32, 0);
+  stats.ready = true;
+  schedule(true);
+}
+
+var Module = {
+  preRun: [() => {
+    Module.FS.mkdir(kModuleDir);
+    for (const name of kModules) Module.FS.createPreloadedFile(kModuleDir, name, name, true, false);
+  }],
+  onRuntimeInitialized: start,
+  print: (text) => console.log(text),
+  // The host's messages (a missing module, a layout problem) are reports,
+  // not page errors.
+  printErr: (text) => console.warn(text),
+  onAbort: (what) => stats.errors.push(String(what)),
+};
