@@ -55,12 +55,13 @@ dist: win32 native-release
 preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
-bench: native-release
+bench: native-release web
 	build/native-release/bench/host_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
 	build/native-release/bench/valdane_frame_bench
 	build/native-release/bench/pr_valdane_wep_frame_bench
 	scripts/frame-instructions.sh
+	python3 tests/browser/browser_test.py --bench --web $(DIST)/web --preview build/native-release/previewer/valdane-preview
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry,
 # and bakes the renderer's font again.
@@ -93,6 +94,16 @@ test-wasm: wasm
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target render_smoke
 	scripts/wasm-smoke.sh build/native/tests/wasm/render_smoke build/wasm/tests/wasm/render_smoke.js
+
+# The page in headless Chromium, served from dist/web by a local server: the
+# panel at 540 s as the native previewer draws it, the altimeter's knob, a
+# failure switch, no console error, the download's size; it saves the
+# README's screenshot, docs/web.png.
+test-browser: web
+	cmake --preset native-release >/dev/null
+	cmake --build --preset native-release --target valdane-preview
+	python3 tests/browser/browser_test.py --web $(DIST)/web --preview build/native-release/previewer/valdane-preview \
+	    --screenshot docs/web.png
 
 test-win32: test-binaries test-module-host test-canopy
 

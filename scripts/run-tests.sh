@@ -58,6 +58,7 @@ wine_setup_done() {
 phase "native tests" mk test-native
 phase "fuzzers" mk test-fuzz
 phase "wasm build" mk test-wasm
+phase "browser" mk test-browser
 if phase "Win32 build" mk win32; then
     phase "binary checks" mk test-binaries
     if phase "Wine set-up" wine_setup_done; then

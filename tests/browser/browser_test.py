@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""The browser page (dist/web) in headless Chromium, served by a local HTTP
+server: it loads with no console error, draws the panel at 540 s exactly as
+the native previewer draws it, the altimeter's knob clicked with the mouse
+turns the pressure drums and nothing else moves while paused, a failure
+switch blanks what its failure blanks (as the native previewer's --fail
+draws it), a running page draws frames and a paused one does no frame work.
+The whole download stays within its budget.
+
+  browser_test.py --web dist/web --preview build/native-release/previewer/valdane-preview
+                  [--screenshot docs/web.png] [--bench]
+
+With --bench it only flies the page in cruise and reports the script time of
+each frame as the page measured it."""
+
+import argparse
+import base64
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'install'))
+from chromium import Browser, Server  # noqa: E402
+from install_test import png_pixels  # noqa: E402
+
+MAX_DOWNLOAD_BYTES = 3 * 1000 * 1000
+MOMENT_S = 540
+STATUS_BAR_PX = 22
+LOAD_TIMEOUT_S = 60
+
+# The altimeter's knob and drums in the design pixels of its face (bitmap
+# 100 of Valdane; gauges/altimeter.cpp): the knob's region at (121, 278),
+# 36 x 36, its right half turning the setting up; the four drums from x 102
+# to 159 at y 214, each showing through a one-digit window (bitmap 121).
+KNOB_UP_DESIGN = (121 + 27, 278 + 18)
+DRUMS_LEFT, DRUMS_RIGHT, DRUMS_TOP = 102, 159, 214
+CURSOR_UP = 1
+
+failed = 0
+
+
+def check(ok, what):
+    global failed
+    print(('ok:   ' if ok else 'FAIL: ') + what, flush=True)
+    if not ok:
+        failed += 1
+    return ok
+
+
+def bmp_size(path):
+    with open(path, 'rb') as f:
+        header = f.read(26)
+    return int.from_bytes(header[18:22], 'little', signed=True), abs(int.from_bytes(header[22:26], 'little', signed=True))
+
+
+def placement(gauge):
+    """x, y, width, height of a gauge in the sample panel the page shows."""
+    with open(os.path.join(ROOT, 'previewer', 'panel.cfg')) as f:
+        m = re.search(r'^gauge\d+=Valdane!%s,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)' % gauge, f.read(), re.M)
+    return tuple(int(v) for v in m.groups())
+
+
+def native_png(preview, out, *options):
+    subprocess.run([preview, '--at', str(MOMENT_S), '--out', out, *options], check=True, stderr=subprocess.DEVNULL)
+    with open(out, 'rb') as f:
+        width, height, pixel = png_pixels(f.read())
+    return width, height, bytes(c for y in range(height) for x in range(width) for c in pixel(x, y)[:3])
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.b = browser
+        browser.page('Log.enable')
+        browser.page('Page.navigate', url=url)
+        deadline = time.monotonic() + LOAD_TIMEOUT_S
+        while not browser.evaluate('!!(window.valdane && window.valdane.stats.ready)'):
+            if browser.exceptions or time.monotonic() > deadline:
+                raise RuntimeError('the page did not start: %s' % (browser.exceptions or 'timed out'))
+            time.sleep(0.1)
+        r = browser.evaluate('(() => { const r = document.getElementById("panel").getBoundingClientRect();'
+                             ' return [r.left, r.top]; })()')
+        self.left, self.top = r
+
+    def stats(self):
+        return self.b.evaluate('({framesDrawn: valdane.stats.framesDrawn, stepsRun: valdane.stats.stepsRun,'
+                               ' frameMs: valdane.stats.frameMs.slice()})')
+
+    def settle(self):
+        """Waits until the page has answered the last event (no frame due)."""
+        for _ in range(100):
+            if self.b.evaluate('Module._page_next_ms() < 0'):
+                time.sleep(0.05)
+                return
+            time.sleep(0.05)
+        raise RuntimeError('the page did not come to rest')
+
+    def view_rgb(self, width, height):
+        data = self.b.evaluate(
+            '(() => { const c = document.getElementById("panel").getContext("2d");'
+            ' const d = c.getImageData(0, 0, %d, %d).data; let s = "";'
+            ' for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);'
+            ' return btoa(s); })()' % (width, height))
+        return base64.b64decode(data)
+
+    def mouse(self, kind, x, y):
+        self.b.page('Input.dispatchMouseEvent', type=kind, x=self.left + x, y=self.top + y, button='left',
+                    clickCount=1 if kind != 'mouseMoved' else 0)
+
+    def click_panel(self, x, y):
+        self.mouse('mouseMoved', x, y)
+        self.mouse('mousePressed', x, y)
+        self.mouse('mouseReleased', x, y)
+
+    def click_element(self, selector):
+        x, y = self.b.evaluate('(() => { const r = document.querySelector(%r).getBoundingClientRect();'
+                               ' return [r.left + r.width / 2, r.top + r.height / 2]; })()' % selector)
+        for kind in ('mouseMoved', 'mousePressed', 'mouseReleased'):
+            self.b.page('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                        clickCount=1 if kind != 'mouseMoved' else 0)
+
+
+def differing(a, b, width, box=None):
+    """Pixels of a and b (RGB rows of `width`) that differ, inside box
+    (x0, y0, x1, y1) or outside it when box is given as ('outside', box)."""
+    count = 0
+    outside = isinstance(box, tuple) and box and box[0] == 'outside'
+    inner = box[1] if outside else box
+    for i in range(0, len(a), 3):
+        if a[i:i + 3] == b[i:i + 3]:
+            continue
+        x, y = (i // 3) % width, (i // 3) // width
+        inside = inner is None or (inner[0] <= x < inner[2] and inner[1] <= y < inner[3])
+        if inside != outside:
+            count += 1
+    return count
+
+
+def first_difference(a, b, width):
+    for i in range(0, min(len(a), len(b)), 3):
+        if a[i:i + 3] != b[i:i + 3]:
+            return 'first at (%d, %d): page %s, native %s' % ((i // 3) % width, (i // 3) // width,
+                                                               tuple(a[i:i + 3]), tuple(b[i:i + 3]))
+    return 'sizes differ'
+
+
+def test(page, browser, preview, scratch):
+    width, height, reference = native_png(preview, os.path.join(scratch, 'native.png'))
+    check(abs(browser.evaluate('Module._page_time_s()') - MOMENT_S) < 1e-6, 'the page stands at %d s' % MOMENT_S)
+    check(browser.evaluate('[Module._page_width(), Module._page_height()]') == [width, height + STATUS_BAR_PX],
+          'the canvas is the panel (%d x %d) with the status line under it' % (width, height))
+    shown = page.view_rgb(width, height)
+    check(shown == reference, 'the panel at %d s equals the native previewer\'s PNG, pixel for pixel (%s)' %
+          (MOMENT_S, 'equal' if shown == reference else '%d pixels differ, %s' % (
+              differing(shown, reference, width), first_difference(shown, reference, width))))
+
+    # Paused and untouched, the page does no frame work.
+    before = page.stats()
+    time.sleep(1.0)
+    after = page.stats()
+    check(after['stepsRun'] == before['stepsRun'], 'a paused page runs no frame in a second (%d steps)' %
+          (after['stepsRun'] - before['stepsRun']))
+
+    # The altimeter's knob, clicked where its right half is.
+    ax, ay, aw, ah = placement('Altimeter')
+    face_w, face_h = bmp_size(os.path.join(ROOT, 'resources', 'valdane', '100.bmp'))
+    window_w, window_h = bmp_size(os.path.join(ROOT, 'resources', 'valdane', '121.bmp'))
+    sx, sy = aw / face_w, ah / face_h
+    knob = (ax + KNOB_UP_DESIGN[0] * sx, ay + KNOB_UP_DESIGN[1] * sy)
+    drums = (int(ax + DRUMS_LEFT * sx), int(ay + DRUMS_TOP * sy),
+             int(ax + (DRUMS_RIGHT + window_w) * sx) + 1, int(ay + (DRUMS_TOP + window_h) * sy) + 1)
+    page.mouse('mouseMoved', *knob)
+    page.settle()
+    check(browser.evaluate('Module._page_cursor()') == CURSOR_UP,
+          'the pointer over the knob\'s right half shows its setting-up cursor')
+    setting = browser.evaluate('Module._page_time_s()')
+    page.mouse('mousePressed', *knob)
+    page.mouse('mouseReleased', *knob)
+    page.settle()
+    clicked = page.view_rgb(width, height)
+    drum_pixels = differing(clicked, shown, width, drums)
+    check(drum_pixels > 0, 'a click on the altimeter\'s knob turns the pressure drums (%d pixels changed there)' %
+          drum_pixels)
+    elsewhere = differing(clicked, shown, width, ('outside', (ax, ay, ax + aw, ay + ah)))
+    check(elsewhere == 0, 'nothing outside the altimeter changed while paused (%d pixels)' % elsewhere)
+    check(browser.evaluate('Module._page_time_s()') == setting, 'the click did not move the paused flight on')
+
+    # The compass failure blanks the heading card: as the native --fail draws it.
+    key = browser.evaluate('Number(Array.from(document.querySelectorAll("#failures button"))'
+                           '.find(b => b.textContent === "compass").dataset.key)')
+    _, _, failed_reference = native_png(preview, os.path.join(scratch, 'compass.png'), '--fail', str(key))
+    check(failed_reference != reference, 'the native previewer draws the compass failure differently')
+    page.click_element('#failures button[data-key="%d"]' % key)
+    page.settle()
+    check(browser.evaluate('Module._page_failure_on(%d)' % key) == 1, 'the compass switch puts its failure in force')
+    failed_view = page.view_rgb(width, height)
+    # The knob's click stays on the altimeter: compare outside it.
+    outside = differing(failed_view, failed_reference, width, ('outside', (ax, ay, ax + aw, ay + ah)))
+    check(outside == 0 and failed_view != clicked,
+          'the compass switch blanks the heading card as --fail %d does (%d pixels differ outside the altimeter)' %
+          (key, outside))
+
+    # Playing, it draws frames; paused again, it stops.
+    page.click_element('#play')
+    time.sleep(1.0)
+    playing = page.stats()
+    check(playing['framesDrawn'] - after['framesDrawn'] >= 5,
+          'a running page draws frames (%d in a second)' % (playing['framesDrawn'] - after['framesDrawn']))
+    page.click_element('#play')
+    page.settle()
+    still = page.stats()
+    time.sleep(1.0)
+    check(page.stats()['stepsRun'] == still['stepsRun'], 'paused again, it runs no frame')
+
+
+def download_bytes(web):
+    return sum(os.path.getsize(os.path.join(web, f)) for f in os.listdir(web))
+
+
+def bench(page, browser):
+    page.click_element('#play')
+    time.sleep(6.0)
+    page.click_element('#play')
+    ms = sorted(page.stats()['frameMs'])
+    if not ms:
+        raise RuntimeError('the page drew no frame')
+    pick = lambda q: ms[min(len(ms) - 1, int(q * len(ms)))]
+    print('web page frame (script time of a frame in headless Chromium, %d frames flying from %d s):' %
+          (len(ms), MOMENT_S))
+    print('  median %.3f ms, 95th percentile %.3f ms, max %.3f ms; the budget is 2 ms a frame: %s' %
+          (pick(0.5), pick(0.95), ms[-1], 'within' if pick(0.5) <= 2.0 else 'OVER'))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--web', required=True)
+    ap.add_argument('--preview', required=True)
+    ap.add_argument('--screenshot')
+    ap.add_argument('--bench', action='store_true')
+    args = ap.parse_args()
+
+    total = download_bytes(args.web)
+    if not args.bench:
+        check(total <= MAX_DOWNLOAD_BYTES, 'the page downloads %d bytes, at most %d' % (total, MAX_DOWNLOAD_BYTES))
+    server = Server(args.web)
+    browser = Browser()
+    try:
+        page = Page(browser, server.url + 'index.html?at=%d&paused=1' % MOMENT_S)
+        if args.bench:
+            bench(page, browser)
+            return 0
+        with tempfile.TemporaryDirectory() as scratch:
+            test(page, browser, args.preview, scratch)
+        if args.screenshot:
+            # The page as a visitor sees it: by day, the compass working again.
+            page.click_element('#failures button.on')
+            page.settle()
+            with open(args.screenshot, 'wb') as f:
+                f.write(browser.screenshot_png())
+    except Exception:
+        traceback.print_exc()
+        check(False, 'the page ran through its checks')
+    finally:
+        problems = [text for kind, text in browser.console if kind in ('error', 'assert')] + browser.exceptions
+        browser.close()
+        server.close()
+    if not args.bench:
+        check(not problems, 'no console errors (%s)' % ('; '.join(problems) if problems else 'none'))
+        print('%d failed' % failed)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
