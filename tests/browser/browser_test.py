@@ -180,14 +180,15 @@ def test(page, browser, preview, scratch):
     check(browser.evaluate('Module._page_cursor()') == CURSOR_UP,
           'the pointer over the knob\'s right half shows its setting-up cursor')
     setting = browser.evaluate('Module._page_time_s()')
+    hovered = page.view_rgb(width, height)  # with the knob's tooltip, which stays
     page.mouse('mousePressed', *knob)
     page.mouse('mouseReleased', *knob)
     page.settle()
     clicked = page.view_rgb(width, height)
-    drum_pixels = differing(clicked, shown, width, drums)
+    drum_pixels = differing(clicked, hovered, width, drums)
     check(drum_pixels > 0, 'a click on the altimeter\'s knob turns the pressure drums (%d pixels changed there)' %
           drum_pixels)
-    elsewhere = differing(clicked, shown, width, ('outside', (ax, ay, ax + aw, ay + ah)))
+    elsewhere = differing(clicked, hovered, width, ('outside', (ax, ay, ax + aw, ay + ah)))
     check(elsewhere == 0, 'nothing outside the altimeter changed while paused (%d pixels)' % elsewhere)
     check(browser.evaluate('Module._page_time_s()') == setting, 'the click did not move the paused flight on')
 
@@ -261,8 +262,12 @@ def main():
             # The page as a visitor sees it: by day, the compass working again.
             page.click_element('#failures button.on')
             page.settle()
+            clip = browser.evaluate('(() => { const c = document.getElementById("panel").getBoundingClientRect();'
+                                    ' const right = Math.max(c.right, ...Array.from(document.querySelectorAll("#bar fieldset"),'
+                                    ' f => f.getBoundingClientRect().right + 8));'
+                                    ' return {x: 0, y: 0, width: right, height: c.bottom}; })()')
             with open(args.screenshot, 'wb') as f:
-                f.write(browser.screenshot_png())
+                f.write(browser.screenshot_png(clip))
     except Exception:
         traceback.print_exc()
         check(False, 'the page ran through its checks')
