@@ -44,6 +44,8 @@ class Workbench {
   TokenPanel& tokens() { return tokens_; }
   // Which of the layout's windows is shown: "all visible windows" or its name.
   std::string window_label() const;
+  // The layout's window shown, as a setup names it: empty for every visible one.
+  const std::string& panel_window() const { return setup_.panel_window; }
 
  private:
   void watch_files();

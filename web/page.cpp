@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/cockpit.h"
@@ -22,7 +23,10 @@
 
 namespace {
 
-// Where the page's script puts the module files before the host starts.
+// Where the page's script puts the module files before the host starts; a
+// flight flown again from the start takes a fresh copy of each module from
+// /modules/N (its statics as they were before anything ran): the browser's
+// dlclose lets nothing go, so the first copy would carry its state on.
 constexpr const char* kModuleDir = "/modules";
 constexpr double kIdleWaitMs = 1000.0;  // the controls' wait when nothing is due
 
@@ -45,7 +49,28 @@ struct Page {
 
 Page* page = nullptr;
 
-preview::Setup page_setup() { return {.module_dirs = {kModuleDir}}; }
+std::string module_dir(int generation) {
+  return generation == 0 ? kModuleDir : std::string(kModuleDir) + "/" + std::to_string(generation);
+}
+
+// A page flown to `at_s` with its frame `width` x `height`; nullptr when the
+// panel has nothing to draw (the reason printed).
+std::unique_ptr<Page> build_page(preview::Setup setup, double at_s, int width, int height) {
+  auto built = std::make_unique<Page>();
+  const host::PanelConfig layout = preview::layout_of(setup);
+  built->cockpit = preview::make_cockpit(setup, layout);
+  const std::string empty = preview::nothing_to_draw(built->cockpit->panel);
+  if (!empty.empty()) {
+    std::fprintf(stderr, "valdane page: %s\n", empty.c_str());
+    return nullptr;
+  }
+  built->cockpit->sim.run_to(at_s);  // as the previewer flies to --at
+  built->bench = std::make_unique<preview::Workbench>(*built->cockpit, setup, layout);
+  built->controls = std::make_unique<preview::WindowControls>(*built->cockpit, *built->bench, 1.0);
+  built->controls->resize(width, height);
+  built->boxes.reserve(64);
+  return built;
+}
 
 // Premultiplied ARGB32 (the window is opaque) to the canvas's RGBA bytes, for
 // one box.
@@ -83,21 +108,8 @@ extern "C" {
 // flies it to `at_s`; the frame is `width` x `height` canvas pixels. 0 when
 // the panel has nothing to draw (the reason printed).
 EMSCRIPTEN_KEEPALIVE int page_open(double at_s, int width, int height) {
-  page = new Page;
-  const preview::Setup setup = page_setup();
-  const host::PanelConfig layout = preview::layout_of(setup);
-  page->cockpit = preview::make_cockpit(setup, layout);
-  const std::string empty = preview::nothing_to_draw(page->cockpit->panel);
-  if (!empty.empty()) {
-    std::fprintf(stderr, "valdane page: %s\n", empty.c_str());
-    return 0;
-  }
-  page->cockpit->sim.run_to(at_s);
-  page->bench = std::make_unique<preview::Workbench>(*page->cockpit, setup, layout);
-  page->controls = std::make_unique<preview::WindowControls>(*page->cockpit, *page->bench, 1.0);
-  page->controls->resize(width, height);
-  page->boxes.reserve(64);
-  return 1;
+  page = build_page({.module_dirs = {module_dir(0)}}, at_s, width, height).release();
+  return page != nullptr ? 1 : 0;
 }
 
 // The panel's size at 1:1, for the page to size its canvas.
@@ -149,19 +161,33 @@ EMSCRIPTEN_KEEPALIVE void page_leave() { page->controls->leave(); }
 EMSCRIPTEN_KEEPALIVE void page_wheel(double x, double y, int steps) { page->controls->wheel(x, y, steps); }
 EMSCRIPTEN_KEEPALIVE int page_cursor() { return page->controls->cursor(); }
 
-// Flies the panel to `time_s`: on from here, or again from the start for a
-// moment already passed. The modules stay loaded, as in the simulator when
-// a flight is reloaded; the gauges are set up again.
+// Flies the panel on to `time_s`, a moment not yet passed.
 EMSCRIPTEN_KEEPALIVE void page_seek(double time_s) {
-  host::Cockpit& c = *page->cockpit;
-  if (time_s < c.sim.time_s()) {
-    c.input.mouse_up();
-    c.aircraft = host::Aircraft{};
-    page->bench->rebuild();
-  }
-  preview::step_to(c.sim, time_s);
-  page->controls->set_status("");
+  preview::step_to(page->cockpit->sim, time_s);
   page->geometry = -1;  // drawn whole at the new moment
+}
+
+// Flies the panel again from the start to `time_s` with the fresh modules in
+// /modules/`generation`, keeping what the visitor chose: failures, held
+// readings, the layout's window, overlay, night, token panel, pause and
+// speed. 0 when the panel has nothing to draw (the old one stays).
+EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
+  const host::Cockpit& old = *page->cockpit;
+  preview::Setup setup{.module_dirs = {module_dir(generation)}, .panel_window = page->bench->panel_window()};
+  setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
+  for (uint32_t token = 0; token < host::kTokenSlots; ++token)
+    if (old.aircraft.vars.held(token)) setup.settings.push_back({token, old.aircraft.vars.get(token)});
+  std::unique_ptr<Page> fresh = build_page(setup, time_s, page->controls->width(), page->controls->height());
+  if (!fresh) return 0;
+  fresh->bench->set_view(page->bench->view());
+  if (page->bench->tokens_shown()) fresh->bench->key('k');
+  if (page->controls->paused()) fresh->controls->key(preview::kKeySpace, false);
+  while (fresh->controls->speed() < page->controls->speed()) fresh->controls->key('+', false);
+  while (fresh->controls->speed() > page->controls->speed()) fresh->controls->key('-', false);
+  fresh->controls->set_status("");
+  delete page;
+  page = fresh.release();
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE double page_time_s() { return page->cockpit->sim.time_s(); }

@@ -21,7 +21,7 @@ const params = new URLSearchParams(location.search);
 const startAt = Math.max(0, Number(params.get('at')) || 0);
 
 // What the page reports about itself, for its test and its benchmark.
-const stats = {ready: false, framesDrawn: 0, stepsRun: 0, frameMs: [], errors: []};
+const stats = {ready: false, framesDrawn: 0, stepsRun: 0, frameMs: []};
 window.valdane = {stats};
 
 let canvas, context, image = null, imageBuffer = null;
@@ -31,7 +31,8 @@ const api = {};
 function bind() {
   const names = ['open', 'panel_width', 'panel_height', 'resize', 'key', 'key_screenshot', 'view_box', 'failure',
                  'failure_count', 'failure_key', 'failure_label', 'failure_name', 'failure_fails', 'failure_on',
-                 'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'time_s', 'speed', 'paused',
+                 'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'restart', 'time_s', 'speed',
+                 'paused',
                  'overlay', 'night', 'tokens_shown', 'next_ms', 'step', 'boxes', 'rgba', 'width', 'height'];
   for (const n of names) api[n] = Module['_page_' + n];
 }
@@ -116,6 +117,40 @@ function resize(width, height) {
   api.resize(width, height);
   image = null;
 }
+
+// A moment already passed is flown again from the start, with a fresh copy
+// of each module (compiled and instantiated here, as the page compiles them
+// when it starts): a loaded module is never let go, so its statics would
+// carry the first flight's state on.
+let generation = 0;
+let seeking = Promise.resolve();
+function freshModules() {
+  generation++;
+  const dir = kModuleDir + '/' + generation;
+  Module.FS.mkdir(dir);
+  return Promise.all(kModules.map((name) => new Promise((resolve, reject) => {
+    Module.FS.createPreloadedFile(dir, name, moduleBytes[name].slice(), true, false, resolve,
+                                  () => reject(new Error('cannot load ' + name)));
+  })));
+}
+
+function seek(time_s) {
+  seeking = seeking.then(() => {
+    if (time_s >= api.time_s()) {
+      api.seek(time_s);
+      schedule(true);
+      return;
+    }
+    return freshModules().then(() => {
+      if (!api.restart(time_s, generation)) console.warn('the panel could not be flown again');
+      image = null;
+      schedule(true);
+    });
+  }).catch((e) => console.error('flying to ' + time_s + ' s: ' + e));
+  return seeking;
+}
+// Resolves once the last moment asked for is reached.
+window.valdane.settled = () => seeking;
 
 function saveScreenshot() {
   const v = new Int32Array(Module.HEAPU8.buffer, api.view_box(), 4);
@@ -204,9 +239,8 @@ function listen() {
   keyButton('keys', 'h'.charCodeAt(0));
   const slider = document.getElementById('time');
   slider.addEventListener('change', () => {
-    api.seek(Number(slider.value));
     slider.blur();
-    schedule(true);
+    seek(Number(slider.value));
   });
   const failures = document.getElementById('failures');
   for (let i = 0; i < api.failure_count(); i++) {
@@ -240,15 +274,32 @@ function start() {
   schedule(true);
 }
 
+// The modules' files, fetched before the host is loaded and kept for the
+// fresh copies.
+const moduleBytes = {};
+
 var Module = {
   preRun: [() => {
     Module.FS.mkdir(kModuleDir);
-    for (const name of kModules) Module.FS.createPreloadedFile(kModuleDir, name, name, true, false);
+    for (const name of kModules)
+      Module.FS.createPreloadedFile(kModuleDir, name, moduleBytes[name].slice(), true, false);
   }],
   onRuntimeInitialized: start,
   print: (text) => console.log(text),
   // The host's messages (a missing module, a layout problem) are reports,
   // not page errors.
   printErr: (text) => console.warn(text),
-  onAbort: (what) => stats.errors.push(String(what)),
+  onAbort: (what) => console.error('the page stopped: ' + what),
 };
+
+Promise.all(kModules.map((name) => fetch(name).then((r) => {
+  if (!r.ok) throw new Error(name + ': ' + r.status + ' ' + r.statusText);
+  return r.arrayBuffer();
+}).then((data) => { moduleBytes[name] = new Uint8Array(data); }))).then(() => {
+  const host = document.createElement('script');
+  host.src = 'valdane_page.js';
+  document.body.appendChild(host);
+}).catch((e) => {
+  document.getElementById('loading').textContent = 'The gauge modules could not be loaded: ' + e.message;
+  console.error(e.message);
+});

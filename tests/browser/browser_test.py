@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser page (dist/web) in headless Chromium, served by a local HTTP
 server: it loads with no console error, draws the panel at 540 s exactly as
-the native previewer draws it, the altimeter's knob clicked with the mouse
+the native previewer draws it (also when flown there again by the time
+slider from an earlier moment), the altimeter's knob clicked with the mouse
 turns the pressure drums and nothing else moves while paused, a failure
 switch blanks what its failure blanks (as the native previewer's --fail
 draws it), a running page draws frames and a paused one does no frame work.
@@ -166,6 +167,18 @@ def test(page, browser, preview, scratch):
     after = page.stats()
     check(after['stepsRun'] == before['stepsRun'], 'a paused page runs no frame in a second (%d steps)' %
           (after['stepsRun'] - before['stepsRun']))
+
+    # The time slider back to an earlier moment and on to this one again: the
+    # flight flown again from the start draws the same panel.
+    for moment in (30, MOMENT_S):
+        browser.evaluate('(() => { const s = document.getElementById("time"); s.value = %d;'
+                         ' s.dispatchEvent(new Event("change")); })()' % moment)
+        browser.evaluate('valdane.settled()')
+        page.settle()
+        check(abs(browser.evaluate('Module._page_time_s()') - moment) < 1e-6, 'the slider flies to %d s' % moment)
+    again = page.view_rgb(width, height)
+    check(again == reference, 'flown again from the start to %d s, the panel is the same (%d pixels differ)' %
+          (MOMENT_S, differing(again, reference, width)))
 
     # The altimeter's knob, clicked where its right half is.
     ax, ay, aw, ah = placement('Altimeter')
