@@ -237,10 +237,20 @@ def download_bytes(web):
     return sum(os.path.getsize(os.path.join(web, f)) for f in os.listdir(web))
 
 
+def thread_metrics(browser):
+    metrics = {m['name']: m['value'] for m in browser.page('Performance.getMetrics')['metrics']}
+    return metrics['ThreadTime'], metrics['ScriptDuration']
+
+
 def bench(page, browser):
+    browser.page('Performance.enable', timeDomain='threadTicks')
+    frames_before = page.stats()['framesDrawn']
+    thread_before, script_before = thread_metrics(browser)
     page.click_element('#play')
     time.sleep(6.0)
     page.click_element('#play')
+    thread_after, script_after = thread_metrics(browser)
+    frames = page.stats()['framesDrawn'] - frames_before
     ms = sorted(page.stats()['frameMs'])
     if not ms:
         raise RuntimeError('the page drew no frame')
@@ -249,6 +259,11 @@ def bench(page, browser):
           (len(ms), MOMENT_S))
     print('  median %.3f ms, 95th percentile %.3f ms, max %.3f ms; the budget is 2 ms a frame: %s' %
           (pick(0.5), pick(0.95), ms[-1], 'within' if pick(0.5) <= 2.0 else 'OVER'))
+    print('  the page\'s main thread: %.3f ms of CPU and %.3f ms of script a frame drawn (%d frames)' %
+          ((thread_after - thread_before) * 1000 / max(frames, 1), (script_after - script_before) * 1000 / max(frames, 1),
+           frames))
+    # The page measures wall time: a busy machine lengthens it.
+    print('  (load average %.2f on %d cores while measured)' % (os.getloadavg()[0], os.cpu_count()))
 
 
 def main():
