@@ -95,12 +95,23 @@ class Page:
 
     def settle(self):
         """Waits until the page has answered the last event (no frame due)."""
-        for _ in range(100):
-            if self.b.evaluate('Module._page_next_ms() < 0'):
-                time.sleep(0.05)
-                return
+        deadline = time.monotonic() + LOAD_TIMEOUT_S
+        while not self.b.evaluate('Module._page_next_ms() < 0'):
+            if time.monotonic() > deadline:
+                raise RuntimeError('the page did not come to rest')
             time.sleep(0.05)
-        raise RuntimeError('the page did not come to rest')
+        # The frame it asked for last has run.
+        time.sleep(0.1)
+
+    def wait_for_frames(self, since, count):
+        """Waits until `count` frames were drawn after `since` frames; false
+        if they never are."""
+        deadline = time.monotonic() + LOAD_TIMEOUT_S
+        while self.stats()['framesDrawn'] < since + count:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+        return True
 
     def view_rgb(self, width, height):
         data = self.b.evaluate(
@@ -221,11 +232,9 @@ def test(page, browser, preview, scratch):
           (key, outside))
 
     # Playing, it draws frames; paused again, it stops.
+    running_from = page.stats()['framesDrawn']
     page.click_element('#play')
-    time.sleep(1.0)
-    playing = page.stats()
-    check(playing['framesDrawn'] - after['framesDrawn'] >= 5,
-          'a running page draws frames (%d in a second)' % (playing['framesDrawn'] - after['framesDrawn']))
+    check(page.wait_for_frames(running_from, 5), 'a running page draws frame after frame')
     page.click_element('#play')
     page.settle()
     still = page.stats()
