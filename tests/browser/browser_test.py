@@ -103,6 +103,13 @@ class Page:
         # The frame it asked for last has run.
         time.sleep(0.1)
 
+    def slide_to(self, moment):
+        """The time slider set to a moment, as a visitor lets go of it there."""
+        self.b.evaluate('(() => { const s = document.getElementById("time"); s.value = %d;'
+                        ' s.dispatchEvent(new Event("change")); })()' % moment)
+        self.b.evaluate('valdane.settled()')
+        self.settle()
+
     def wait_for_frames(self, since, count):
         """Waits until `count` frames were drawn after `since` frames; false
         if they never are."""
@@ -182,10 +189,7 @@ def test(page, browser, preview, scratch):
     # The time slider back to an earlier moment and on to this one again: the
     # flight flown again from the start draws the same panel.
     for moment in (30, MOMENT_S):
-        browser.evaluate('(() => { const s = document.getElementById("time"); s.value = %d;'
-                         ' s.dispatchEvent(new Event("change")); })()' % moment)
-        browser.evaluate('valdane.settled()')
-        page.settle()
+        page.slide_to(moment)
         check(abs(browser.evaluate('Module._page_time_s()') - moment) < 1e-6, 'the slider flies to %d s' % moment)
     again = page.view_rgb(width, height)
     check(again == reference, 'flown again from the start to %d s, the panel is the same (%d pixels differ)' %
@@ -296,9 +300,10 @@ def main():
         with tempfile.TemporaryDirectory() as scratch:
             test(page, browser, args.preview, scratch)
         if args.screenshot:
-            # The page as a visitor sees it: by day, the compass working again.
+            # The page as a visitor sees it at 540 s, by day, the compass
+            # working again: the same picture on every run.
             page.click_element('#failures button.on')
-            page.settle()
+            page.slide_to(MOMENT_S)
             clip = browser.evaluate('(() => { const c = document.getElementById("panel").getBoundingClientRect();'
                                     ' const right = Math.max(c.right, ...Array.from(document.querySelectorAll("#bar fieldset"),'
                                     ' f => f.getBoundingClientRect().right + 8));'
