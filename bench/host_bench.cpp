@@ -37,6 +37,10 @@ struct BenchPanel {
     cockpit->panel.set_up();
     cockpit->sim.run_to(host::kCruiseTimeS);
     surface.resize(cockpit->panel.width(), cockpit->panel.height());
+    // One frame drawn first builds the gauges' static layers, so that every
+    // measured frame, the first included, costs what a running panel pays.
+    clear();
+    cockpit->panel.draw(surface.target(), {});
   }
   void clear() { render::clear(surface.target(), kPaint); }
   static constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};
@@ -69,7 +73,9 @@ void BM_FullFrame(benchmark::State& state) {
   BenchPanel& p = panel();
   for (auto _ : state) {
     p.cockpit->panel.update_gauges();
-    p.clear();
+    // The paint under the gauges, as a window lays it: not under the opaque
+    // pixels of their static layers, which replace it.
+    p.cockpit->panel.fill_under(p.surface.target(), {}, BenchPanel::kPaint);
     p.cockpit->panel.draw(p.surface.target(), {});
     benchmark::DoNotOptimize(p.surface.row(0));
   }

@@ -263,20 +263,36 @@ static DeviceBox target_bounds(const render::Target& t) {
   return {t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
 }
 
+// The layer is kept per lighting too: the top bit of its key.
+static constexpr uint64_t kNightKey = uint64_t{1} << 63;
+
+// Which of the leading static images the layer holds, and the lighting.
+static uint64_t layer_key(const PlacedGauge& g, int statics, Lighting lighting) {
+  uint64_t shown = 0;
+  for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(g.elements[i])} << i;
+  return lighting == Lighting::Night ? shown | kNightKey : shown;
+}
+
+static int static_images(const PlacedGauge& g) { return std::min(g.static_count, static_cast<int>(g.elements.size())); }
+
+const StaticLayer* PlacedGauge::current_layer(const render::Affine& m, const DeviceBox& bounds,
+                                              Lighting lighting) const {
+  const int statics = static_images(*this);
+  if (statics == 0) return nullptr;
+  const uint64_t shown = layer_key(*this, statics, lighting);
+  return (shown & ~kNightKey) != 0 && layer.holds(m, shown, bounds) ? &layer : nullptr;
+}
+
 void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const Damage* damage,
                        Lighting lighting) const {
   if (elements.empty()) return;
   const int count = static_cast<int>(elements.size());
-  const int statics = std::min(static_count, count);
+  const int statics = static_images(*this);
   // The static images drawn first never move: drawn once into the layer,
   // again only when one of them is shown or hidden or the transform changes.
   // A sample depends only on its device pixel, so the layer's pixels are
   // those the images would give drawn on the frame.
-  uint64_t shown = 0;
-  for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
-  // The layer is kept per lighting too: the top bit of its key.
-  constexpr uint64_t kNightKey = uint64_t{1} << 63;
-  if (lighting == Lighting::Night) shown |= kNightKey;
+  const uint64_t shown = layer_key(*this, statics, lighting);
   // The layer keeps only what can land on the target: a gauge placed past
   // the frame's edge costs no memory for the part no frame shows.
   const DeviceBox bounds = target_bounds(t);
@@ -287,6 +303,7 @@ void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const D
     const render::Target lt = layer.begin(m, shown, box.clipped(bounds), bounds);
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) draw_element(lt, m, *this, i, nullptr, lighting);
+    layer.finish();
   }
   if (statics > 0 && (shown & ~kNightKey) != 0)
     for_each_damaged(t, damage, layer.box(), [this](const render::Target& part) { layer.paint(part); });

@@ -1,6 +1,7 @@
 #include "host/layer_cache.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace host {
@@ -83,12 +84,95 @@ render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, con
   box_ = box;
   bounds_ = bounds;
   surface_.resize(std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0));
+  runs_.clear();
+  row_runs_.assign(1, 0);
   return surface_.target(box.x0, box.y0);
+}
+
+void StaticLayer::finish() {
+  runs_.clear();
+  row_runs_.assign(1, 0);
+  for (int y = 0; y < surface_.height(); ++y) {
+    const uint32_t* row = surface_.row(y);
+    for (int x = 0; x < surface_.width();) {
+      const uint32_t a = row[x] >> 24;
+      int end = x + 1;
+      if (a == 0xFF || a == 0) {
+        while (end < surface_.width() && (row[end] >> 24) == a) ++end;
+      } else {
+        while (end < surface_.width() && (row[end] >> 24) != 0xFF && (row[end] >> 24) != 0) ++end;
+      }
+      if (a != 0) runs_.push_back({.x0 = x, .x1 = end, .opaque = a == 0xFF});
+      x = end;
+    }
+    row_runs_.push_back(static_cast<int>(runs_.size()));
+  }
 }
 
 void StaticLayer::paint(const render::Target& t) const {
   if (!held_) return;
-  render::composite(t, surface_.view(), box_.x0, box_.y0);
+  const render::PixelBox r = t.reach().clipped(box_.pixels());
+  if (r.empty()) return;
+  if (!t.tint.identity() || row_runs_.size() != static_cast<size_t>(surface_.height()) + 1) {
+    render::composite(t, surface_.view(), box_.x0, box_.y0);
+    return;
+  }
+  const int lx0 = r.x0 - box_.x0, lx1 = r.x1 - box_.x0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    const int ly = y - box_.y0;
+    const uint32_t* source = surface_.row(ly);
+    uint32_t* dest = t.at(box_.x0, y);
+    for (int k = row_runs_[ly]; k < row_runs_[ly + 1]; ++k) {
+      const int x0 = std::max(runs_[k].x0, lx0), x1 = std::min(runs_[k].x1, lx1);
+      if (x0 >= x1) continue;
+      if (runs_[k].opaque) {
+        std::memcpy(dest + x0, source + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+      } else {
+        render::blend_row(dest + x0, source + x0, x1 - x0);
+      }
+    }
+  }
+}
+
+namespace {
+
+// Covered spans of one row, at most this many; a span past them is filled
+// all the same, which costs time, never a pixel.
+constexpr int kMaxSpans = 64;
+
+struct Span {
+  int x0, x1;
+};
+
+}  // namespace
+
+void fill_uncovered(const render::Target& t, const DeviceBox& box, uint32_t pixel, const LayerCover* covers,
+                    int count) {
+  const render::PixelBox r = t.reach().clipped(box.pixels());
+  if (r.empty()) return;
+  Span spans[kMaxSpans];
+  for (int y = r.y0; y < r.y1; ++y) {
+    int n = 0;
+    for (int c = 0; c < count; ++c) {
+      const DeviceBox& clip = covers[c].clip;
+      if (y < clip.y0 || y >= clip.y1) continue;
+      covers[c].layer->for_each_opaque_run(y, [&](int x0, int x1) {
+        x0 = std::max({x0, clip.x0, r.x0});
+        x1 = std::min({x1, clip.x1, r.x1});
+        if (x0 >= x1 || n == kMaxSpans) return;
+        // Kept in order of x0.
+        int i = n++;
+        for (; i > 0 && spans[i - 1].x0 > x0; --i) spans[i] = spans[i - 1];
+        spans[i] = {x0, x1};
+      });
+    }
+    int x = r.x0;
+    for (int i = 0; i < n; ++i) {
+      if (spans[i].x0 > x) render::fill_row(t.at(x, y), spans[i].x0 - x, pixel);
+      x = std::max(x, spans[i].x1);
+    }
+    if (x < r.x1) render::fill_row(t.at(x, y), r.x1 - x, pixel);
+  }
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "render/affine.h"
 #include "render/surface.h"
@@ -84,18 +85,49 @@ class StaticLayer {
   // elements on, in device pixels as the frame's (its pixels start at the
   // box's corner).
   render::Target begin(const render::Affine& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
-  // Lays the picture over `t`, within its clip.
+  // Ends the drawing begun by begin(): finds the runs of each row that
+  // paint() copies or blends.
+  void finish();
+  // Lays the picture over `t`, within its clip: opaque runs copied,
+  // translucent ones blended, transparent ones skipped.
   void paint(const render::Target& t) const;
   void drop();
   const DeviceBox& box() const { return box_; }
+  // Calls `run(x0, x1)` for each run of device row y, [x0, x1), that paint()
+  // copies opaque.
+  template <class Run>
+  void for_each_opaque_run(int y, Run run) const {
+    if (!held_ || y < box_.y0 || y >= box_.y1 || row_runs_.size() != static_cast<size_t>(box_.y1 - box_.y0) + 1) return;
+    for (int k = row_runs_[y - box_.y0]; k < row_runs_[y - box_.y0 + 1]; ++k)
+      if (runs_[k].opaque) run(box_.x0 + runs_[k].x0, box_.x0 + runs_[k].x1);
+  }
 
  private:
+  // A run of one row's pixels, in the layer's own columns; transparent runs
+  // are not kept.
+  struct Run {
+    int x0, x1;
+    bool opaque;
+  };
   render::Surface surface_;
+  std::vector<Run> runs_;
+  std::vector<int> row_runs_;  // row y's runs are [row_runs_[y], row_runs_[y + 1])
   bool held_ = false;
   render::Affine matrix_{};
   uint64_t visible_ = 0;
   DeviceBox box_;
   DeviceBox bounds_;
 };
+
+// A static layer that the next frame paints within `clip` (device pixels).
+struct LayerCover {
+  const StaticLayer* layer;
+  DeviceBox clip;
+};
+
+// Fills `box` of the target with `pixel` (premultiplied) except where one of
+// `covers` will copy an opaque pixel: what a layer copies replaces what is
+// under it, so filling there first is wasted.
+void fill_uncovered(const render::Target& t, const DeviceBox& box, uint32_t pixel, const LayerCover* covers, int count);
 
 }  // namespace host
