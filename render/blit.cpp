@@ -225,6 +225,53 @@ uint32_t supersample(const Source& colour, const Source* window, const Grid& g, 
   return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
 }
 
+// Along the axes the grid's samples share rows and columns: sample (i, j)
+// of a device pixel lies in the picture's column of its i and row of its j.
+// The rows of one device row, worked out once for all its pixels.
+struct SampleRows {
+  const uint32_t* row[kMaxSamples];  // nullptr: the row lies off the picture
+  uint32_t fy[kMaxSamples];
+};
+
+bool axis_aligned(const Mapping& m) { return m.du_dy == 0 && m.dv_dx == 0; }
+
+void sample_rows(const Source& colour, const Grid& g, int y, SampleRows* rows) {
+  const Mapping& m = colour.map;
+  for (int j = 0; j < g.ny; ++j) {
+    const int64_t sv = m.v(0, y) + g.dv[j * g.nx];
+    const bool inside = sv >= -kOneFixed && sv < m.height * kOneFixed;
+    rows->row[j] = inside ? colour.image->colour_row(static_cast<int>(sv >> 32)) : nullptr;
+    rows->fy[j] = static_cast<uint32_t>(sv) >> 24;
+  }
+}
+
+// supersample<false> for a mapping along the axes, the same sum taken in
+// another order.
+uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRows& rows, int x) {
+  const Mapping& m = colour.map;
+  const ptrdiff_t stride = colour.image->stride();
+  const int64_t u = m.u00 + x * m.du_dx;
+  uint32_t sum[4] = {0, 0, 0, 0};
+  for (int i = 0; i < g.nx; ++i) {
+    const int64_t su = u + g.du[i];
+    if (su < -kOneFixed || su >= m.width * kOneFixed) continue;
+    const ptrdiff_t column = static_cast<ptrdiff_t>(su >> 32);
+    const uint32_t fx = static_cast<uint32_t>(su) >> 24;
+    for (int j = 0; j < g.ny; ++j) {
+      if (rows.row[j] == nullptr) continue;
+      const uint32_t* p = rows.row[j] + column;
+      if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) continue;
+      const uint32_t c = lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), rows.fy[j]);
+      sum[0] += c >> 24;
+      sum[1] += c >> 16 & 0xFF;
+      sum[2] += c >> 8 & 0xFF;
+      sum[3] += c & 0xFF;
+    }
+  }
+  auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
+  return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+}
+
 // The whole-pixel copy: `image` shifted by (dx, dy), optionally through
 // `window` shifted by (wx, wy).
 void blit_whole(const Target& t, const Image& image, int dx, int dy, const Image* window, int wx, int wy) {
@@ -269,6 +316,7 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
   }
   const bool tinted = !t.tint.identity();
   const bool whole_window = window && whole_pixel(window->map);
+  const bool aligned = axis_aligned(colour.map);
   const uint32_t* origin = colour.image->colour_row(0);
   const ptrdiff_t stride = colour.image->stride();
   for (int y = r.y0; y < r.y1; ++y) {
@@ -282,12 +330,17 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
     int64_t u = colour.map.u(x0, y), v = colour.map.v(x0, y);
     const int64_t du = colour.map.du_dx, dv = colour.map.dv_dx;
     if (super) {
+      SampleRows rows;
+      if (aligned) sample_rows(colour, g, y, &rows);
       for (int x = x0; x < x1; ++x, ++d) {
         // Inside a whole-pixel window the coverage is known without sampling it.
         const Cover cover = whole_window ? cover_around(*window->image, window->map, x, y) : Cover::Partial;
         if (window && cover == Cover::Closed) continue;
-        const uint32_t p = window && cover == Cover::Partial ? supersample<true>(colour, window, g, wg, x, y)
-                                                             : supersample<false>(colour, nullptr, g, wg, x, y);
+        uint32_t p;
+        if (window && cover == Cover::Partial)
+          p = supersample<true>(colour, window, g, wg, x, y);
+        else
+          p = aligned ? supersample_aligned(colour, g, rows, x) : supersample<false>(colour, nullptr, g, wg, x, y);
         *d = over(tinted ? t.tint.apply(p) : p, *d);
       }
     } else if (!tinted && row_shift(colour.map) && (!window || whole_pixel(window->map))) {
