@@ -6,7 +6,7 @@
 
 namespace host {
 
-DeviceBox device_box(const render::Affine& m, double x, double y, double w, double h) {
+render::PixelBox device_box(const render::Affine& m, double x, double y, double w, double h) {
   double lo_x = std::numeric_limits<double>::max(), lo_y = lo_x;
   double hi_x = std::numeric_limits<double>::lowest(), hi_y = hi_x;
   const double r = kFilterReachUserPx;
@@ -25,13 +25,13 @@ DeviceBox device_box(const render::Affine& m, double x, double y, double w, doub
           edge(std::ceil(hi_x)) + kFilterReachPx, edge(std::ceil(hi_y)) + kFilterReachPx};
 }
 
-void Damage::add(const DeviceBox& added) {
+void Damage::add(const render::PixelBox& added) {
   if (added.empty()) return;
-  DeviceBox box = added;
+  render::PixelBox box = added;
   for (;;) {
     int meets = -1;
     for (int i = 0; i < count_ && meets < 0; ++i) {
-      const DeviceBox& b = boxes_[i];
+      const render::PixelBox& b = boxes_[i];
       if (b.x0 <= box.x0 && b.y0 <= box.y0 && box.x1 <= b.x1 && box.y1 <= b.y1) return;  // already covered
       if (b.intersects(box)) meets = i;
     }
@@ -43,7 +43,7 @@ void Damage::add(const DeviceBox& added) {
       // Full: take in the box whose area grows least.
       int64_t best_growth = std::numeric_limits<int64_t>::max();
       for (int i = 0; i < count_; ++i) {
-        const DeviceBox u = boxes_[i].united(box);
+        const render::PixelBox u = boxes_[i].united(box);
         const int64_t growth =
             int64_t{u.x1 - u.x0} * (u.y1 - u.y0) - int64_t{boxes_[i].x1 - boxes_[i].x0} * (boxes_[i].y1 - boxes_[i].y0);
         if (growth < best_growth) {
@@ -58,7 +58,7 @@ void Damage::add(const DeviceBox& added) {
   }
 }
 
-bool Damage::intersects(const DeviceBox& box) const {
+bool Damage::intersects(const render::PixelBox& box) const {
   for (int i = 0; i < count_; ++i)
     if (boxes_[i].intersects(box)) return true;
   return false;
@@ -72,12 +72,12 @@ int64_t Damage::area() const {
 
 void StaticLayer::drop() { held_ = false; }
 
-bool StaticLayer::holds(const render::Affine& m, uint64_t visible, const DeviceBox& bounds) const {
+bool StaticLayer::holds(const render::Affine& m, uint64_t visible, const render::PixelBox& bounds) const {
   return held_ && visible == visible_ && bounds == bounds_ && m == matrix_;
 }
 
-render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, const DeviceBox& box,
-                                  const DeviceBox& bounds) {
+render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, const render::PixelBox& box,
+                                  const render::PixelBox& bounds) {
   held_ = true;
   matrix_ = m;
   visible_ = visible;
@@ -111,7 +111,7 @@ void StaticLayer::finish() {
 
 void StaticLayer::paint(const render::Target& t) const {
   if (!held_) return;
-  const render::PixelBox r = t.reach().clipped(box_.pixels());
+  const render::PixelBox r = t.reach().clipped(box_);
   if (r.empty()) return;
   if (!t.tint.identity() || row_runs_.size() != static_cast<size_t>(surface_.height()) + 1) {
     render::composite(t, surface_.view(), box_.x0, box_.y0);
@@ -146,15 +146,15 @@ struct Span {
 
 }  // namespace
 
-void fill_uncovered(const render::Target& t, const DeviceBox& box, uint32_t pixel, const LayerCover* covers,
+void fill_uncovered(const render::Target& t, const render::PixelBox& box, uint32_t pixel, const LayerCover* covers,
                     int count) {
-  const render::PixelBox r = t.reach().clipped(box.pixels());
+  const render::PixelBox r = t.reach().clipped(box);
   if (r.empty()) return;
   Span spans[kMaxSpans];
   for (int y = r.y0; y < r.y1; ++y) {
     int n = 0;
     for (int c = 0; c < count; ++c) {
-      const DeviceBox& clip = covers[c].clip;
+      const render::PixelBox& clip = covers[c].clip;
       if (y < clip.y0 || y >= clip.y1) continue;
       covers[c].layer->for_each_opaque_run(y, [&](int x0, int x1) {
         x0 = std::max({x0, clip.x0, r.x0});

@@ -255,7 +255,7 @@ void Panel::draw(const render::Target& t, const render::Affine& m, const Damage*
   for (const Background& b : backgrounds_) {
     const render::Affine stretched =
         m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
-    const DeviceBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
+    const render::PixelBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
     // Padded, so the stretched edges keep the bitmap's own colour; at night
     // lit only by what spills from the lights.
     const render::Tint light = lighting_ == Lighting::Night
@@ -293,7 +293,7 @@ void Panel::fill_under(const render::Target& t, const render::Affine& m, const r
   constexpr int kMaxCovers = 64;  // gauges past these are filled under all the same
   LayerCover covers[kMaxCovers];
   int count = 0;
-  const DeviceBox bounds{t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
+  const render::PixelBox bounds{t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
   for (const PlacedGauge& p : placements_) {
     if (!p.set_up || count == kMaxCovers) continue;
     const StaticLayer* layer = p.current_layer(m.after(p.to_panel()), bounds, lighting_);
@@ -301,11 +301,11 @@ void Panel::fill_under(const render::Target& t, const render::Affine& m, const r
     const render::PixelBox cut = p.window_w > 0 || p.window_h > 0 ? window_clip(m, p.window_w > 0 ? p.window_w : width_,
                                                                                 p.window_h > 0 ? p.window_h : height_)
                                                                   : t.clip;
-    covers[count++] = {.layer = layer, .clip = {cut.x0, cut.y0, cut.x1, cut.y1}};
+    covers[count++] = {.layer = layer, .clip = cut};
   }
   const uint32_t pixel = render::premultiplied(t.tint.apply(paint));
   if (damage == nullptr) return fill_uncovered(t, bounds, pixel, covers, count);
-  for (const DeviceBox& box : *damage) fill_uncovered(t, box, pixel, covers, count);
+  for (const render::PixelBox& box : *damage) fill_uncovered(t, box, pixel, covers, count);
 }
 
 void Panel::update_gauges() {

@@ -106,12 +106,12 @@ struct PlacedGauge {
   // The static layer that draw() with (m, lighting) on a target whose pixels
   // are `bounds` paints as it stands, without drawing it again; nullptr when
   // it would be drawn again or not painted at all.
-  const StaticLayer* current_layer(const render::Affine& m, const DeviceBox& bounds, Lighting lighting) const;
+  const StaticLayer* current_layer(const render::Affine& m, const render::PixelBox& bounds, Lighting lighting) const;
   // Whether an element is drawn in the next frame: not hidden, not blanked.
   bool element_visible(int index) const;
   // Where an element draws at the values it shows, in device pixels under
   // `m` (the gauge's design pixels to the device).
-  DeviceBox element_box(int index, const render::Affine& m) const;
+  render::PixelBox element_box(int index, const render::Affine& m) const;
   // The gauge's design pixels in panel pixels.
   render::Affine to_panel() const;
 };

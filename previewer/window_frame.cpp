@@ -30,7 +30,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-host::DeviceBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+render::PixelBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 // How each kind of text box looks: its fill and outline, its text, and the
 // margins of the fill around the lines (above the first baseline, below
@@ -159,8 +159,8 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
   const WindowControls::Tooltip tooltip = controls.tooltip();
   const TextBoxLayout tip_layout = tooltip_of(tooltip), keys_layout = this->keys();
-  const host::DeviceBox tip = tip_layout.box;
-  const host::DeviceBox keys = controls.keys_shown() ? keys_layout.box : host::DeviceBox{};
+  const render::PixelBox tip = tip_layout.box;
+  const render::PixelBox keys = controls.keys_shown() ? keys_layout.box : render::PixelBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
   canvas.keep_whole(tip);
@@ -180,7 +180,7 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
                                         .yy = zoom.zoom(),
                                         .x0 = static_cast<double>(layout.view.x - zoom.origin_x()),
                                         .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
-    host::draw_overlay(frame.clipped(box_of(layout.view).pixels()), panel_to_frame, cockpit.panel);
+    host::draw_overlay(frame.clipped(box_of(layout.view)), panel_to_frame, cockpit.panel);
   }
   if (bench.tokens_shown())
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
@@ -190,7 +190,7 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   shown_keys_ = controls.keys_shown();
   const std::string line = controls.status_line(layout.status.width - 2 * kStatusTextX,
                                                 [](const std::string& t) { return window_text_width(t); });
-  const host::DeviceBox status = box_of(layout.status);
+  const render::PixelBox status = box_of(layout.status);
   const bool status_changed = whole || damage.intersects(status) || line != status_line_;
   if (status_changed) draw_status(layout.status, line);
   changed_ = damage;
@@ -200,7 +200,7 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
 void WindowFrame::draw_status(const Rect& box, const std::string& line) {
   status_line_ = line;
   const render::Target frame = frame_.target();
-  render::fill_box(frame, box_of(box).pixels(), {0.06, 0.06, 0.06});
+  render::fill_box(frame, box_of(box), {0.06, 0.06, 0.06});
   host::draw_label(frame, {}, kFace, box.x + kStatusTextX, box.y + box.height - kStatusBaselineUp, kFontPx,
                    {0.85, 0.85, 0.8}, line);
 }

@@ -27,7 +27,7 @@ struct TextBoxLayout {
   TextBoxKind kind;
   double fill_x, fill_y, fill_w, fill_h;
   double text_x, first_baseline, line_px;
-  host::DeviceBox box;
+  render::PixelBox box;
 };
 
 // The tooltip by the pointer, kept inside a frame `frame_w` wide; `text_px`

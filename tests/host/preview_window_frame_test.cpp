@@ -16,7 +16,7 @@ constexpr int kFrameW = 360, kFrameH = 240;
 constexpr uint32_t kSentinel = 0xFF123456;
 
 // Every pixel that the drawing changed lies inside `box`, and some did.
-void expect_drawn_inside(const render::Surface& frame, const host::DeviceBox& box) {
+void expect_drawn_inside(const render::Surface& frame, const render::PixelBox& box) {
   int changed = 0, outside = 0;
   for (int y = 0; y < frame.height(); ++y)
     for (int x = 0; x < frame.width(); ++x) {
