@@ -73,9 +73,7 @@ void BM_FullFrame(benchmark::State& state) {
   BenchPanel& p = panel();
   for (auto _ : state) {
     p.cockpit->panel.update_gauges();
-    // The paint under the gauges, as a window lays it: not under the opaque
-    // pixels of their static layers, which replace it.
-    p.cockpit->panel.fill_under(p.surface.target(), {}, BenchPanel::kPaint);
+    p.clear();
     p.cockpit->panel.draw(p.surface.target(), {});
     benchmark::DoNotOptimize(p.surface.row(0));
   }

@@ -275,14 +275,6 @@ static uint64_t layer_key(const PlacedGauge& g, int statics, Lighting lighting) 
 
 static int static_images(const PlacedGauge& g) { return std::min(g.static_count, static_cast<int>(g.elements.size())); }
 
-const StaticLayer* PlacedGauge::current_layer(const render::Affine& m, const render::PixelBox& bounds,
-                                              Lighting lighting) const {
-  const int statics = static_images(*this);
-  if (statics == 0) return nullptr;
-  const uint64_t shown = layer_key(*this, statics, lighting);
-  return (shown & ~kNightKey) != 0 && layer.holds(m, shown, bounds) ? &layer : nullptr;
-}
-
 void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const Damage* damage,
                        Lighting lighting) const {
   if (elements.empty()) return;

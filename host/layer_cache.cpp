@@ -134,45 +134,4 @@ void StaticLayer::paint(const render::Target& t) const {
   }
 }
 
-namespace {
-
-// Covered spans of one row, at most this many; a span past them is filled
-// all the same, which costs time, never a pixel.
-constexpr int kMaxSpans = 64;
-
-struct Span {
-  int x0, x1;
-};
-
-}  // namespace
-
-void fill_uncovered(const render::Target& t, const render::PixelBox& box, uint32_t pixel, const LayerCover* covers,
-                    int count) {
-  const render::PixelBox r = t.reach().clipped(box);
-  if (r.empty()) return;
-  Span spans[kMaxSpans];
-  for (int y = r.y0; y < r.y1; ++y) {
-    int n = 0;
-    for (int c = 0; c < count; ++c) {
-      const render::PixelBox& clip = covers[c].clip;
-      if (y < clip.y0 || y >= clip.y1) continue;
-      covers[c].layer->for_each_opaque_run(y, [&](int x0, int x1) {
-        x0 = std::max({x0, clip.x0, r.x0});
-        x1 = std::min({x1, clip.x1, r.x1});
-        if (x0 >= x1 || n == kMaxSpans) return;
-        // Kept in order of x0.
-        int i = n++;
-        for (; i > 0 && spans[i - 1].x0 > x0; --i) spans[i] = spans[i - 1];
-        spans[i] = {x0, x1};
-      });
-    }
-    int x = r.x0;
-    for (int i = 0; i < n; ++i) {
-      if (spans[i].x0 > x) render::fill_row(t.at(x, y), spans[i].x0 - x, pixel);
-      x = std::max(x, spans[i].x1);
-    }
-    if (x < r.x1) render::fill_row(t.at(x, y), r.x1 - x, pixel);
-  }
-}
-
 }  // namespace host

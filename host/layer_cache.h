@@ -78,14 +78,6 @@ class StaticLayer {
   void paint(const render::Target& t) const;
   void drop();
   const render::PixelBox& box() const { return box_; }
-  // Calls `run(x0, x1)` for each run of device row y, [x0, x1), that paint()
-  // copies opaque.
-  template <class Run>
-  void for_each_opaque_run(int y, Run run) const {
-    if (!held_ || y < box_.y0 || y >= box_.y1 || row_runs_.size() != static_cast<size_t>(box_.y1 - box_.y0) + 1) return;
-    for (int k = row_runs_[y - box_.y0]; k < row_runs_[y - box_.y0 + 1]; ++k)
-      if (runs_[k].opaque) run(box_.x0 + runs_[k].x0, box_.x0 + runs_[k].x1);
-  }
 
  private:
   // A run of one row's pixels, in the layer's own columns; transparent runs
@@ -103,17 +95,5 @@ class StaticLayer {
   render::PixelBox box_;
   render::PixelBox bounds_;
 };
-
-// A static layer that the next frame paints within `clip` (device pixels).
-struct LayerCover {
-  const StaticLayer* layer;
-  render::PixelBox clip;
-};
-
-// Fills `box` of the target with `pixel` (premultiplied) except where one of
-// `covers` will copy an opaque pixel: what a layer copies replaces what is
-// under it, so filling there first is wasted.
-void fill_uncovered(const render::Target& t, const render::PixelBox& box, uint32_t pixel, const LayerCover* covers,
-                    int count);
 
 }  // namespace host

@@ -288,26 +288,6 @@ void Panel::draw(const render::Target& t, const render::Affine& m, const Damage*
   damage_ = nullptr;
 }
 
-void Panel::fill_under(const render::Target& t, const render::Affine& m, const render::Colour& paint,
-                       const Damage* damage) const {
-  constexpr int kMaxCovers = 64;  // gauges past these are filled under all the same
-  LayerCover covers[kMaxCovers];
-  int count = 0;
-  const render::PixelBox bounds{t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
-  for (const PlacedGauge& p : placements_) {
-    if (!p.set_up || count == kMaxCovers) continue;
-    const StaticLayer* layer = p.current_layer(m.after(p.to_panel()), bounds, lighting_);
-    if (layer == nullptr) continue;
-    const render::PixelBox cut = p.window_w > 0 || p.window_h > 0 ? window_clip(m, p.window_w > 0 ? p.window_w : width_,
-                                                                                p.window_h > 0 ? p.window_h : height_)
-                                                                  : t.clip;
-    covers[count++] = {.layer = layer, .clip = cut};
-  }
-  const uint32_t pixel = render::premultiplied(t.tint.apply(paint));
-  if (damage == nullptr) return fill_uncovered(t, bounds, pixel, covers, count);
-  for (const render::PixelBox& box : *damage) fill_uncovered(t, box, pixel, covers, count);
-}
-
 void Panel::update_gauges() {
   gauges_updated_ = true;
   for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {

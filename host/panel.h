@@ -59,10 +59,6 @@ class Panel final : private ModuleHostCalls {
   // placed on the device by `m`. With `damage` (device pixels) only what
   // reaches its boxes is drawn, within them.
   void draw(const render::Target& t, const render::Affine& m, const Damage* damage = nullptr);
-  // Fills what draw() with the same arguments redraws with `paint`, except
-  // where a gauge's static layer will lay opaque pixels anyway.
-  void fill_under(const render::Target& t, const render::Affine& m, const render::Colour& paint,
-                  const Damage* damage = nullptr) const;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -66,7 +66,7 @@ void PanelCanvas::redraw(Panel& panel) {
   // A sample depends only on its device pixel: the boxes redrawn give the
   // pixels a whole redraw would.
   const render::Target t{.pixels = target_, .clip = bounds_};
-  panel.fill_under(t, panel_to_target(), background_, &damage_);
+  for (const render::PixelBox& box : damage_) render::clear(t.clipped(box), background_);
   panel.draw(t, panel_to_target(), &damage_);
 }
 

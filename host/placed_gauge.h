@@ -103,10 +103,6 @@ struct PlacedGauge {
   // them.
   void draw(const render::Target& t, const render::Affine& m, const Damage* damage = nullptr,
             Lighting lighting = Lighting::Day) const;
-  // The static layer that draw() with (m, lighting) on a target whose pixels
-  // are `bounds` paints as it stands, without drawing it again; nullptr when
-  // it would be drawn again or not painted at all.
-  const StaticLayer* current_layer(const render::Affine& m, const render::PixelBox& bounds, Lighting lighting) const;
   // Whether an element is drawn in the next frame: not hidden, not blanked.
   bool element_visible(int index) const;
   // Where an element draws at the values it shows, in device pixels under
