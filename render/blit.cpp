@@ -261,7 +261,10 @@ uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRo
       if (rows.row[j] == nullptr) continue;
       const uint32_t* p = rows.row[j] + column;
       if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) continue;
-      const uint32_t c = lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), rows.fy[j]);
+      // A blend at weight 0 is its first pixel exactly: a column on the
+      // texels' centres (as where a picture is halved) needs one blend.
+      const uint32_t c = fx == 0 ? lerp(p[0], p[stride], rows.fy[j])
+                                 : lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), rows.fy[j]);
       sum[0] += c >> 24;
       sum[1] += c >> 16 & 0xFF;
       sum[2] += c >> 8 & 0xFF;
@@ -319,6 +322,9 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
   const bool aligned = axis_aligned(colour.map);
   const uint32_t* origin = colour.image->colour_row(0);
   const ptrdiff_t stride = colour.image->stride();
+  // A transparent sample leaves the pixel alone without reading it: most of
+  // a turned needle's rectangle is transparent, and the frame's rows under
+  // it need not be fetched for nothing.
   for (int y = r.y0; y < r.y1; ++y) {
     int x0 = r.x0, x1 = r.x1;
     if (!super) {
@@ -341,7 +347,7 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
           p = supersample<true>(colour, window, g, wg, x, y);
         else
           p = aligned ? supersample_aligned(colour, g, rows, x) : supersample<false>(colour, nullptr, g, wg, x, y);
-        *d = over(tinted ? t.tint.apply(p) : p, *d);
+        if (p != 0) *d = over(tinted ? t.tint.apply(p) : p, *d);
       }
     } else if (!tinted && row_shift(colour.map) && (!window || whole_pixel(window->map))) {
       const uint32_t* top = origin + static_cast<ptrdiff_t>(v >> 32) * stride + static_cast<ptrdiff_t>(u >> 32);
@@ -362,12 +368,14 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
         const uint32_t k = coverage_at(worigin, wstride, wu, wv);
         if (k == 0) continue;
         const uint32_t p = scale_pixel(colour_at(origin, stride, u, v), k);
-        *d = over(tinted ? t.tint.apply(p) : p, *d);
+        if (p != 0) *d = over(tinted ? t.tint.apply(p) : p, *d);
       }
     } else if (tinted) {
-      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(t.tint.apply(colour_at(origin, stride, u, v)), *d);
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
+        if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(t.tint.apply(p), *d);
     } else {
-      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(colour_at(origin, stride, u, v), *d);
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
+        if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(p, *d);
     }
   }
 }
