@@ -37,6 +37,10 @@ struct BenchPanel {
     cockpit->panel.set_up();
     cockpit->sim.run_to(host::kCruiseTimeS);
     surface.resize(cockpit->panel.width(), cockpit->panel.height());
+    // One frame drawn first builds the gauges' static layers, so that every
+    // measured frame, the first included, costs what a running panel pays.
+    clear();
+    cockpit->panel.draw(surface.target(), {});
   }
   void clear() { render::clear(surface.target(), kPaint); }
   static constexpr host::PanelCanvas::Colour kPaint{0.16, 0.17, 0.15};

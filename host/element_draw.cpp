@@ -227,7 +227,7 @@ render::Tint light_on(const ElementSlot& s, Lighting lighting) {
   return render::Tint::of(light[0], light[1], light[2]);
 }
 
-DeviceBox box_of(const ElementLayout& l, const render::Affine& m) {
+render::PixelBox box_of(const ElementLayout& l, const render::Affine& m) {
   return device_box(m.after(l.place), l.covers.x, l.covers.y, l.covers.w, l.covers.h);
 }
 
@@ -240,7 +240,7 @@ void draw_element(const render::Target& t, const render::Affine& m, const Placed
   if (kind == nullptr) return;
   const ElementLayout layout = kind->layout(g, index);
   const render::Target lit = t.tinted(light_on(s, lighting));
-  for_each_damaged(lit, damage, damage ? box_of(layout, m) : DeviceBox{}, [&](const render::Target& part) {
+  for_each_damaged(lit, damage, damage ? box_of(layout, m) : render::PixelBox{}, [&](const render::Target& part) {
     kind->draw({part, m, g, s, index, layout});
   });
 }
@@ -249,9 +249,9 @@ void draw_element(const render::Target& t, const render::Affine& m, const Placed
 
 bool PlacedGauge::element_visible(int index) const { return visible(elements[index]); }
 
-DeviceBox PlacedGauge::element_box(int index, const render::Affine& m) const {
+render::PixelBox PlacedGauge::element_box(int index, const render::Affine& m) const {
   const ElementKindRecord* kind = kind_record(elements[index].element->kind);
-  return kind ? box_of(kind->layout(*this, index), m) : DeviceBox{};
+  return kind ? box_of(kind->layout(*this, index), m) : render::PixelBox{};
 }
 
 render::Affine PlacedGauge::to_panel() const {
@@ -259,34 +259,43 @@ render::Affine PlacedGauge::to_panel() const {
 }
 
 // The device pixels of the surface `t` draws on.
-static DeviceBox target_bounds(const render::Target& t) {
+static render::PixelBox target_bounds(const render::Target& t) {
   return {t.origin_x, t.origin_y, t.origin_x + t.pixels.width, t.origin_y + t.pixels.height};
 }
+
+// The layer is kept per lighting too: the top bit of its key.
+static constexpr uint64_t kNightKey = uint64_t{1} << 63;
+
+// Which of the leading static images the layer holds, and the lighting.
+static uint64_t layer_key(const PlacedGauge& g, int statics, Lighting lighting) {
+  uint64_t shown = 0;
+  for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(g.elements[i])} << i;
+  return lighting == Lighting::Night ? shown | kNightKey : shown;
+}
+
+static int static_images(const PlacedGauge& g) { return std::min(g.static_count, static_cast<int>(g.elements.size())); }
 
 void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const Damage* damage,
                        Lighting lighting) const {
   if (elements.empty()) return;
   const int count = static_cast<int>(elements.size());
-  const int statics = std::min(static_count, count);
+  const int statics = static_images(*this);
   // The static images drawn first never move: drawn once into the layer,
   // again only when one of them is shown or hidden or the transform changes.
   // A sample depends only on its device pixel, so the layer's pixels are
   // those the images would give drawn on the frame.
-  uint64_t shown = 0;
-  for (int i = 0; i < statics; ++i) shown |= uint64_t{visible(elements[i])} << i;
-  // The layer is kept per lighting too: the top bit of its key.
-  constexpr uint64_t kNightKey = uint64_t{1} << 63;
-  if (lighting == Lighting::Night) shown |= kNightKey;
+  const uint64_t shown = layer_key(*this, statics, lighting);
   // The layer keeps only what can land on the target: a gauge placed past
   // the frame's edge costs no memory for the part no frame shows.
-  const DeviceBox bounds = target_bounds(t);
+  const render::PixelBox bounds = target_bounds(t);
   if (statics > 0 && !layer.holds(m, shown, bounds)) {
-    DeviceBox box;
+    render::PixelBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));
     const render::Target lt = layer.begin(m, shown, box.clipped(bounds), bounds);
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) draw_element(lt, m, *this, i, nullptr, lighting);
+    layer.finish();
   }
   if (statics > 0 && (shown & ~kNightKey) != 0)
     for_each_damaged(t, damage, layer.box(), [this](const render::Target& part) { layer.paint(part); });

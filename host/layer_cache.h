@@ -6,30 +6,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "render/affine.h"
 #include "render/surface.h"
 
 namespace host {
 
-// A box of whole device pixels, [x0, x1) by [y0, y1); empty when x0 >= x1.
-struct DeviceBox {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x0 >= x1 || y0 >= y1; }
-  bool intersects(const DeviceBox& b) const {
-    return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
-  }
-  DeviceBox united(const DeviceBox& b) const {
-    if (empty()) return b;
-    if (b.empty()) return *this;
-    return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
-  }
-  DeviceBox clipped(const DeviceBox& b) const {
-    return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
-  }
-  bool operator==(const DeviceBox&) const = default;
-  render::PixelBox pixels() const { return {x0, y0, x1, y1}; }
-};
+// The previewer's window still names device boxes so.
+using DeviceBox = render::PixelBox;
 
 // How far a filter may reach past a drawn rectangle's edge: half a pixel of
 // the picture (a bilinear sample's fade), then a device pixel of the
@@ -39,7 +24,7 @@ inline constexpr int kFilterReachPx = 2;
 
 // The device box that covers the rectangle (x, y, w, h) of user space under
 // `m`, widened by the filters' reach.
-DeviceBox device_box(const render::Affine& m, double x, double y, double w, double h);
+render::PixelBox device_box(const render::Affine& m, double x, double y, double w, double h);
 
 // The boxes to redraw in one frame: a fixed list, so that a frame allocates
 // nothing; past its length boxes are merged. Boxes that meet are merged too:
@@ -48,28 +33,28 @@ class Damage {
  public:
   static constexpr int kMaxBoxes = 48;
   void clear() { count_ = 0; }
-  void add(const DeviceBox& box);
+  void add(const render::PixelBox& box);
   bool empty() const { return count_ == 0; }
-  bool intersects(const DeviceBox& box) const;
+  bool intersects(const render::PixelBox& box) const;
   int size() const { return count_; }
-  const DeviceBox& operator[](int i) const { return boxes_[i]; }
-  const DeviceBox* begin() const { return boxes_; }
-  const DeviceBox* end() const { return boxes_ + count_; }
+  const render::PixelBox& operator[](int i) const { return boxes_[i]; }
+  const render::PixelBox* begin() const { return boxes_; }
+  const render::PixelBox* end() const { return boxes_ + count_; }
   // Pixels covered, counting overlaps twice.
   int64_t area() const;
 
  private:
-  DeviceBox boxes_[kMaxBoxes];
+  render::PixelBox boxes_[kMaxBoxes];
   int count_ = 0;
 };
 
 // Calls `draw` with `t` clipped to each box of `damage` that `reach` meets,
 // or once with `t` itself when there is no damage (a whole frame).
 template <class Draw>
-void for_each_damaged(const render::Target& t, const Damage* damage, const DeviceBox& reach, Draw draw) {
+void for_each_damaged(const render::Target& t, const Damage* damage, const render::PixelBox& reach, Draw draw) {
   if (damage == nullptr) return draw(t);
-  for (const DeviceBox& d : *damage)
-    if (d.intersects(reach)) draw(t.clipped(d.pixels()));
+  for (const render::PixelBox& d : *damage)
+    if (d.intersects(reach)) draw(t.clipped(d));
 }
 
 // The cached picture of a placed gauge's static elements for one device
@@ -78,24 +63,37 @@ void for_each_damaged(const render::Target& t, const Damage* damage, const Devic
 class StaticLayer {
  public:
   // Whether the picture was drawn for (m, visible) onto a target of `bounds`.
-  bool holds(const render::Affine& m, uint64_t visible, const DeviceBox& bounds) const;
+  bool holds(const render::Affine& m, uint64_t visible, const render::PixelBox& bounds) const;
   // Starts a new, transparent picture for (m, visible) covering `box` of a
   // target whose pixels are `bounds`; returns the target to draw the static
   // elements on, in device pixels as the frame's (its pixels start at the
   // box's corner).
-  render::Target begin(const render::Affine& m, uint64_t visible, const DeviceBox& box, const DeviceBox& bounds);
-  // Lays the picture over `t`, within its clip.
+  render::Target begin(const render::Affine& m, uint64_t visible, const render::PixelBox& box,
+                       const render::PixelBox& bounds);
+  // Ends the drawing begun by begin(): finds the runs of each row that
+  // paint() copies or blends.
+  void finish();
+  // Lays the picture over `t`, within its clip: opaque runs copied,
+  // translucent ones blended, transparent ones skipped.
   void paint(const render::Target& t) const;
   void drop();
-  const DeviceBox& box() const { return box_; }
+  const render::PixelBox& box() const { return box_; }
 
  private:
+  // A run of one row's pixels, in the layer's own columns; transparent runs
+  // are not kept.
+  struct Run {
+    int x0, x1;
+    bool opaque;
+  };
   render::Surface surface_;
+  std::vector<Run> runs_;
+  std::vector<int> row_runs_;  // row y's runs are [row_runs_[y], row_runs_[y + 1])
   bool held_ = false;
   render::Affine matrix_{};
   uint64_t visible_ = 0;
-  DeviceBox box_;
-  DeviceBox bounds_;
+  render::PixelBox box_;
+  render::PixelBox bounds_;
 };
 
 }  // namespace host

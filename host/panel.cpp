@@ -255,7 +255,7 @@ void Panel::draw(const render::Target& t, const render::Affine& m, const Damage*
   for (const Background& b : backgrounds_) {
     const render::Affine stretched =
         m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
-    const DeviceBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
+    const render::PixelBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
     // Padded, so the stretched edges keep the bitmap's own colour; at night
     // lit only by what spills from the lights.
     const render::Tint light = lighting_ == Lighting::Night

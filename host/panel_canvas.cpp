@@ -17,9 +17,9 @@ render::Affine PanelCanvas::panel_to_target() const {
 
 void PanelCanvas::invalidate() { whole_ = true; }
 
-void PanelCanvas::add_damage(const DeviceBox& box) { damage_.add(box.clipped(bounds_)); }
+void PanelCanvas::add_damage(const render::PixelBox& box) { damage_.add(box.clipped(bounds_)); }
 
-void PanelCanvas::keep_whole(const DeviceBox& box) {
+void PanelCanvas::keep_whole(const render::PixelBox& box) {
   if (keep_count_ < kMaxKept && !box.empty()) kept_[keep_count_++] = box;
 }
 
@@ -65,8 +65,8 @@ void PanelCanvas::redraw(Panel& panel) {
     if (damage_.intersects(kept_[k])) damage_.add(kept_[k]);
   // A sample depends only on its device pixel: the boxes redrawn give the
   // pixels a whole redraw would.
-  const render::Target t{.pixels = target_, .clip = bounds_.pixels()};
-  for (const DeviceBox& box : damage_) render::clear(t.clipped(box.pixels()), background_);
+  const render::Target t{.pixels = target_, .clip = bounds_};
+  for (const render::PixelBox& box : damage_) render::clear(t.clipped(box), background_);
   panel.draw(t, panel_to_target(), &damage_);
 }
 

@@ -26,10 +26,10 @@ class PanelCanvas {
   // The next frame redraws the whole target.
   void invalidate();
   // The next frame redraws this box of the target too (under an overlay).
-  void add_damage(const DeviceBox& box);
+  void add_damage(const render::PixelBox& box);
   // In the next frame this box is redrawn whole or not at all (under a
   // translucent overlay drawn whole).
-  void keep_whole(const DeviceBox& box);
+  void keep_whole(const render::PixelBox& box);
   // Compares what every element shows with what was drawn last and adds the
   // boxes that differ to damage().
   void find_changes(const Panel& panel);
@@ -40,7 +40,7 @@ class PanelCanvas {
   // find_changes() and redraw().
   const Damage& frame(Panel& panel);
   const Damage& damage() const { return damage_; }
-  DeviceBox bounds() const { return bounds_; }
+  render::PixelBox bounds() const { return bounds_; }
 
  private:
   // What an element showed when it was last drawn.
@@ -48,7 +48,7 @@ class PanelCanvas {
     bool visible = false;
     double angle_deg = 0.0, x = 0.0, y = 0.0, rotation = 0.0;
     uint32_t image = 0;
-    DeviceBox box;
+    render::PixelBox box;
     bool operator==(const Mark&) const = default;
   };
 
@@ -59,10 +59,10 @@ class PanelCanvas {
   double scale_;
   int origin_x_, origin_y_;
   Colour background_;
-  DeviceBox bounds_;
+  render::PixelBox bounds_;
   bool whole_ = true;
   Damage damage_;
-  DeviceBox kept_[kMaxKept];
+  render::PixelBox kept_[kMaxKept];
   int keep_count_ = 0;
   std::vector<std::vector<Mark>> marks_;  // per placement, per element
 };

@@ -107,7 +107,7 @@ struct PlacedGauge {
   bool element_visible(int index) const;
   // Where an element draws at the values it shows, in device pixels under
   // `m` (the gauge's design pixels to the device).
-  DeviceBox element_box(int index, const render::Affine& m) const;
+  render::PixelBox element_box(int index, const render::Affine& m) const;
   // The gauge's design pixels in panel pixels.
   render::Affine to_panel() const;
 };

@@ -1,5 +1,6 @@
 // The font baker: rasterises DejaVu Sans and DejaVu Sans Bold through Cairo
-// into the renderer's coverage glyphs and writes them as C++ source.
+// into the renderer's coverage glyphs, one for each code point of
+// font_data.h's ranges, and writes them as C++ source.
 //
 //   font_baker OUT.cpp
 //
@@ -102,14 +103,20 @@ bool bake_face(FT_Library ft, const char* path, int face_index, Baked& baked) {
     return false;
   }
   for (int c = 0; c < fd::kGlyphCount; ++c) {
-    FT_Load_Char(ft_face, fd::kFirstChar + c, FT_LOAD_NO_SCALE);
+    if (FT_Get_Char_Index(ft_face, fd::code_point_of(c)) == 0) {
+      std::fprintf(stderr, "font_baker: %s has no glyph for U+%04X\n", path,
+                   static_cast<unsigned>(fd::code_point_of(c)));
+      FT_Done_Face(ft_face);
+      return false;
+    }
+    FT_Load_Char(ft_face, fd::code_point_of(c), FT_LOAD_NO_SCALE);
     baked.advances[face_index][c] = static_cast<uint16_t>(ft_face->glyph->advance.x);
   }
   cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft_face, 0);
   for (uint8_t size_px : fd::kStrikeSizesPx) {
     cairo_scaled_font_t* font = unhinted_font(face, size_px);
     for (int c = 0; c < fd::kGlyphCount; ++c) {
-      BakedGlyph g = bake_glyph(font, FT_Get_Char_Index(ft_face, fd::kFirstChar + c));
+      BakedGlyph g = bake_glyph(font, FT_Get_Char_Index(ft_face, fd::code_point_of(c)));
       g.glyph.offset = static_cast<uint32_t>(baked.coverage.size());
       baked.glyphs.push_back(g.glyph);
       baked.coverage.insert(baked.coverage.end(), g.coverage.begin(), g.coverage.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "host/overlay.h"
 #include "host/placeholders.h"
@@ -29,9 +30,86 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-host::DeviceBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+render::PixelBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+// How each kind of text box looks: its fill and outline, its text, and the
+// margins of the fill around the lines (above the first baseline, below
+// the last).
+struct TextBoxStyle {
+  render::Colour fill;
+  bool outlined;
+  render::Colour outline, text;
+  double pad_left, pad_right, pad_above, pad_below;
+};
+
+constexpr TextBoxStyle kTextBoxStyles[] = {
+    {.fill = {1.0, 1.0, 0.88},
+     .outlined = true,
+     .outline = {0.2, 0.2, 0.2},
+     .text = {0.2, 0.2, 0.2},
+     .pad_left = 5,
+     .pad_right = 5,
+     .pad_above = 14,
+     .pad_below = 6},
+    {.fill = {0, 0, 0, 0.85},
+     .outlined = false,
+     .outline = {},
+     .text = {1, 1, 1},
+     .pad_left = 12,
+     .pad_right = 12,
+     .pad_above = 24,
+     .pad_below = 9},
+};
+static_assert(std::size(kTextBoxStyles) == static_cast<size_t>(TextBoxKind::_COUNT));
+
+const TextBoxStyle& style_of(TextBoxKind kind) { return kTextBoxStyles[static_cast<int>(kind)]; }
+
+// An outline's antialiased edge reaches past the fill's rectangle.
+constexpr double kOutlineReachPx = 2;
+
+// The box from its lines' pen and extent: the fill around them, and the
+// device pixels the fill, its outline and the text touch.
+TextBoxLayout text_box(TextBoxKind kind, double text_x, double first_baseline, double widest_px, int lines) {
+  const TextBoxStyle& s = style_of(kind);
+  TextBoxLayout l{.kind = kind,
+                  .fill_x = text_x - s.pad_left,
+                  .fill_y = first_baseline - s.pad_above,
+                  .fill_w = widest_px + s.pad_left + s.pad_right,
+                  .fill_h = s.pad_above + (std::max(lines, 1) - 1) * kKeyLinePx + s.pad_below,
+                  .text_x = text_x,
+                  .first_baseline = first_baseline,
+                  .line_px = kKeyLinePx,
+                  .box = {}};
+  const double reach = s.outlined ? kOutlineReachPx : 0;
+  l.box = {static_cast<int>(std::floor(l.fill_x - reach)), static_cast<int>(std::floor(l.fill_y - reach)),
+           static_cast<int>(std::ceil(l.fill_x + l.fill_w + reach)),
+           static_cast<int>(std::ceil(l.fill_y + l.fill_h + reach))};
+  return l;
+}
 
 }  // namespace
+
+double window_text_width(const std::string& text) { return render::text_width(kFace, kFontPx, text); }
+
+TextBoxLayout tooltip_layout(const WindowControls::Tooltip& t, double text_px, int frame_w) {
+  return text_box(TextBoxKind::Tooltip, std::fmin(t.x + 14, frame_w - text_px - 12), t.y + 22, text_px, 1);
+}
+
+TextBoxLayout keys_layout(double widest_px, int lines) {
+  // Whole pixels: the translucent fill has no soft edge to blend twice.
+  const TextBoxStyle& s = style_of(TextBoxKind::Keys);
+  return text_box(TextBoxKind::Keys, kKeysCornerPx + s.pad_left, kKeysCornerPx + s.pad_above, std::ceil(widest_px),
+                  lines);
+}
+
+void draw_text_box(const render::Target& t, const TextBoxLayout& l, std::span<const std::string> lines) {
+  const TextBoxStyle& s = style_of(l.kind);
+  render::fill_rect(t, {}, l.fill_x, l.fill_y, l.fill_w, l.fill_h, s.fill);
+  if (s.outlined) render::stroke_rect(t, {}, l.fill_x, l.fill_y, l.fill_w, l.fill_h, {.width = 1}, s.outline);
+  for (size_t i = 0; i < lines.size(); ++i)
+    host::draw_label(t, {}, kFace, l.text_x, l.first_baseline + static_cast<double>(i) * l.line_px, kFontPx, s.text,
+                     lines[i]);
+}
 
 WindowFrame::WindowFrame() : key_lines_(lines_of(key_help_text(kKeyLineChars))) {}
 
@@ -52,25 +130,16 @@ bool WindowFrame::make(const WindowControls& controls, std::string*) {
 const uint8_t* WindowFrame::pixels() const { return reinterpret_cast<const uint8_t*>(frame_.row(0)); }
 int WindowFrame::stride() const { return frame_.width() * 4; }
 
-double WindowFrame::text_width(const std::string& text) const { return render::text_width(kFace, kFontPx, text); }
-
-WindowFrame::TooltipPlace WindowFrame::tooltip_place(const WindowControls::Tooltip& t) const {
-  const double w = text_width(t.text);
-  return {std::fmin(t.x + 14, width_ - w - 12), t.y + 22, w};
+TextBoxLayout WindowFrame::tooltip_of(const WindowControls::Tooltip& t) const {
+  TextBoxLayout l = tooltip_layout(t, window_text_width(t.text), width_);
+  if (t.text.empty()) l.box = {};
+  return l;
 }
 
-host::DeviceBox WindowFrame::tooltip_box(const WindowControls::Tooltip& t) const {
-  if (t.text.empty()) return {};
-  const TooltipPlace p = tooltip_place(t);
-  return {static_cast<int>(std::floor(p.x - 7)), static_cast<int>(std::floor(p.y - 16)),
-          static_cast<int>(std::ceil(p.x + p.width + 7)), static_cast<int>(std::ceil(p.y + 8))};
-}
-
-host::DeviceBox WindowFrame::keys_box() const {
+TextBoxLayout WindowFrame::keys() const {
   double widest = 0;
-  for (const std::string& line : key_lines_) widest = std::max(widest, text_width(line));
-  return {kKeysCornerPx, kKeysCornerPx, kKeysCornerPx + static_cast<int>(std::ceil(widest)) + 24,
-          kKeysCornerPx + 16 + static_cast<int>(key_lines_.size()) * kKeyLinePx};
+  for (const std::string& line : key_lines_) widest = std::max(widest, window_text_width(line));
+  return keys_layout(widest, static_cast<int>(key_lines_.size()));
 }
 
 // Redraws the panel where it changed, the overlays over what was redrawn
@@ -89,15 +158,16 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   canvas.find_changes(cockpit.panel);
   const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
   const WindowControls::Tooltip tooltip = controls.tooltip();
-  const host::DeviceBox tip = tooltip_box(tooltip);
-  const host::DeviceBox keys = controls.keys_shown() ? keys_box() : host::DeviceBox{};
+  const TextBoxLayout tip_layout = tooltip_of(tooltip), keys_layout = this->keys();
+  const render::PixelBox tip = tip_layout.box;
+  const render::PixelBox keys = controls.keys_shown() ? keys_layout.box : render::PixelBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
   canvas.keep_whole(tip);
   canvas.keep_whole(keys);
   if (!(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_) {
-    canvas.add_damage(tooltip_box(shown_tooltip_));
-    if (shown_keys_) canvas.add_damage(keys_box());
+    canvas.add_damage(tooltip_of(shown_tooltip_).box);
+    if (shown_keys_) canvas.add_damage(keys_layout.box);
     canvas.add_damage(tip);
     canvas.add_damage(keys);
   }
@@ -110,17 +180,17 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
                                         .yy = zoom.zoom(),
                                         .x0 = static_cast<double>(layout.view.x - zoom.origin_x()),
                                         .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
-    host::draw_overlay(frame.clipped(box_of(layout.view).pixels()), panel_to_frame, cockpit.panel);
+    host::draw_overlay(frame.clipped(box_of(layout.view)), panel_to_frame, cockpit.panel);
   }
   if (bench.tokens_shown())
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
-  if (damage.intersects(tip)) draw_tooltip(tooltip);
-  if (damage.intersects(keys)) draw_keys();
+  if (damage.intersects(tip)) draw_text_box(frame, tip_layout, {&tooltip.text, 1});
+  if (damage.intersects(keys)) draw_text_box(frame, keys_layout, key_lines_);
   shown_tooltip_ = tooltip;
   shown_keys_ = controls.keys_shown();
   const std::string line = controls.status_line(layout.status.width - 2 * kStatusTextX,
-                                                [this](const std::string& t) { return text_width(t); });
-  const host::DeviceBox status = box_of(layout.status);
+                                                [](const std::string& t) { return window_text_width(t); });
+  const render::PixelBox status = box_of(layout.status);
   const bool status_changed = whole || damage.intersects(status) || line != status_line_;
   if (status_changed) draw_status(layout.status, line);
   changed_ = damage;
@@ -130,26 +200,9 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
 void WindowFrame::draw_status(const Rect& box, const std::string& line) {
   status_line_ = line;
   const render::Target frame = frame_.target();
-  render::fill_box(frame, box_of(box).pixels(), {0.06, 0.06, 0.06});
+  render::fill_box(frame, box_of(box), {0.06, 0.06, 0.06});
   host::draw_label(frame, {}, kFace, box.x + kStatusTextX, box.y + box.height - kStatusBaselineUp, kFontPx,
                    {0.85, 0.85, 0.8}, line);
-}
-
-void WindowFrame::draw_tooltip(const WindowControls::Tooltip& t) {
-  const render::Target frame = frame_.target();
-  const TooltipPlace p = tooltip_place(t);
-  render::fill_rect(frame, {}, p.x - 5, p.y - 14, p.width + 10, 20, {1.0, 1.0, 0.88});
-  render::stroke_rect(frame, {}, p.x - 5, p.y - 14, p.width + 10, 20, {.width = 1}, {0.2, 0.2, 0.2});
-  host::draw_label(frame, {}, kFace, p.x, p.y, kFontPx, {0.2, 0.2, 0.2}, t.text);
-}
-
-void WindowFrame::draw_keys() {
-  const render::Target frame = frame_.target();
-  const host::DeviceBox b = keys_box();
-  render::fill_box(frame, b.pixels(), {0, 0, 0, 0.85});
-  for (size_t i = 0; i < key_lines_.size(); ++i)
-    host::draw_label(frame, {}, kFace, b.x0 + 12, b.y0 + 24 + static_cast<int>(i) * kKeyLinePx, kFontPx, {1, 1, 1},
-                     key_lines_[i]);
 }
 
 }  // namespace preview

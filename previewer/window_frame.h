@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,30 @@
 #include "render/surface.h"
 
 namespace preview {
+
+// The window's boxes of text over the view: the tooltip and the key list.
+enum class TextBoxKind { Tooltip, Keys, _COUNT };
+
+// Where a box of text lines lies: the rectangle it fills, the pen of its
+// first line and the step to the next, and every device pixel its drawing
+// touches. Its drawing and the box redrawn under it both come from it.
+struct TextBoxLayout {
+  TextBoxKind kind;
+  double fill_x, fill_y, fill_w, fill_h;
+  double text_x, first_baseline, line_px;
+  render::PixelBox box;
+};
+
+// The tooltip by the pointer, kept inside a frame `frame_w` wide; `text_px`
+// is its text's width.
+TextBoxLayout tooltip_layout(const WindowControls::Tooltip& t, double text_px, int frame_w);
+// The key list at the view's corner; `widest_px` is its widest line's width
+// and `lines` the number of lines.
+TextBoxLayout keys_layout(double widest_px, int lines);
+// Draws the box laid out by `layout` with `lines` of text in it.
+void draw_text_box(const render::Target& t, const TextBoxLayout& layout, std::span<const std::string> lines);
+// The width of a line as the text boxes and the status line draw it.
+double window_text_width(const std::string& text);
 
 class WindowFrame {
  public:
@@ -38,17 +63,9 @@ class WindowFrame {
   const std::string& status_line() const { return status_line_; }
 
  private:
-  double text_width(const std::string& text) const;
-  // Where a tooltip's text starts and how wide it is: its box and its
-  // drawing both follow from it.
-  struct TooltipPlace {
-    double x, y, width;
-  };
-  TooltipPlace tooltip_place(const WindowControls::Tooltip& t) const;
-  host::DeviceBox tooltip_box(const WindowControls::Tooltip& t) const;
-  host::DeviceBox keys_box() const;
-  void draw_tooltip(const WindowControls::Tooltip& t);
-  void draw_keys();
+  // The box of a tooltip (empty without text) and of the key list.
+  TextBoxLayout tooltip_of(const WindowControls::Tooltip& t) const;
+  TextBoxLayout keys() const;
   void draw_status(const Rect& box, const std::string& line);
 
   int width_ = 0, height_ = 0;

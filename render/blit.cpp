@@ -95,6 +95,58 @@ inline uint32_t coverage_at(const uint8_t* origin, ptrdiff_t stride, int64_t u, 
   return (top * (256 - fy) + bottom * fy + 0x8000) >> 16;
 }
 
+// A mapping that takes each device pixel's centre to a texel's: a shift by
+// whole pixels.
+bool whole_pixel(const Mapping& m) {
+  constexpr int64_t kFraction = kOneFixed - 1;
+  return m.du_dx == kOneFixed && m.dv_dy == kOneFixed && m.dv_dx == 0 && m.du_dy == 0 && (m.u00 & kFraction) == 0 &&
+         (m.v00 & kFraction) == 0;
+}
+
+// A mapping whose rows step one texel a device pixel: the bilinear weights
+// stay the same along a device row.
+bool row_shift(const Mapping& m) { return m.du_dx == kOneFixed && m.dv_dx == 0; }
+
+// Row `n` of the bilinear picture at fixed weights, over `dest`: `top`
+// points at the left texel of the first pixel's four. Without a branch, so
+// that the compiler vectorises it; blending gives what over() gives.
+void bilinear_row(uint32_t* dest, const uint32_t* top, ptrdiff_t stride, int n, uint32_t fx, uint32_t fy) {
+  const uint32_t* bottom = top + stride;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c = lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy);
+    dest[i] = c + scale_pixel(dest[i], 0xFF - (c >> 24));
+  }
+}
+
+// The same through a window read texel for texel.
+void bilinear_row_through(uint32_t* dest, const uint32_t* top, ptrdiff_t stride, const uint8_t* window, int n,
+                          uint32_t fx, uint32_t fy) {
+  const uint32_t* bottom = top + stride;
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c =
+        scale_pixel(lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy), window[i]);
+    dest[i] = c + scale_pixel(dest[i], 0xFF - (c >> 24));
+  }
+}
+
+// How a whole-pixel window covers the samples of one device pixel: all of
+// them open, all closed, or some of each (or past its edge).
+enum class Cover { Open, Closed, Partial };
+
+Cover cover_around(const Image& window, const Mapping& m, int x, int y) {
+  const int64_t tx = m.u(x, y) >> 32, ty = m.v(x, y) >> 32;
+  if (tx < 0 || ty < 0 || tx >= m.width || ty >= m.height) return Cover::Partial;
+  // A sample within the pixel reads the texels next to its centre's.
+  uint32_t all = 0xFF, any = 0;
+  for (int64_t j = ty - 1; j <= ty + 1; ++j) {
+    const uint8_t* k = window.window_row(static_cast<int>(j)) + tx;
+    all &= k[-1] & k[0] & k[1];
+    any |= k[-1] | k[0] | k[1];
+  }
+  if (all == 0xFF) return Cover::Open;
+  return any == 0 ? Cover::Closed : Cover::Partial;
+}
+
 // The x range of row y whose samples lie inside the picture, within [x0, x1).
 void inside_span(const Mapping& m, int y, int* x0, int* x1) {
   auto bound = [&](int64_t start, int64_t step, int64_t limit) {
@@ -173,6 +225,56 @@ uint32_t supersample(const Source& colour, const Source* window, const Grid& g, 
   return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
 }
 
+// Along the axes the grid's samples share rows and columns: sample (i, j)
+// of a device pixel lies in the picture's column of its i and row of its j.
+// The rows of one device row, worked out once for all its pixels.
+struct SampleRows {
+  const uint32_t* row[kMaxSamples];  // nullptr: the row lies off the picture
+  uint32_t fy[kMaxSamples];
+};
+
+bool axis_aligned(const Mapping& m) { return m.du_dy == 0 && m.dv_dx == 0; }
+
+void sample_rows(const Source& colour, const Grid& g, int y, SampleRows* rows) {
+  const Mapping& m = colour.map;
+  for (int j = 0; j < g.ny; ++j) {
+    const int64_t sv = m.v(0, y) + g.dv[j * g.nx];
+    const bool inside = sv >= -kOneFixed && sv < m.height * kOneFixed;
+    rows->row[j] = inside ? colour.image->colour_row(static_cast<int>(sv >> 32)) : nullptr;
+    rows->fy[j] = static_cast<uint32_t>(sv) >> 24;
+  }
+}
+
+// supersample<false> for a mapping along the axes, the same sum taken in
+// another order.
+uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRows& rows, int x) {
+  const Mapping& m = colour.map;
+  const ptrdiff_t stride = colour.image->stride();
+  const int64_t u = m.u00 + x * m.du_dx;
+  uint32_t sum[4] = {0, 0, 0, 0};
+  for (int i = 0; i < g.nx; ++i) {
+    const int64_t su = u + g.du[i];
+    if (su < -kOneFixed || su >= m.width * kOneFixed) continue;
+    const ptrdiff_t column = static_cast<ptrdiff_t>(su >> 32);
+    const uint32_t fx = static_cast<uint32_t>(su) >> 24;
+    for (int j = 0; j < g.ny; ++j) {
+      if (rows.row[j] == nullptr) continue;
+      const uint32_t* p = rows.row[j] + column;
+      if ((p[0] | p[1] | p[stride] | p[stride + 1]) == 0) continue;
+      // A blend at weight 0 is its first pixel exactly: a column on the
+      // texels' centres (as where a picture is halved) needs one blend.
+      const uint32_t c = fx == 0 ? lerp(p[0], p[stride], rows.fy[j])
+                                 : lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), rows.fy[j]);
+      sum[0] += c >> 24;
+      sum[1] += c >> 16 & 0xFF;
+      sum[2] += c >> 8 & 0xFF;
+      sum[3] += c & 0xFF;
+    }
+  }
+  auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
+  return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+}
+
 // The whole-pixel copy: `image` shifted by (dx, dy), optionally through
 // `window` shifted by (wx, wy).
 void blit_whole(const Target& t, const Image& image, int dx, int dy, const Image* window, int wx, int wy) {
@@ -216,8 +318,13 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
     if (window) make_grid(window->map, nx, ny, &wg);
   }
   const bool tinted = !t.tint.identity();
+  const bool whole_window = window && whole_pixel(window->map);
+  const bool aligned = axis_aligned(colour.map);
   const uint32_t* origin = colour.image->colour_row(0);
   const ptrdiff_t stride = colour.image->stride();
+  // A transparent sample leaves the pixel alone without reading it: most of
+  // a turned needle's rectangle is transparent, and the frame's rows under
+  // it need not be fetched for nothing.
   for (int y = r.y0; y < r.y1; ++y) {
     int x0 = r.x0, x1 = r.x1;
     if (!super) {
@@ -229,10 +336,28 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
     int64_t u = colour.map.u(x0, y), v = colour.map.v(x0, y);
     const int64_t du = colour.map.du_dx, dv = colour.map.dv_dx;
     if (super) {
+      SampleRows rows;
+      if (aligned) sample_rows(colour, g, y, &rows);
       for (int x = x0; x < x1; ++x, ++d) {
-        const uint32_t p =
-            window ? supersample<true>(colour, window, g, wg, x, y) : supersample<false>(colour, nullptr, g, wg, x, y);
-        *d = over(tinted ? t.tint.apply(p) : p, *d);
+        // Inside a whole-pixel window the coverage is known without sampling it.
+        const Cover cover = whole_window ? cover_around(*window->image, window->map, x, y) : Cover::Partial;
+        if (window && cover == Cover::Closed) continue;
+        uint32_t p;
+        if (window && cover == Cover::Partial)
+          p = supersample<true>(colour, window, g, wg, x, y);
+        else
+          p = aligned ? supersample_aligned(colour, g, rows, x) : supersample<false>(colour, nullptr, g, wg, x, y);
+        if (p != 0) *d = over(tinted ? t.tint.apply(p) : p, *d);
+      }
+    } else if (!tinted && row_shift(colour.map) && (!window || whole_pixel(window->map))) {
+      const uint32_t* top = origin + static_cast<ptrdiff_t>(v >> 32) * stride + static_cast<ptrdiff_t>(u >> 32);
+      const uint32_t fx = static_cast<uint32_t>(u) >> 24, fy = static_cast<uint32_t>(v) >> 24;
+      if (window) {
+        const uint8_t* k =
+            window->image->window_row(static_cast<int>(window->map.v(x0, y) >> 32)) + (window->map.u(x0, y) >> 32);
+        bilinear_row_through(d, top, stride, k, x1 - x0, fx, fy);
+      } else {
+        bilinear_row(d, top, stride, x1 - x0, fx, fy);
       }
     } else if (window) {
       const uint8_t* worigin = window->image->window_row(0);
@@ -243,12 +368,14 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
         const uint32_t k = coverage_at(worigin, wstride, wu, wv);
         if (k == 0) continue;
         const uint32_t p = scale_pixel(colour_at(origin, stride, u, v), k);
-        *d = over(tinted ? t.tint.apply(p) : p, *d);
+        if (p != 0) *d = over(tinted ? t.tint.apply(p) : p, *d);
       }
     } else if (tinted) {
-      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(t.tint.apply(colour_at(origin, stride, u, v)), *d);
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
+        if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(t.tint.apply(p), *d);
     } else {
-      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv) *d = over(colour_at(origin, stride, u, v), *d);
+      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
+        if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(p, *d);
     }
   }
 }

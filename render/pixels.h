@@ -18,6 +18,15 @@ struct PixelBox {
   PixelBox clipped(const PixelBox& b) const {
     return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
   }
+  bool intersects(const PixelBox& b) const {
+    return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+  }
+  // The smallest box holding both; an empty box adds nothing.
+  PixelBox united(const PixelBox& b) const {
+    if (empty()) return b;
+    if (b.empty()) return *this;
+    return {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+  }
   bool operator==(const PixelBox&) const = default;
 };
 

@@ -45,6 +45,14 @@ void over_row(uint32_t* dest, const uint32_t* source, int n) {
   }
 }
 
+void fill_row(uint32_t* dest, int n, uint32_t p) {
+  for (int i = 0; i < n; ++i) dest[i] = p;
+}
+
+void blend_row(uint32_t* dest, const uint32_t* source, int n) {
+  for (int i = 0; i < n; ++i) dest[i] = source[i] + scale_pixel(dest[i], 0xFF - (source[i] >> 24));
+}
+
 Surface::Surface(int width, int height) { resize(width, height); }
 
 void Surface::resize(int width, int height) {
@@ -64,7 +72,7 @@ void clear(const Target& t, const Colour& c) {
   const PixelBox r = t.reach();
   if (r.empty()) return;
   const uint32_t p = premultiplied(t.tint.apply(c));
-  for (int y = r.y0; y < r.y1; ++y) std::fill(t.at(r.x0, y), t.at(r.x1, y), p);
+  for (int y = r.y0; y < r.y1; ++y) fill_row(t.at(r.x0, y), r.x1 - r.x0, p);
 }
 
 void fill_box(const Target& t, const PixelBox& box, const Colour& c) {
@@ -77,7 +85,7 @@ void fill_box(const Target& t, const PixelBox& box, const Colour& c) {
     uint32_t* d = t.at(r.x0, y);
     const int n = r.x1 - r.x0;
     if (a == 0xFF) {
-      std::fill(d, d + n, p);
+      fill_row(d, n, p);
     } else {
       for (int x = 0; x < n; ++x) d[x] = p + scale_pixel(d[x], 0xFF - a);
     }

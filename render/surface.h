@@ -45,9 +45,15 @@ inline uint32_t over(uint32_t source, uint32_t dest) {
   return source + scale_pixel(dest, 0xFF - a);
 }
 
+// Sets `n` pixels to `p`: wide stores, for the clears of whole frames.
+void fill_row(uint32_t* dest, int n, uint32_t p);
+
 // A row of `n` premultiplied pixels over another: opaque runs copied whole,
 // transparent runs skipped, the rest blended.
 void over_row(uint32_t* dest, const uint32_t* source, int n);
+// The same without looking for runs: every pixel blended, in a loop the
+// compiler vectorises (a blend gives exactly what over() gives).
+void blend_row(uint32_t* dest, const uint32_t* source, int n);
 
 // A multiply of the colour channels of everything drawn, each 0..256
 // (256: unchanged). Alpha is kept, so that what lies under a drawn pixel

@@ -22,17 +22,61 @@ constexpr int kSizeCount = static_cast<int>(fd::kStrikeSizesPx.size());
 constexpr int64_t kOne = 1 << 16;  // 1.0 in 16.16 fixed point
 constexpr int kBandPx = 256;       // columns of coverage gathered at a time, on the stack
 
-int glyph_index(char c) {
-  const bool printable = c >= fd::kFirstChar && c <= fd::kLastChar;
-  return (printable ? c : '?') - fd::kFirstChar;
-}
+// The glyphs of a UTF-8 string, one code point at a time. A byte that starts
+// no well-formed sequence stands for itself as '?'; a sequence that breaks
+// off (or is cut at the end) is one '?' for the bytes it had so far, as
+// Unicode's maximal subparts are, and decoding goes on after them.
+class Glyphs {
+ public:
+  explicit Glyphs(std::string_view text) : text_(text) {}
+  // The next glyph's index; false at the end.
+  bool next(int* glyph) {
+    if (at_ >= text_.size()) return false;
+    const int g = fd::glyph_of(decode());
+    *glyph = g >= 0 ? g : fd::glyph_of('?');
+    return true;
+  }
+
+ private:
+  char32_t decode() {
+    constexpr char32_t kInvalid = 0xFFFD;
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text_[i]); };
+    const uint8_t lead = byte(at_++);
+    if (lead < 0x80) return lead;
+    int length;
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07;
+    } else {
+      return kInvalid;
+    }
+    // The second byte's range rules out overlong forms, surrogates and code
+    // points past U+10FFFF; a sequence cut short is one '?' for all of it.
+    const uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    for (int k = 1; k < length; ++k, ++at_) {
+      const bool second = k == 1;
+      if (at_ >= text_.size() || byte(at_) < (second ? low : 0x80) || byte(at_) > (second ? high : 0xBF))
+        return kInvalid;
+      c = c << 6 | (byte(at_) & 0x3F);
+    }
+    return c;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
 
 int face_index(FontFace face) { return face == FontFace::Bold ? 1 : 0; }
 
 bool drawable_size(double size_px) { return std::isfinite(size_px) && size_px > 0 && size_px <= kMaxTextSizePx; }
 
-double advance_px(int face, double size_px, char c) {
-  return fd::kAdvanceUnits[face][glyph_index(c)] * size_px / fd::kUnitsPerEm;
+double advance_px(int face, double size_px, int glyph) {
+  return fd::kAdvanceUnits[face][glyph] * size_px / fd::kUnitsPerEm;
 }
 
 // The strike at or next above `size_px` (within a rounding of it), or the
@@ -132,7 +176,8 @@ void add_glyph_row(const Strike& strike, const fd::Glyph& g, int64_t ox, int64_t
 double text_width(FontFace face, double size_px, std::string_view text) {
   if (!std::isfinite(size_px) || size_px <= 0) return 0;
   double width_px = 0;
-  for (char c : text) width_px += advance_px(face_index(face), size_px, c);
+  int glyph;
+  for (Glyphs glyphs(text); glyphs.next(&glyph);) width_px += advance_px(face_index(face), size_px, glyph);
   return width_px;
 }
 
@@ -158,8 +203,9 @@ void draw_text(const PixelView& target, const PixelBox& clip_box, FontFace face,
   // start and end, within the clip.
   const auto oyi = static_cast<int64_t>(oy);
   int64_t y0 = clip.y1, y1 = clip.y0;
-  for (char c : text) {
-    const fd::Glyph& g = strike.glyphs[glyph_index(c)];
+  int glyph;
+  for (Glyphs glyphs(text); glyphs.next(&glyph);) {
+    const fd::Glyph& g = strike.glyphs[glyph];
     if (g.width == 0) continue;
     const Span ys = reached(g.top, g.height, strike.scale);
     y0 = std::min(y0, oyi + ys.begin), y1 = std::max(y1, oyi + ys.end);
@@ -178,11 +224,11 @@ void draw_text(const PixelView& target, const PixelBox& clip_box, FontFace face,
     for (int64_t y = y0; y < y1; ++y) {
       std::fill_n(coverage, count, uint16_t{0});
       double pen_x = x;
-      for (char c : text) {
+      for (Glyphs glyphs(text); glyphs.next(&glyph);) {
         if (pen_x - reach_px >= band_x0 + count) break;
         const double ox = std::floor(pen_x + 0.5);
-        pen_x += advance_px(f, size_px, c);
-        const fd::Glyph& g = strike.glyphs[glyph_index(c)];
+        pen_x += advance_px(f, size_px, glyph);
+        const fd::Glyph& g = strike.glyphs[glyph];
         const Span ys = reached(g.top, g.height, strike.scale);
         if (g.width == 0 || ox + reach_px < band_x0 || y < oyi + ys.begin || y >= oyi + ys.end) continue;
         add_glyph_row(strike, g, static_cast<int64_t>(ox), source_fx(y - oyi, g.top, strike.step_fx), band_x0, count,

@@ -1,6 +1,8 @@
-// Text in the renderer: one line of printable ASCII in DejaVu Sans or DejaVu
-// Sans Bold at any pixel size, drawn from the baked font of font_data.h.
-// Other bytes are drawn and measured as '?'. Nothing here allocates.
+// Text in the renderer: one line of UTF-8 in DejaVu Sans or DejaVu Sans Bold
+// at any pixel size, drawn from the baked font of font_data.h (printable
+// ASCII and Latin-1). A code point the font lacks, a byte that starts no
+// well-formed sequence and a sequence broken off or cut short at the end are
+// each drawn and measured as one '?'. Nothing here allocates.
 #pragma once
 
 #include <string_view>

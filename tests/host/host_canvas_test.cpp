@@ -124,9 +124,9 @@ TEST(StaticLayers, KeepOnlyThePixelsThatLandOnTheFrame) {
     host::PanelCanvas canvas(frame.view(), 1.0, kPaint);
     canvas.frame(panel);
   }
-  const host::DeviceBox bounds{0, 0, 400, 300};
+  const render::PixelBox bounds{0, 0, 400, 300};
   for (const host::PlacedGauge& g : panel.placements()) {
-    const host::DeviceBox box = g.layer.box();
+    const render::PixelBox box = g.layer.box();
     EXPECT_EQ(box.clipped(bounds), box) << g.label << " keeps pixels off the frame";
   }
   const std::vector<host::PlacedGauge>& p = panel.placements();

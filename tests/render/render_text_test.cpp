@@ -123,6 +123,9 @@ const TextCase kHostText[] = {
     {FontFace::Regular, 16, "Wg|{}@%&"},
     {FontFace::Regular, 13.7, "The quick brown fox"},
     {FontFace::Bold, 30, "Big 9"},
+    {FontFace::Regular, 11, "Oil temperature (\u00B0C)"},
+    {FontFace::Bold, 12, "\u00B15 \u00B5A \u00B7 2\u00D73 \u00E9\u00C5\u00F1\u00DF"},
+    {FontFace::Regular, 14.5, "\u00C0 \u00E7\u00E0 \u00A9 \u00BD"},
 };
 
 std::string case_name(const TextCase& c) {
@@ -217,7 +220,7 @@ TEST(RenderText, WidthIsCairosAdvance) {
 TEST(RenderText, WidthOfOddInput) {
   const double question = render::text_width(FontFace::Regular, 12, "?");
   EXPECT_GT(question, 0);
-  EXPECT_DOUBLE_EQ(render::text_width(FontFace::Regular, 12, "\xC3\xA9\x7F\t"), 4 * question);
+  EXPECT_DOUBLE_EQ(render::text_width(FontFace::Regular, 12, "\x7F\t\x01\xFF"), 4 * question);
   EXPECT_DOUBLE_EQ(render::text_width(FontFace::Regular, 12, std::string_view("a\0b", 3)),
                    render::text_width(FontFace::Regular, 12, "a?b"));
   EXPECT_EQ(render::text_width(FontFace::Bold, 12, ""), 0);
@@ -308,11 +311,60 @@ TEST(RenderText, ClipCutsWithoutChanging) {
   }
 }
 
-TEST(RenderText, NonAsciiBytesDrawAsQuestionMarks) {
-  Image odd(60, 24), question(60, 24);
-  render::draw_text(odd.view(), odd.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, "a\xC3\xA9\x01z");
-  render::draw_text(question.view(), question.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, "a???z");
-  EXPECT_EQ(odd.pixels, question.pixels);
+// UTF-8 as text comes: each malformed piece is one '?' and decoding goes
+// on after it; code points the font lacks are '?' too. Each case draws and
+// measures exactly as the text beside it.
+struct Utf8Case {
+  const char* what;
+  std::string_view bytes;
+  const char* drawn_as;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"a control character", "a\x01z", "a?z"},
+    {"a lone continuation byte", "a\x80z", "a?z"},
+    {"a lead byte without its continuation", "a\xC3z", "a?z"},
+    {"two bytes cut at the end", "az\xC3", "az?"},
+    {"three bytes cut at the end", "az\xE2\x82", "az?"},
+    {"four bytes cut at the end", "az\xF0\x9F\x98", "az?"},
+    {"a sequence cut by the string's length", std::string_view("\xC2\xB0", 1), "?"},
+    {"an overlong form", "\xC0\xAFz", "??z"},
+    {"a surrogate", "\xED\xA0\x80z", "???z"},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
+    {"a byte never used", "\xFEz", "?z"},
+    {"a NUL inside", std::string_view("a\0b", 3), "a?b"},
+    {"a code point not baked (euro)", "\xE2\x82\xAC" "1", "?1"},
+    {"a four-byte code point", "\xF0\x9F\x98\x80!", "?!"},
+    {"Latin-1 between ASCII", "x\u00B0\u00E9y", "x\xC2\xB0\xC3\xA9y"},
+};
+
+TEST(RenderText, Utf8DrawsAsItsCodePoints) {
+  for (const Utf8Case& c : kUtf8Cases) {
+    SCOPED_TRACE(c.what);
+    Image got(70, 24), want(70, 24);
+    render::draw_text(got.view(), got.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, c.bytes);
+    render::draw_text(want.view(), want.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, c.drawn_as);
+    EXPECT_EQ(got.pixels, want.pixels);
+    EXPECT_DOUBLE_EQ(render::text_width(FontFace::Bold, 11, c.bytes),
+                     render::text_width(FontFace::Bold, 11, c.drawn_as));
+  }
+}
+
+// A degree sign is its own glyph, not the '?' of a byte the font lacks: it
+// sits high, off the baseline, and is narrower than a '?'.
+TEST(RenderText, DegreeSignIsDrawn) {
+  constexpr int kBaseline = 16;
+  Image degree(40, 24), question(40, 24);
+  render::draw_text(degree.view(), degree.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1},
+                    "\u00B0C");
+  render::draw_text(question.view(), question.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1}, "?C");
+  EXPECT_NE(degree.pixels, question.pixels);
+  Image alone(40, 24);
+  render::draw_text(alone.view(), alone.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1}, "\u00B0");
+  const Ink ink = ink_of(alone);
+  EXPECT_GT(ink.alpha_sum, 0);
+  EXPECT_LT(ink.box.y1, kBaseline - 3);
+  EXPECT_LT(render::text_width(FontFace::Regular, 12, "\u00B0"), render::text_width(FontFace::Regular, 12, "?"));
 }
 
 // Blending is pixman's source-over through an 8-bit mask, to the bit: the
