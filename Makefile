@@ -1,7 +1,7 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
 .PHONY: all deps win32 wasm native native-release fuzz-build dist paint preview bench test test-native test-wasm \
-        test-win32 test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
+        test-win32 test-binaries test-module-host test-canopy test-preview-window test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
@@ -45,9 +45,10 @@ dist: win32 native-release
 preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
-bench: native-release
+bench: native-release win32
 	build/native-release/bench/host_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
+	scripts/window-cpu-wine.sh build/win32/previewer/valdane-preview.exe 10 build/win32
 	build/native-release/bench/valdane_frame_bench
 	build/native-release/bench/pr_valdane_wep_frame_bench
 	scripts/frame-instructions.sh
@@ -84,7 +85,7 @@ test-wasm: wasm
 	cmake --build --preset native --target render_smoke
 	scripts/wasm-smoke.sh build/native/tests/wasm/render_smoke build/wasm/tests/wasm/render_smoke.js
 
-test-win32: test-binaries test-module-host test-canopy
+test-win32: test-binaries test-module-host test-canopy test-preview-window
 
 test-binaries: win32
 	mkdir -p build/win32/dist
@@ -97,6 +98,12 @@ test-module-host: test-binaries
 test-canopy: win32
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
+
+# The viewer's window under Wine, driven as a user would: a click on the
+# altimeter's knob, the overlay key, the layout edited on disk, the window closed.
+test-preview-window: win32
+	$(WINE_RUN) build/win32/tests/win32-window/window_driver.exe build/win32/previewer/valdane-preview.exe \
+	    previewer/panel.cfg build/win32
 
 # The release archive installed into a made-up simulator folder as its
 # readme says, the panel drawn from there, the canopy tool run there under Wine.

@@ -485,6 +485,10 @@ void Win32Window::paint() {
 }
 
 void Win32Window::take_screenshot() {
+  // What the keys before it asked for (the overlay, a zoom) is shown first:
+  // the screenshot is the window as it stands after them.
+  remake_if_moved();
+  present();
   std::string error;
   const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
   const bool saved = !path.empty() && save_screenshot(path, &error);
