@@ -517,8 +517,11 @@ bool Win32Window::save_screenshot(const std::string& path, std::string* error) {
 // A Windows session always has a desktop to open the window on.
 std::string display_problem() { return ""; }
 
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {
+int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+               const std::string& screenshot_dir) {
   become_dpi_aware();
+  Workbench bench(cockpit, setup, layout);
+  bench.set_view(view);
   Win32Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {
