@@ -102,8 +102,9 @@ test-canopy: win32
 # The viewer's window under Wine, driven as a user would: a click on the
 # altimeter's knob, the overlay key, the layout edited on disk, the window closed.
 test-preview-window: win32
+	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-window/window_driver.exe build/win32/previewer/valdane-preview.exe \
-	    previewer/panel.cfg build/win32
+	    previewer/panel.cfg build/win32 build/artifacts/window
 
 # The release archive installed into a made-up simulator folder as its
 # readme says, the panel drawn from there, the canopy tool run there under Wine.

@@ -5,6 +5,7 @@
 // compared in the places the layout gives:
 //   - the altimeter's pressure drum turns after a click on its knob, and
 //     stays put without one;
+//   - a wheel step and the zoom key zoom the view, the 1 key back to 1:1;
 //   - the overlay key draws over every gauge, and again takes it away;
 //   - the layout edited on disk (the altimeter's line taken out) is drawn
 //     again without the altimeter;
@@ -13,8 +14,8 @@
 // gauge and the module's face size (its bitmap resource), with the design
 // pixels of the altimeter's mouse list and drum elements.
 //
-// Usage: window_driver <valdane-preview.exe> <panel.cfg> <modules folder>
-// Last line: "N passed, N failed".
+// Usage: window_driver <valdane-preview.exe> <panel.cfg> <modules folder> [<artifacts folder>]
+// After a failed check the screenshots are kept in the artifacts folder. Last line: "N passed, N failed".
 #include <windows.h>
 #include <zlib.h>
 
@@ -24,6 +25,7 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +85,19 @@ bool replace_file(const std::wstring& path, const std::string& bytes) {
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
   return ok && written == bytes.size() && MoveFileExW(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// Copies the files of a folder into another, made if need be.
+void copy_files(const std::wstring& from, const std::wstring& to) {
+  CreateDirectoryW(to.c_str(), nullptr);
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      CopyFileW((from + L"\\" + entry.cFileName).c_str(), (to + L"\\" + entry.cFileName).c_str(), FALSE);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
 }
 
 void remove_tree(const std::wstring& path) {
@@ -335,13 +350,28 @@ std::optional<Image> screenshot_until(Viewer& viewer, DWORD timeout_ms, Changed 
   return shot;
 }
 
+// Screenshots until `box` shows the same picture twice running: the panel
+// has come to rest there.
+std::optional<Image> settled(Viewer& viewer, const Image& from, const Box& box) {
+  Image last = from;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kShotTimeout_ms) {
+    std::optional<Image> next = screenshot(viewer);
+    if (!next) return next;
+    if (differing(last, *next, box) == 0) return next;
+    last = std::move(*next);
+  }
+  check(false, L"the panel comes to rest after a click");
+  return std::nullopt;
+}
+
 std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 4) {
-    std::wprintf(L"usage: window_driver <valdane-preview.exe> <panel.cfg> <modules folder>\n");
+  if (argc != 4 && argc != 5) {
+    std::wprintf(L"usage: window_driver <valdane-preview.exe> <panel.cfg> <modules folder> [<artifacts folder>]\n");
     return 2;
   }
   const std::wstring exe = full_path(argv[1]), modules = full_path(argv[3]);
@@ -390,6 +420,33 @@ int wmain(int argc, wchar_t** argv) {
       turned = screenshot_until(viewer, kShotTimeout_ms,
                                 [&](const Image& shot) { return differing(*still, shot, drum) > 0; });
       check(turned && differing(*still, *turned, drum) > 0, L"a click on the altimeter's knob turns the units drum");
+      // The pointers follow the new setting over a few frames.
+      if (turned) turned = settled(viewer, *turned, altimeter->box);
+    }
+
+    // Zoomed in by the wheel over the altimeter and by the "]" key (wherever
+    // the keyboard's layout puts it), each time back to 1:1 by the "1" key.
+    if (turned) {
+      POINT centre{static_cast<LONG>(altimeter->box.x + altimeter->box.width / 2),
+                   static_cast<LONG>(altimeter->box.y + altimeter->box.height / 2)};
+      ClientToScreen(viewer.window, &centre);  // where a wheel message says the pointer is
+      const WPARAM zoom_key = LOBYTE(VkKeyScanW(L']'));
+      for (const bool wheel : {true, false}) {
+        const std::wstring how = wheel ? L"a wheel step over the altimeter" : L"the ] key";
+        if (wheel) {
+          PostMessageW(viewer.window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
+        } else {
+          key(viewer, zoom_key);
+        }
+        std::optional<Image> zoomed = screenshot_until(
+            viewer, kShotTimeout_ms, [&](const Image& shot) { return differing(*turned, shot, altimeter->box) > 0; });
+        check(zoomed && differing(*turned, *zoomed, altimeter->box) > 0, how + L" zooms the view");
+        key(viewer, '1');
+        std::optional<Image> actual = screenshot_until(
+            viewer, kShotTimeout_ms, [&](const Image& shot) { return differing(*turned, shot, altimeter->box) == 0; });
+        check(actual && differing(*turned, *actual, altimeter->box) == 0,
+              L"the 1 key brings the view back to actual size after " + how);
+      }
     }
 
     key(viewer, 'O');
@@ -435,6 +492,10 @@ int wmain(int argc, wchar_t** argv) {
     if (WaitForSingleObject(viewer.process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(viewer.process.hProcess, 1);
     CloseHandle(viewer.process.hProcess);
     CloseHandle(viewer.process.hThread);
+  }
+  if (failed > 0 && argc == 5) {
+    copy_files(viewer.shots, full_path(argv[4]));
+    note(L"the screenshots are kept in " + full_path(argv[4]));
   }
   remove_tree(base);
   std::wprintf(L"%d passed, %d failed\n", passed, failed);
