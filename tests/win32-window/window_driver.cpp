@@ -89,6 +89,8 @@ bool replace_file(const std::wstring& path, const std::string& bytes) {
 
 // Copies the files of a folder into another, made if need be.
 void copy_files(const std::wstring& from, const std::wstring& to) {
+  for (size_t at = to.find(L'\\', 3); at != std::wstring::npos; at = to.find(L'\\', at + 1))
+    CreateDirectoryW(to.substr(0, at).c_str(), nullptr);
   CreateDirectoryW(to.c_str(), nullptr);
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &entry);
