@@ -56,6 +56,14 @@ viewer_pid() {
     done
 }
 
+# Whether the viewer's window is on the session's display. (Read whole
+# first: grep -q would end the pipe early, a failure under pipefail.)
+window_shown() {
+    local tree
+    tree=$(DISPLAY=":$(cut -d' ' -f1 "$state/xvfb" 2>/dev/null)" xwininfo -root -tree 2>/dev/null) || return 1
+    [[ $tree == *'"Valdane panel"'* ]]
+}
+
 # The session's own processes: wineserver and the desktop (explorer.exe).
 session_pids() { pgrep -f -- 'wineserver|explorer.exe' || true; }
 
@@ -87,8 +95,7 @@ measure() {
         >/dev/null 2>&1 &
     local run=$! pid='' waited=0
     # The session's display is known once wine-run.sh has started it.
-    until [[ -n $pid ]] && DISPLAY=":$(cut -d' ' -f1 "$state/xvfb")" xwininfo -root -tree 2>/dev/null |
-        grep -q '"Valdane panel"'; do
+    until [[ -n $pid ]] && window_shown; do
         sleep 1
         waited=$((waited + 1))
         [[ -z $pid ]] && pid=$(viewer_pid)
