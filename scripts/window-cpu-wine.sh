@@ -16,9 +16,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-viewer=${1:-build/win32/previewer/valdane-preview.exe}
+viewer=${1:-build/win32/valdane-preview.exe}
 interval_s=${2:-10}
-modules=${3:-$(dirname "$viewer")/..}
+modules=${3:-$(dirname "$viewer")}
 # Under qemu the start of a Wine process takes a minute or more.
 start_timeout_s=${VALDANE_WINDOW_START_TIMEOUT:-900}
 warmup_s=5
@@ -32,7 +32,6 @@ valdane_wine_env
 emulated=""
 valdane_i386_through_qemu && emulated="   [i386 through qemu: emulated]"
 state="$valdane_wine_prefix/.valdane-session"
-name=$(basename "$viewer")
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
@@ -42,18 +41,13 @@ sum_ticks() {
     echo "$total"
 }
 
-# The Linux process that runs the viewer's code: its command line names the
-# program, and it is neither a shell nor timeout nor tail.
+# The Linux process that runs the viewer's code: the program that
+# wine-run.sh ($1) started under its timeout. Only that one: other runs of
+# the same program may share the Wine session.
 viewer_pid() {
-    local p cmd
-    for p in $(pgrep -f -- "$name" || true); do
-        cmd=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null) || continue
-        case $cmd in
-            *bash* | timeout* | tail* | *wine-run.sh*) continue ;;
-        esac
-        echo "$p"
-        return
-    done
+    local t
+    t=$(pgrep -P "$1" -x timeout | head -n 1) || return 0
+    [[ -n $t ]] && pgrep -P "$t" | head -n 1
 }
 
 # Whether the viewer's window is on the session's display. (Read whole
@@ -98,7 +92,7 @@ measure() {
     until [[ -n $pid ]] && window_shown; do
         sleep 1
         waited=$((waited + 1))
-        [[ -z $pid ]] && pid=$(viewer_pid)
+        [[ -z $pid ]] && pid=$(viewer_pid $run)
         if ((waited > start_timeout_s)) || ! kill -0 $run 2>/dev/null; then
             echo "window-cpu-wine: $label: the window did not appear within $waited s" >&2
             kill $run 2>/dev/null || true
