@@ -2,8 +2,9 @@
 // UTF-16 (the narrow one is in the system's code page), and the module
 // folders a simmer's installation has.
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <cstdio>
 
