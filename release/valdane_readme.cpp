@@ -8,8 +8,9 @@
 //   valdane-readme --template FILE --panel FILE --modules DIR --out FILE
 //   valdane-readme --version
 //
-// Template fields: @VERSION@ anywhere; @GAUGES@ and @WINDOWS@ alone on a
-// line, replaced by blocks indented as that line is.
+// Template fields: @VERSION@ anywhere; @GAUGES@, @WINDOWS@ and @KEYS@ (the
+// viewer's keys, from its key table) alone on a line, replaced by blocks
+// indented as that line is.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "host/panel.h"
+#include "previewer/keys.h"
 #include "valdane_version.h"
 
 namespace {
@@ -183,6 +185,9 @@ void replace_all(std::string* s, const std::string& from, const std::string& to)
 
 }  // namespace
 
+// The viewer's key list, indented by two in the readme's 78 columns.
+constexpr int kKeyHelpWidth = 74;
+
 int main(int argc, char** argv) {
   std::map<std::string, std::string> options;
   for (int i = 1; i < argc; ++i) {
@@ -218,6 +223,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::vector<std::string>> blocks = {
       {"@GAUGES@", gauge_table(rows)},
       {"@WINDOWS@", window_lines(panel_text)},
+      {"@KEYS@", lines_of(preview::key_help_text(kKeyHelpWidth))},
   };
   std::string out;
   for (std::string line : lines_of(template_text)) {
