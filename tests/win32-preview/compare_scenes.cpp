@@ -23,6 +23,10 @@ constexpr int kMaxLevels = 2;                 // in any channel of any pixel
 constexpr double kMaxDifferingShare = 0.001;  // of a frame's pixels
 
 bool frames_of(const std::string& path, std::vector<output_test::Image>* frames, std::string* error) {
+  if (output_test::read_file(path).empty()) {
+    *error = path + " is missing or empty";
+    return false;
+  }
   if (output_test::decode_apng_frames(path, frames, error) && !frames->empty()) return true;
   output_test::Image one;
   if (!output_test::decode_png(path, &one, error)) return false;
