@@ -1,9 +1,9 @@
 // The previewer's platform layer on Windows: the command line read again in
 // UTF-16 (the narrow one is in the system's code page), and the module
 // folders a simmer's installation has.
-#include <windows.h>
-// After windows.h, which it needs.
 #include <io.h>
+#include <windows.h>
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <cstdio>
