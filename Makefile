@@ -1,7 +1,8 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 wasm web native native-release fuzz-build dist paint preview bench test test-native test-wasm test-browser \
-        test-win32 test-binaries test-module-host test-canopy test-install test-fuzz fuzz clean
+.PHONY: all deps win32 wasm web native native-release fuzz-build dist paint preview bench test test-native test-wasm \
+        test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 test-preview-window \
+        test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
@@ -42,7 +43,8 @@ native-release: deps
 
 dist: win32 native-release
 	mkdir -p $(DIST)
-	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe $(DIST)/
+	cp build/win32/Valdane.gau build/win32/PR_Valdane_WEP.gau build/win32/valdanecanopy.exe \
+	    build/win32/valdane-preview.exe $(DIST)/
 	cp previewer/panel.cfg $(DIST)/
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
@@ -55,9 +57,10 @@ dist: win32 native-release
 preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
-bench: native-release web
+bench: native-release web win32
 	build/native-release/bench/host_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
+	scripts/window-cpu-wine.sh build/win32/valdane-preview.exe 10 build/win32
 	build/native-release/bench/valdane_frame_bench
 	build/native-release/bench/pr_valdane_wep_frame_bench
 	scripts/frame-instructions.sh
@@ -105,12 +108,13 @@ test-browser: web
 	python3 tests/browser/browser_test.py --web $(DIST)/web --preview build/native-release/previewer/valdane-preview \
 	    --screenshot docs/web.png
 
-test-win32: test-binaries test-module-host test-canopy
+test-win32: test-binaries test-module-host test-canopy test-preview-win32 test-preview-window
 
 test-binaries: win32
 	mkdir -p build/win32/dist
 	cp build/win32/*.gau build/win32/dist/
 	scripts/check-binaries.sh build/win32/dist/*.gau
+	scripts/check-binaries.sh --program build/win32/valdane-preview.exe
 
 test-module-host: test-binaries
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
@@ -118,6 +122,30 @@ test-module-host: test-binaries
 test-canopy: win32
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
+
+# The Windows viewer under Wine: the scenes drawn by the native previewer
+# first, then the driver's one Wine session (the same scenes by the viewer,
+# the refused command lines, broken and missing modules, the module folders),
+# then the scenes compared pixel by pixel. Every viewer run is a Wine process:
+# through qemu, a couple of minutes each.
+PREVIEW_WIN32 := build/artifacts/preview-win32
+test-preview-win32: win32 native-release
+	rm -rf $(PREVIEW_WIN32)
+	scripts/preview-scenes.sh build/native-release/previewer/valdane-preview build/native-release previewer/panel.cfg \
+	    $(PREVIEW_WIN32)/native
+	VALDANE_WINE_TIMEOUT=36000 scripts/wine-run.sh build/win32/tests/win32-preview/preview_driver.exe \
+	    build/win32/valdane-preview.exe build/win32 previewer/panel.cfg tests/win32-preview/scenes.txt \
+	    build/win32/tests/win32-preview $(PREVIEW_WIN32)/wine
+	build/native-release/tests/output/compare_scenes tests/win32-preview/scenes.txt $(PREVIEW_WIN32)/native \
+	    $(PREVIEW_WIN32)/wine/scenes
+
+# The viewer's window under Wine, driven as a user would: a click on the
+# altimeter's knob, wheel and key zoom, the overlay key, the layout edited on
+# disk, the window closed.
+test-preview-window: win32
+	mkdir -p build/artifacts
+	$(WINE_RUN) build/win32/tests/win32-window/window_driver.exe build/win32/valdane-preview.exe \
+	    previewer/panel.cfg build/win32 build/artifacts/window
 
 # The release archive installed into a made-up simulator folder as its
 # readme says, the panel drawn from there, the canopy tool run there under Wine.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 
 #include "host/geometry.h"
 #include "host/placed_gauge.h"
@@ -18,7 +19,7 @@ namespace host {
 
 namespace {
 
-constexpr double kDegToRad = M_PI / 180.0;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Stand-ins' sides where the module has no bitmap to size them by.
 constexpr double kMissingPicturePx = 40, kMissingMovingImagePx = 20;
 

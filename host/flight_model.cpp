@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "gauges/attitude_turn_compass.h"
 #include "gauges/engine.h"
@@ -26,7 +27,7 @@ constexpr double kReserveGal = 8.0;  // the fuselage tank feeds down to this
 // The host's units are the gauges' own: each conversion is defined once,
 // beside the gauge that reads it.
 double rankine(double celsius) { return celsius / kCelsiusPerRankine + kRankineAtZeroCelsius; }
-double deg2rad(double d) { return d * M_PI / 180.0; }
+double deg2rad(double d) { return d * std::numbers::pi / 180.0; }
 
 // First-order lag of `value` toward `target` with time constant tau.
 double lag(double value, double target, double tau_s, double dt) {
@@ -139,7 +140,7 @@ void FlightModel::step(double dt, SimVars& vars) {
     s.turn_dps = -1091.0 * std::tan(deg2rad(s.bank_deg)) / std::max(60.0, s.ias_kts);
     s.heading_deg = wrap360(s.heading_deg + s.turn_dps * dt);
     const double aoa = std::min(12.0, 5.0 * std::pow(130.0 / std::max(60.0, s.ias_kts), 2.0));
-    s.pitch_deg = lag(s.pitch_deg, gamma * 180.0 / M_PI + aoa, 1.0, dt);
+    s.pitch_deg = lag(s.pitch_deg, gamma * 180.0 / std::numbers::pi + aoa, 1.0, dt);
   } else {
     s.turn_dps = 0.0;
     const double tail_up = std::clamp((s.ias_kts - 30.0) / (kTailUpKts - 30.0), 0.0, 1.0);

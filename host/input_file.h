@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ bool input_file_size(const std::string& path, uint64_t* size, std::string* error
 // case-blind file system: the name as written, else the one entry that
 // matches it in any case. Empty when there is none.
 std::string find_any_case(const std::string& folder, const std::string& name);
+
+// Whether the file at `path` may be opened for reading by this process.
+bool readable_file(const std::string& path);
+
+// A UTF-8 name as a path, and a path as UTF-8: names are UTF-8 throughout
+// the host, whatever the system's own encoding of names.
+std::filesystem::path path_of(const std::string& utf8);
+std::string text_of(const std::filesystem::path& path);
 
 // `bytes` with its unit: "300 MB", "4 KB", "12 bytes".
 std::string size_text(uint64_t bytes);

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "frame/native_resources.h"
-
 namespace host {
 
 namespace {
@@ -88,15 +86,10 @@ std::unique_ptr<Module> Module::open(const std::string& path, const std::string&
   module->linkage_ = linkage;
   module->gauges_ = gauges;
   module->import_table_ = import_table;
-  module->native_bitmaps_ = library->symbol_as<const NativeBitmap>("NativeBitmaps");
-  if (const auto* count = library->symbol_as<const uint32_t>("NativeBitmapCount"); count && module->native_bitmaps_)
-    module->bitmap_count_ = *count;
   module->panels_ = slot_table(slot, std::make_integer_sequence<int, kMaxModules>());
   // The host stands in for the simulator, whose main window the starter
-  // switch looks for; native builds find only windows registered with them.
-  using RegisterWindow = void (*)(const char*, const char*);
-  if (auto* register_window = reinterpret_cast<RegisterWindow>(library->symbol("native_register_window")))
-    register_window(kSimulatorWindowClass, kSimulatorWindowTitle);
+  // switch looks for.
+  stand_in_for_main_window(*library, kSimulatorWindowClass, kSimulatorWindowTitle);
   module->library_ = std::move(library);
   slot_calls[slot] = calls;
   // The table is in place before the module runs anything.
@@ -122,12 +115,10 @@ const Bitmap* Module::bitmap(uint32_t id, std::string* error) {
   auto found = bitmaps_.find(id);
   if (found == bitmaps_.end()) {
     Decoded d;
-    for (uint32_t i = 0; i < bitmap_count_; ++i) {
-      if (native_bitmaps_[i].id != id) continue;
+    if (const BitmapResource carried = library_->bitmap(id); carried.dib != nullptr) {
       std::string why;
-      d.bitmap = Bitmap::decode(native_bitmaps_[i].dib, native_bitmaps_[i].size, &why);
+      d.bitmap = Bitmap::decode(carried.dib, carried.size, &why);
       d.why = d.bitmap ? "" : "bitmap " + std::to_string(id) + " cannot be decoded: " + why;
-      break;
     }
     found = bitmaps_.emplace(id, std::move(d)).first;
   }

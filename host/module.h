@@ -10,7 +10,6 @@
 #include <string>
 
 #include "frame/host_panels.h"
-#include "frame/native_resources.h"
 #include "host/bitmap.h"
 #include "host/module_loader.h"
 
@@ -65,8 +64,6 @@ class Module {
   LinkageHead* linkage_ = nullptr;
   GaugeHeader** gauges_ = nullptr;
   ImportTableRecord* import_table_ = nullptr;
-  const NativeBitmap* native_bitmaps_ = nullptr;
-  uint32_t bitmap_count_ = 0;
   HostPanels panels_{};
   struct Decoded {
     std::unique_ptr<Bitmap> bitmap;

@@ -1,7 +1,5 @@
 #include "host/module_shelf.h"
 
-#include <unistd.h>
-
 #include <cctype>
 
 #include "host/input_file.h"
@@ -44,7 +42,7 @@ Module* ModuleShelf::open(const std::string& name, std::vector<std::string>* pro
   for (const std::string& dir : dirs_) {
     looked += (looked.empty() ? "" : ", ") + dir + "/" + file_name;
     const std::string path = find_any_case(dir, file_name);
-    if (path.empty() || access(path.c_str(), R_OK) != 0) continue;
+    if (path.empty() || !readable_file(path)) continue;
     std::string error;
     std::unique_ptr<Module> loaded = Module::open(path, name, calls_, &error);
     if (!loaded) {

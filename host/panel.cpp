@@ -70,7 +70,7 @@ void Panel::place(const GaugePlacement& where, int window_w, int window_h) {
 void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
   if (w.background.empty()) return;
   const std::string path = find_any_case(config.folder, w.background);
-  background_files_.push_back(path.empty() ? (std::filesystem::path(config.folder) / w.background).string() : path);
+  background_files_.push_back(path.empty() ? text_of(path_of(config.folder) / path_of(w.background)) : path);
   if (path.empty()) {
     note(w.name + ": background " + w.background + " not found beside the layout");
     return;

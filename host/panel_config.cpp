@@ -230,7 +230,7 @@ PanelConfig load_panel_config(const std::string& path) {
   std::string why;
   if (!read_input_file(path, kMaxLayoutBytes, false, &bytes, &why)) return fail(why);
   PanelConfig parsed = parse_panel_config(std::string(bytes.begin(), bytes.end()), path);
-  parsed.folder = std::filesystem::path(path).parent_path().string();
+  parsed.folder = text_of(path_of(path).parent_path());
   return parsed;
 }
 

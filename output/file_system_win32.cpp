@@ -1,5 +1,5 @@
 // The file and process calls of safe_file.cpp on Windows (MinGW's C library
-// and the system's own calls).
+// and the system's own calls), names UTF-8 until the system's UTF-16 calls.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include "host/wide_text.h"
 #include "output/file_system.h"
 
 namespace output::fs {
@@ -17,8 +18,9 @@ namespace output::fs {
 // Opened with delete sharing, so that a signal handler can remove the file
 // while it is still open.
 int create_new(const std::string& path, const std::string& /*like: no permission bits to copy*/) {
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(host::wide_text(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD why = ::GetLastError();
     errno = why == ERROR_FILE_EXISTS                                     ? EEXIST
@@ -32,19 +34,29 @@ int create_new(const std::string& path, const std::string& /*like: no permission
   return fd;
 }
 
-bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+bool writable(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(host::wide_text(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+}
 
 bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }
 
 bool replace(const std::string& from, const std::string& to) {
-  if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  if (::MoveFileExW(host::wide_text(from).c_str(), host::wide_text(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
   errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
   return false;
 }
 
 void flush_folder(const std::string&) {}  // MOVEFILE_WRITE_THROUGH has done it
 
-void remove_now(const char* path) { ::DeleteFileA(path); }
+// Converted into a buffer of its own: nothing allocates in a signal handler.
+void remove_now(const char* path) {
+  constexpr int kMaxPathChars = 32768;
+  static wchar_t wide[kMaxPathChars];
+  if (::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, kMaxPathChars) > 0) ::DeleteFileW(wide);
+}
 
 int process_id() { return ::_getpid(); }
 

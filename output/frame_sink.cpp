@@ -32,10 +32,13 @@ struct Writer {
 constexpr int kPngMaxSide = 0x7FFFFFFF;
 constexpr int kGifMaxSide = 0xFFFF;  // 16-bit screen sizes
 constexpr int kMp4MaxSide = 16384;
+// GIF and MP4 need giflib and FFmpeg, which only the Linux build links.
 constexpr Writer kWriters[] = {
     {Format::Png, open_png_sink, kPngMaxSide},
+#if VALDANE_VIDEO_WRITERS
     {Format::Gif, open_gif_sink, kGifMaxSide},
     {Format::Mp4, open_mp4_sink, kMp4MaxSide},
+#endif
 };
 
 const Writer* writer_for(Format format) {
@@ -64,6 +67,13 @@ Format format_of(std::string_view path) {
   return Format::None;
 }
 
+std::string format_problem(Format format) {
+  if (format == Format::None || writer_for(format) != nullptr) return "";
+  return std::string(format == Format::Gif ? "GIF" : "MP4") +
+         " files are written only by the Linux previewer; this one writes .png (an animated PNG with --frames) "
+         "and .apng";
+}
+
 std::string size_problem(Format format, FrameSize size) {
   const Writer* writer = writer_for(format);
   if (writer == nullptr) return "no format chosen";
@@ -90,7 +100,12 @@ std::string size_problem(Format format, FrameSize size) {
 }
 
 std::unique_ptr<FrameSink> open_frame_sink(const std::string& path, const FrameSpec& plan, std::string* error) {
-  const Writer* writer = writer_for(format_of(path));
+  const Format format = format_of(path);
+  if (const std::string absent = format_problem(format); !absent.empty()) {
+    *error = path + ": " + absent;
+    return nullptr;
+  }
+  const Writer* writer = writer_for(format);
   if (writer == nullptr) {
     *error = path + ": not a name of a file that can be written (.png, .apng, .gif or .mp4)";
     return nullptr;

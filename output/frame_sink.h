@@ -48,6 +48,10 @@ class FrameSink {
   virtual FrameSize stored_size() const = 0;
 };
 
+// Why this build writes no file of `format` (empty when it does, or for
+// None): GIF and MP4 need libraries that only the Linux build links.
+std::string format_problem(Format format);
+
 // Why a picture of `size` cannot be stored as `format` (empty when it can):
 // the MP4 encoder's largest frame, the smallest one.
 std::string size_problem(Format format, FrameSize size);

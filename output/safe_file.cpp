@@ -51,15 +51,20 @@ void remove_pending_and_end(int signal_number) {
   fs::end_now(exit_status_for_signal(signal_number));
 }
 
+// Names are UTF-8 on every system.
+std::filesystem::path as_path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string reason(int error_number) { return std::strerror(error_number ? error_number : EIO); }
 
 // The file a write to `path` replaces: the target of a symbolic link, so that
 // the link stays a link.
 std::string final_path(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
-    const std::filesystem::path target = std::filesystem::canonical(path, ec);
-    if (!ec) return target.string();
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(as_path(path), ec))) {
+    const std::u8string target = std::filesystem::canonical(as_path(path), ec).u8string();
+    if (!ec) return std::string(target.begin(), target.end());
   }
   return path;
 }
@@ -68,7 +73,7 @@ std::string final_path(const std::string& path) {
 // nothing is there).
 std::string refusal(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  const std::filesystem::file_status st = std::filesystem::status(as_path(path), ec);
   if (ec || !std::filesystem::exists(st)) return "";
   if (std::filesystem::is_directory(st)) return reason(EISDIR);
   if (!std::filesystem::is_regular_file(st)) return "not a plain file";

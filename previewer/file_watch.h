@@ -1,9 +1,11 @@
 // The files a panel is built from (its layout, the bitmaps beside it, the
 // module files), watched so the previewer can rebuild the panel when one
 // changes. Folders are watched rather than files: editors and build tools
-// often write a new file and rename it over the old one.
+// often write a new file and rename it over the old one. One source file per
+// platform (inotify, ReadDirectoryChangesW) holds the system's side.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,8 @@ class FileWatch {
   bool changed();
 
  private:
-  int fd_ = -1;
-  std::vector<int> watches_;
-  std::vector<std::pair<int, std::string>> names_;  // (watch, file name in its folder)
+  struct State;  // the system's watches and the names watched in each folder
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace preview

@@ -5,6 +5,8 @@
 
 namespace preview {
 
+struct FileWatch::State {};
+
 FileWatch::FileWatch() = default;
 FileWatch::~FileWatch() = default;
 

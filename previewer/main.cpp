@@ -1,14 +1,13 @@
 // valdane-preview: renders the Valdane panel at a moment of the scenario to a
 // PNG, a run of frames to an animated PNG, a GIF or an MP4, or opens an
 // interactive window.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/input_file.h"
+#include "host/module_loader.h"
 #include "host/panel_config.h"
 #include "host/token_names.h"
 #include "output/frame_sink.h"
@@ -16,8 +15,7 @@
 #include "previewer/keys.h"
 #include "previewer/options.h"
 #include "previewer/preview.h"
-#include "previewer/window.h"
-#include "previewer/workbench.h"
+#include "previewer/program.h"
 
 namespace {
 
@@ -46,8 +44,8 @@ void usage(FILE* to) {
                "  --overlay           draw each gauge's box and mouse areas with what they do\n"
                "  --night             the panel at night, lit by its panel lights\n"
                "  --panel FILE        panel layout in panel.cfg format (default: the built-in sample)\n"
-               "  --modules DIR       where Module.so files are looked for, in order; a copy that cannot be\n"
-               "                      loaded is reported and the next folder tried (repeatable; default: %s)\n"
+               "  --modules DIR       where %s files are looked for, in order; a copy that cannot be\n"
+               "                      loaded is reported and the next folder tried (repeatable; %s)\n"
                "  --scale F           drawing scale, %g to %g (default 1)\n"
                "  --fail KEY[,KEY]    failure keys in force from the start:\n"
                "%s"
@@ -72,7 +70,8 @@ void usage(FILE* to) {
                "refused by type (a device or FIFO) and by size: a layout of at most %s, %d gauges a window and\n"
                "%d a layout, a bitmap no longer than its header says.\n",
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
-               preview::kDefaultFps, host::kFrameRateHz, VALDANE_MODULE_DIR, preview::kMinScale, preview::kMaxScale,
+               preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
+               preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
                preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
                host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);
   std::fprintf(to,
@@ -98,7 +97,7 @@ int fail(const std::string& message) {
 bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, output::FrameSink& file,
                  std::string* error) {
   render::Surface image(size.width, size.height);
-  const bool progress = o.frames > 1 && isatty(STDERR_FILENO);
+  const bool progress = o.frames > 1 && preview::stderr_is_terminal();
   const double start_s = cockpit.sim.time_s();
   bool ok = true;
   for (long f = 0; f < o.frames && ok; ++f) {
@@ -133,7 +132,7 @@ std::string largest_scale_note(const host::Panel& panel, const preview::Options&
 int main(int argc, char** argv) {
   preview::Options o;
   std::string error;
-  if (!preview::parse_options(std::vector<std::string>(argv + 1, argv + argc), &o, &error)) {
+  if (!preview::parse_options(preview::program_arguments(argc, argv), &o, &error)) {
     std::fprintf(stderr, "valdane-preview: %s (valdane-preview --help lists the options)\n", error.c_str());
     return 2;
   }
@@ -149,7 +148,7 @@ int main(int argc, char** argv) {
     const std::string no_display = preview::display_problem();
     if (!no_display.empty()) return fail(no_display);
   }
-  if (o.module_dirs.empty()) o.module_dirs.push_back(VALDANE_MODULE_DIR);
+  o.module_dirs = preview::module_folders(o.module_dirs, o.panel_path);
 
   preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
   const host::PanelConfig layout = preview::layout_of(setup);
@@ -170,9 +169,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
     cockpit->sim.run_to(o.at_s);
     warn_unread(panel, o);
-    preview::Workbench bench(*cockpit, setup, layout);
-    bench.set_view({o.overlay, o.night});
-    return preview::run_window(*cockpit, o.scale, o.screenshots, bench);
+    return preview::run_window(*cockpit, setup, layout, {o.overlay, o.night}, o.scale, o.screenshots);
   }
 
   // A size the format cannot hold is the user's choice of scale or file.

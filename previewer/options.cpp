@@ -61,7 +61,8 @@ bool read_failures(const std::string& text, std::vector<uint32_t>* keys, std::st
     const size_t comma = text.find(',', start);
     const std::string key = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     long v = 0;
-    if (!read_whole(key, &v) || v < 0 || v > UINT32_MAX || host::failure_name(static_cast<uint32_t>(v)) == nullptr) {
+    if (!read_whole(key, &v) || v < 0 || static_cast<unsigned long long>(v) > UINT32_MAX ||
+        host::failure_name(static_cast<uint32_t>(v)) == nullptr) {
       *error = "--fail " + quoted(text) + ": " + (key.empty() ? "an empty key" : quoted(key)) +
                " is not a failure key; the keys are " + failure_key_list() + ", separated by commas";
       return false;
@@ -210,6 +211,10 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
         *error = "--out " + quoted(v) +
                  (no_name ? ": a file name is needed"
                           : ": the previewer writes .png (an animated PNG with --frames), .apng, .gif or .mp4");
+        return false;
+      }
+      if (const std::string absent = output::format_problem(o->format); !absent.empty()) {
+        *error = "--out " + quoted(v) + ": " + absent;
         return false;
       }
     } else if (a == "--panel" || a == "--modules" || a == "--screenshots") {

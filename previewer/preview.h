@@ -77,8 +77,21 @@ std::string image_too_big(ImageSize size, double scale);
 // rate each show their own moment.
 void step_to(host::Simulation& sim, double time_s);
 
-class Workbench;
-// The interactive window with the workbench; returns the process exit code.
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench);
+// The window shell, one source file per platform (window.cpp with SDL on
+// Linux, window_win32.cpp on Windows). Why a window cannot be opened here
+// (no display to open it on); empty when one may be.
+std::string display_problem();
+// The interactive window with the workbench over `cockpit`, built from
+// `setup` as `layout`; returns the process exit code. The caller has checked
+// the display (display_problem) before building the panel, so that a run
+// without one fails before any work.
+int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+               const std::string& screenshot_dir);
+
+// The simulator's Gauges folder for a layout in an aircraft's panel folder
+// (`<sim>/Aircraft/<name>/panel/panel.cfg` gives `<sim>/Gauges`, every name
+// in any letter case, either slash); empty when the layout lies elsewhere or
+// the simulator has no Gauges folder.
+std::string simulator_gauges_folder(const std::string& panel_path);
 
 }  // namespace preview

@@ -332,9 +332,10 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
   return saved;
 }
 
-// The caller has checked the display (display_problem) before building the
-// panel, so that a run without one fails before any work.
-int run_window(host::Cockpit& cockpit, double scale, const std::string& screenshot_dir, Workbench& bench) {
+int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+               const std::string& screenshot_dir) {
+  Workbench bench(cockpit, setup, layout);
+  bench.set_view(view);
   Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {

@@ -15,10 +15,6 @@
 
 namespace preview {
 
-// Why a window cannot be opened here (no display to open it on); empty
-// when one may be.
-std::string display_problem();
-
 class Window {
  public:
   // The panel at `scale` (a zoom of the view); the window opens at the

@@ -124,6 +124,7 @@ bool WindowFrame::make(const WindowControls& controls, std::string*) {
   status_line_.clear();
   shown_tooltip_ = {};
   shown_keys_ = false;
+  shown_overlay_ = false;
   return true;
 }
 
@@ -153,8 +154,10 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   if (lighting != cockpit.panel.lighting()) canvas.invalidate();
   cockpit.panel.set_lighting(lighting);
   // The overlay and the token panel change with the pointer and every
-  // reading: drawn whole over a panel drawn whole.
-  if (view.overlay || bench.tokens_shown()) canvas.invalidate();
+  // reading: drawn whole over a panel drawn whole. The overlay just taken
+  // away leaves the panel to be drawn whole once more.
+  if (view.overlay || view.overlay != shown_overlay_ || bench.tokens_shown()) canvas.invalidate();
+  shown_overlay_ = view.overlay;
   canvas.find_changes(cockpit.panel);
   const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
   const WindowControls::Tooltip tooltip = controls.tooltip();

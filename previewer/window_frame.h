@@ -74,6 +74,7 @@ class WindowFrame {
   std::vector<std::string> key_lines_;
   WindowControls::Tooltip shown_tooltip_;  // as drawn in the frame
   bool shown_keys_ = false;
+  bool shown_overlay_ = false;  // the mouse overlay is drawn in the frame
   std::string status_line_;
   host::Damage changed_;
 };

@@ -8,8 +8,9 @@
 //   valdane-readme --template FILE --panel FILE --modules DIR --out FILE
 //   valdane-readme --version
 //
-// Template fields: @VERSION@ anywhere; @GAUGES@ and @WINDOWS@ alone on a
-// line, replaced by blocks indented as that line is.
+// Template fields: @VERSION@ anywhere; @GAUGES@, @WINDOWS@ and @KEYS@ (the
+// viewer's keys, from its key table) alone on a line, replaced by blocks
+// indented as that line is.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "host/panel.h"
+#include "previewer/keys.h"
 #include "valdane_version.h"
 
 namespace {
@@ -183,6 +185,27 @@ void replace_all(std::string* s, const std::string& from, const std::string& to)
 
 }  // namespace
 
+// The viewer's key list in the readme's 78 columns, indented by two: the key
+// table's groups as its help writes them, a longer line (a mouse binding's
+// help) broken at a space and carried on under its text.
+constexpr size_t kKeyHelpWidth = 74;
+
+std::vector<std::string> key_lines() {
+  std::vector<std::string> out;
+  for (std::string line : lines_of(preview::key_help_text(kKeyHelpWidth))) {
+    const size_t label = line.find(": ");
+    const std::string carry(label == std::string::npos || label + 2 >= kKeyHelpWidth / 2 ? 4 : label + 2, ' ');
+    while (line.size() > kKeyHelpWidth) {
+      const size_t space = line.rfind(' ', kKeyHelpWidth);
+      if (space == std::string::npos || space <= carry.size()) break;
+      out.push_back(line.substr(0, space));
+      line = carry + line.substr(space + 1);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
 int main(int argc, char** argv) {
   std::map<std::string, std::string> options;
   for (int i = 1; i < argc; ++i) {
@@ -218,6 +241,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::vector<std::string>> blocks = {
       {"@GAUGES@", gauge_table(rows)},
       {"@WINDOWS@", window_lines(panel_text)},
+      {"@KEYS@", key_lines()},
   };
   std::string out;
   for (std::string line : lines_of(template_text)) {

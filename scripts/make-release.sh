@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the release archive DIST/Valdane-<version>.zip, the one file a simmer
-# downloads: the two gauge modules under Gauges/, the canopy tool, the sample
+# downloads: the two gauge modules under Gauges/, the canopy tool, the panel
+# viewer, the sample
 # panel under a name no aircraft's panel.cfg has, the preview picture and
 # readme.txt (written by valdane-readme from release/readme.txt.in).
 #
@@ -25,7 +26,7 @@ rm -rf "$stage"
 mkdir -p "$stage/Gauges"
 
 cp "$win32/Valdane.gau" "$win32/PR_Valdane_WEP.gau" "$stage/Gauges/"
-cp "$win32/valdanecanopy.exe" "$dist/preview.png" "$stage/"
+cp "$win32/valdanecanopy.exe" "$win32/valdane-preview.exe" "$dist/preview.png" "$stage/"
 # Windows line ends, for Notepad.
 sed 's/\r*$/\r/' "$root/previewer/panel.cfg" >"$stage/Valdane_sample_panel.cfg"
 "$readme_tool" --template "$root/release/readme.txt.in" --panel "$root/previewer/panel.cfg" \

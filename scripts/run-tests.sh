@@ -65,15 +65,20 @@ if phase "Win32 build" mk win32; then
         # The set-up ran beside the phases before: its own time is in its log.
         phase "Win32 module host" mk test-module-host
         phase "canopy driver" mk test-canopy
+        phase "Windows viewer" mk test-preview-win32
+        phase "viewer window" mk test-preview-window
         phase "install" mk test-install
     else
         skip "Win32 module host" "Wine set-up failed"
         skip "canopy driver" "Wine set-up failed"
+        skip "Windows viewer" "Wine set-up failed"
+        skip "viewer window" "Wine set-up failed"
         skip "install" "Wine set-up failed"
     fi
 else
     wine_setup_done >/dev/null 2>&1 || true
-    for name in "binary checks" "Wine set-up" "Win32 module host" "canopy driver" "install"; do
+    for name in "binary checks" "Wine set-up" "Win32 module host" "canopy driver" "Windows viewer" "viewer window" \
+        "install"; do
         skip "$name" "the Win32 build failed"
     done
 fi

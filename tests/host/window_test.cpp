@@ -419,6 +419,7 @@ TEST_F(WindowTest, TheWorkbenchKeysOverlayNightTokensAndZoom) {
   EXPECT_GE(yellow(shown_column(edge_x, top, top + 40)), 10);
   screenshot("window_overlay.png");
   key(XK_o);
+  EXPECT_EQ(yellow(shown_column(edge_x, top, top + 40)), 0) << "the overlay taken away leaves nothing behind";
 
   key(XK_n);
   EXPECT_EQ(cockpit_->panel.lighting(), host::Lighting::Night);

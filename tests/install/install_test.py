@@ -3,11 +3,13 @@
 
 Checks the archive (its files, fixed times, the readme's plain ASCII and CR LF
 line ends) and that every place the version shows agrees with the project's:
-the archive's name, the readme, and the version resources of both modules and
-the canopy tool. Then lays out a made-up simulator folder, follows the
+the archive's name, the readme, and the version resources of both modules,
+the canopy tool and the panel viewer. Then lays out a made-up simulator folder, follows the
 readme's install steps as a script would (reading from the readme itself
 which file goes where, the backup's name and the lines to put into
-panel.cfg), draws the panel from that folder with the panel host, runs the
+panel.cfg), draws the panel from that folder with the panel host and with the
+installed viewer under Wine (which finds the .gau files itself from the
+panel's place, and must draw preview.png within a stated bound), runs the
 installed canopy tool under Wine from the aircraft's texture folder, follows
 the uninstall steps and expects the folder exactly as it was.
 
@@ -36,10 +38,15 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MODULES = ("Valdane", "PR_Valdane_WEP")
 ARCHIVE_FILES = {
-    "Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe",
+    "Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe", "valdane-preview.exe",
     "Valdane_sample_panel.cfg", "preview.png", "readme.txt",
 }
-BINARIES = ("Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe")
+BINARIES = ("Gauges/Valdane.gau", "Gauges/PR_Valdane_WEP.gau", "valdanecanopy.exe", "valdane-preview.exe")
+# How far the installed viewer's picture (the i686 .gau under Wine) may be
+# from preview.png (the native build): the modules' floating point in its
+# last bits moves an edge's filtered samples by a level or two.
+VIEWER_MAX_LEVELS = 2
+VIEWER_MAX_DIFFERING_SHARE = 0.001
 
 # The aircraft before the install: its own main panel with stock gauges, a
 # hidden gunsight window, and the canopy texture with a neighbour.
@@ -225,6 +232,25 @@ def version_resource(image):
             end += 2
         strings[key] = blob[at:end].decode("utf-16-le")
     return fixed, strings
+
+
+def check_viewer_picture(drawn, expected):
+    """The viewer's picture against preview.png, within the stated bound."""
+    w, h, pixel = png_pixels(drawn)
+    ew, eh, expected_pixel = png_pixels(expected)
+    if not check((w, h) == (ew, eh), "the viewer's picture is %d x %d, as preview.png (is %d x %d)" % (ew, eh, w, h)):
+        return
+    differing, levels = 0, 0
+    for y in range(h):
+        for x in range(w):
+            worst = max(abs(a - b) for a, b in zip(pixel(x, y), expected_pixel(x, y)))
+            differing += worst > 0
+            levels = max(levels, worst)
+    print("-- the viewer's picture: %d of %d pixels differ from preview.png, by at most %d levels"
+          % (differing, w * h, levels), flush=True)
+    check(levels <= VIEWER_MAX_LEVELS and differing <= VIEWER_MAX_DIFFERING_SHARE * w * h,
+          "the viewer's picture is preview.png within %d levels and %.1f%% of the pixels"
+          % (VIEWER_MAX_LEVELS, VIEWER_MAX_DIFFERING_SHARE * 100))
 
 
 # --- The readme, as a script reads it
@@ -431,6 +457,20 @@ def main():
     check_preview_colours(files.get("preview.png"))
     for module in named:
         os.remove(os.path.join(gauges, module + ".so"))
+
+    # The installed viewer under Wine, as the readme starts it: the aircraft's
+    # panel.cfg alone, the modules found in the simulator's Gauges folder.
+    viewer = next((os.path.join(roots[base], folder, "valdane-preview.exe")
+                   for name, base, folder in places if name == "valdane-preview.exe"), "")
+    if viewer and not args.no_wine:
+        viewer_png = os.path.join(work, "viewer-panel.png")
+        run = subprocess.run([os.path.join(ROOT, "scripts", "wine-run.sh"), os.path.relpath(viewer), "--strict",
+                              "--panel", os.path.relpath(panel_cfg), "--out", os.path.relpath(viewer_png)],
+                             capture_output=True, text=True)
+        if check(run.returncode == 0 and os.path.exists(viewer_png),
+                 "the installed viewer draws the installed panel under Wine, every gauge found:\n" + run.stderr):
+            with open(viewer_png, "rb") as f:
+                check_viewer_picture(f.read(), files.get("preview.png"))
 
     # The canopy tool, where the readme put it, started there
     tool = next((os.path.join(roots[base], folder, "valdanecanopy.exe")

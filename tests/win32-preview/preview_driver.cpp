@@ -1,0 +1,358 @@
+// Black-box checks of the Windows viewer, run under Wine or Windows: starts
+// the real valdane-preview.exe many times inside one Wine session (each Wine
+// session costs a minute to start where i386 runs through qemu) and checks
+// each run's exit code, messages and files.
+//   - the scenes of scenes.txt drawn from the sample panel, one PNG each, for
+//     a native comparison with the Linux previewer's PNGs of the same scenes;
+//   - the Linux previewer's refused command lines (one table for both), and
+//     the formats only the Linux build writes;
+//   - broken modules (not a module, a 64-bit DLL, a failing entry routine, no
+//     exports) and a missing one reported by name with the reason, the rest
+//     of the panel still drawn;
+//   - modules found in the simulator's Gauges folder from the layout's place
+//     and in the program's own folder, in any letter case.
+//
+// Usage: preview_driver <valdane-preview.exe> <folder with the .gau modules>
+//        <panel.cfg> <scenes.txt> <folder with the broken .gau> <output folder>
+//        [GROUP,...]
+// The groups are scenes, options, broken and installed (default: all of
+// them). Last line: "N passed, N failed".
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/wide_text.h"
+#include "tests/host/preview_bad_options.h"
+
+namespace {
+
+using host::utf8_text;
+using host::wide_text;
+
+int passed = 0;
+int failed = 0;
+
+// A line of the report, characters outside ASCII escaped: the console's code
+// page would end the line at the first it cannot show.
+void note(const std::string& text) {
+  std::string shown;
+  for (const unsigned char c : text) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+  }
+  std::printf("%s\n", shown.c_str());
+  std::fflush(stdout);
+}
+
+bool check(bool ok, const std::string& what) {
+  if (ok) {
+    ++passed;
+  } else {
+    ++failed;
+    note("FAIL: " + what);
+  }
+  return ok;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(wide_text(path).c_str(), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(wide_text(path).c_str(), std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+bool exists(const std::string& path) { return GetFileAttributesW(wide_text(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void make_folder(const std::string& path) { CreateDirectoryW(wide_text(path).c_str(), nullptr); }
+
+bool copy_file(const std::string& from, const std::string& to) {
+  return CopyFileW(wide_text(from).c_str(), wide_text(to).c_str(), FALSE) != 0;
+}
+
+// One argument as the C runtime's command-line parser reads it back.
+std::string quoted(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + "\"";
+}
+
+std::string shown(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) s += (s.empty() ? "" : " ") + quoted(a);
+  return s;
+}
+
+struct Run {
+  DWORD exit_code = 0xFFFFFFFF;
+  std::string out, err;
+};
+
+constexpr DWORD kRunTimeout_ms = 15 * 60 * 1000;  // flying to a late moment through qemu
+
+// Starts `exe` with `args`, its output and errors into files, and waits.
+Run run(const std::string& exe, const std::vector<std::string>& args, const std::string& scratch) {
+  Run r;
+  const std::string out_path = scratch + "\\run.out", err_path = scratch + "\\run.err";
+  SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+  auto create = [&](const std::string& path) {
+    return CreateFileW(wide_text(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  };
+  HANDLE out = create(out_path), err = create(err_path);
+  STARTUPINFOW startup{.cb = sizeof startup};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring command = wide_text(quoted(exe) + " " + shown(args));
+  if (CreateProcessW(wide_text(exe).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    if (WaitForSingleObject(process.hProcess, kRunTimeout_ms) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 124);
+    GetExitCodeProcess(process.hProcess, &r.exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  } else {
+    r.err = "cannot start: " + host::system_message(GetLastError());
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  r.out = read_file(out_path);
+  r.err += read_file(err_path);
+  return r;
+}
+
+bool says(const Run& r, const std::string& text) { return r.err.find(text) != std::string::npos; }
+
+std::string exit_text(const Run& r) { return "exit " + std::to_string(r.exit_code) + ", said: " + r.err; }
+
+// --- A 64-bit DLL, written byte by byte: the smallest PE32+ image for x64
+// whose entry routine returns TRUE (mov eax, 1; ret).
+
+void put16(std::string& b, size_t at, uint16_t v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>(v >> 8);
+}
+void put32(std::string& b, size_t at, uint32_t v) {
+  put16(b, at, static_cast<uint16_t>(v & 0xFFFF));
+  put16(b, at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+std::string x64_dll() {
+  constexpr uint32_t kPe = 0x40, kOptional = kPe + 24, kOptionalSize = 240, kSection = kOptional + kOptionalSize;
+  constexpr uint32_t kFileAlign = 0x200, kSectionAlign = 0x1000, kCodeRva = 0x1000;
+  std::string b(2 * kFileAlign, '\0');
+  put16(b, 0, 0x5A4D);  // "MZ"
+  put32(b, 0x3C, kPe);
+  put32(b, kPe, 0x00004550);  // "PE\0\0"
+  put16(b, kPe + 4, 0x8664);  // x64
+  put16(b, kPe + 6, 1);       // one section
+  put16(b, kPe + 20, kOptionalSize);
+  put16(b, kPe + 22, 0x2022);            // executable, large addresses, DLL
+  put16(b, kOptional, 0x20B);            // PE32+
+  put32(b, kOptional + 4, kFileAlign);   // code size
+  put32(b, kOptional + 16, kCodeRva);    // entry routine
+  put32(b, kOptional + 20, kCodeRva);    // code base
+  put32(b, kOptional + 24, 0x80000000);  // image base 0x180000000
+  put32(b, kOptional + 28, 0x1);
+  put32(b, kOptional + 32, kSectionAlign);
+  put32(b, kOptional + 36, kFileAlign);
+  put16(b, kOptional + 40, 6);                  // Windows version
+  put16(b, kOptional + 48, 6);                  // subsystem version
+  put32(b, kOptional + 56, 2 * kSectionAlign);  // image size
+  put32(b, kOptional + 60, kFileAlign);         // header size
+  put16(b, kOptional + 68, 2);                  // GUI subsystem
+  put16(b, kOptional + 70, 0x0160);             // high-entropy ASLR, dynamic base, NX
+  put32(b, kOptional + 72, 0x100000);           // stack reserve
+  put32(b, kOptional + 80, 0x1000);             // stack commit
+  put32(b, kOptional + 88, 0x100000);           // heap reserve
+  put32(b, kOptional + 96, 0x1000);             // heap commit
+  put32(b, kOptional + 108, 16);                // data directories
+  b.replace(kSection, 5, ".text");
+  put32(b, kSection + 8, 6);  // virtual size
+  put32(b, kSection + 12, kCodeRva);
+  put32(b, kSection + 16, kFileAlign);
+  put32(b, kSection + 20, kFileAlign);
+  put32(b, kSection + 36, 0x60000020);  // code, readable, executable
+  b.replace(kFileAlign, 6, "\xB8\x01\x00\x00\x00\xC3", 6);
+  return b;
+}
+
+// --- The checks
+
+struct Paths {
+  std::string exe, modules, panel, scenes, broken, out;
+};
+
+// Each scene drawn from the sample panel, for the native comparison.
+void draw_scenes(const Paths& p) {
+  std::istringstream lines(read_file(p.scenes));
+  std::string line;
+  const std::string folder = p.out + "\\scenes";
+  make_folder(folder);
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string name, word;
+    words >> name;
+    std::vector<std::string> args = {"--panel", p.panel, "--modules", p.modules, "--strict"};
+    while (words >> word) args.push_back(word);
+    args.insert(args.end(), {"--out", folder + "\\" + name + ".png"});
+    const Run r = run(p.exe, args, p.out);
+    check(r.exit_code == 0 && exists(folder + "\\" + name + ".png"), "scene " + name + ": " + exit_text(r));
+    note("scene " + name + ": drawn");
+  }
+}
+
+void refuse_bad_options(const Paths& p) {
+  for (const preview_cases::BadOption& c : preview_cases::bad_options()) {
+    const Run r = run(p.exe, c.args, p.out);
+    check(r.exit_code == 2, shown(c.args) + ": " + exit_text(r));
+    for (const std::string& s : c.says)
+      check(says(r, s), shown(c.args) + ": the message lacks \"" + s + "\": " + r.err);
+    check(says(r, "valdane-preview: "), shown(c.args) + ": the message is not the viewer's: " + r.err);
+  }
+  // What only the Linux build writes is refused by name, before any work.
+  for (const char* name : {"x.gif", "x.mp4", "X.GIF"}) {
+    const std::vector<std::string> args = {"--out", p.out + "\\" + name};
+    const Run r = run(p.exe, args, p.out);
+    check(r.exit_code == 2 && says(r, "only by the Linux previewer") && says(r, name),
+          shown(args) + ": " + exit_text(r));
+    check(!exists(p.out + "\\" + name), shown(args) + ": a file was written");
+  }
+  const Run help = run(p.exe, {"--help"}, p.out);
+  check(help.exit_code == 0 && help.out.find("--modules") != std::string::npos &&
+            help.out.find("Gauges folder") != std::string::npos && help.out.find("Window keys") != std::string::npos,
+        "--help: exit " + std::to_string(help.exit_code) + ": " + help.out);
+  const Run tokens = run(p.exe, {"--list-tokens"}, p.out);
+  check(tokens.exit_code == 0 && tokens.out.find("AIRSPEED") != std::string::npos,
+        "--list-tokens: " + exit_text(tokens));
+}
+
+// A layout naming good and broken modules: each broken one reported by its
+// file with the reason; the good gauge still drawn.
+void report_broken_modules(const Paths& p) {
+  const std::string folder = p.out + "\\broken";
+  make_folder(folder);
+  copy_file(p.modules + "\\Valdane.gau", folder + "\\Valdane.gau");
+  write_file(folder + "\\Text_Only.gau", "[Window00]\r\nthis is a layout, not a module\r\n");
+  write_file(folder + "\\Wide_64.gau", x64_dll());
+  copy_file(p.broken + "\\broken_entry.gau", folder + "\\Broken_Entry.gau");
+  copy_file(p.broken + "\\no_exports.gau", folder + "\\No_Exports.gau");
+  const std::string layout = folder + "\\panel.cfg";
+  write_file(layout,
+             "[Window00]\r\nsize_mm=700,200\r\n"
+             "gauge00=Valdane!Clock, 0, 0, 100, 100\r\n"
+             "gauge01=Text_Only!Clock, 100, 0, 100, 100\r\n"
+             "gauge02=Wide_64!Clock, 200, 0, 100, 100\r\n"
+             "gauge03=Broken_Entry!Clock, 300, 0, 100, 100\r\n"
+             "gauge04=No_Exports!Clock, 400, 0, 100, 100\r\n"
+             "gauge05=Not_Here!Clock, 500, 0, 100, 100\r\n");
+  const std::string png = folder + "\\broken.png";
+  const std::vector<std::string> args = {"--panel", layout, "--modules", folder, "--at", "5", "--out", png};
+  const Run r = run(p.exe, args, p.out);
+  check(r.exit_code == 0 && exists(png) && says(r, "wrote"), "broken modules: the panel is not drawn: " + exit_text(r));
+  struct Expected {
+    const char* module;
+    const char* reason;
+  };
+  const Expected expected[] = {
+      {"Text_Only.gau", "not a Windows program or DLL"},
+      {"Wide_64.gau", "64-bit (x64) DLL"},
+      {"Broken_Entry.gau", "entry routine"},
+      {"No_Exports.gau", "exports no Linkage"},
+      {"Not_Here", "not found"},
+  };
+  for (const Expected& e : expected)
+    check(says(r, e.module) && says(r, e.reason),
+          std::string("broken modules: ") + e.module + " is not reported with \"" + e.reason + "\": " + r.err);
+  check(!says(r, "module Valdane"), "broken modules: the good module is reported: " + r.err);
+  const std::vector<std::string> strict = {
+      "--panel", layout, "--modules", folder, "--strict", "--out", folder + "\\strict.png"};
+  const Run s = run(p.exe, strict, p.out);
+  check(s.exit_code == 1 && says(s, "--strict"), "broken modules with --strict: " + exit_text(s));
+}
+
+// Without --modules: the Gauges folder of the simulator that holds the
+// aircraft, then the program's own folder, names in any letter case.
+void find_modules_where_installed(const Paths& p) {
+  const std::string sim = p.out + "\\Sim Folder";
+  for (const char* f : {"", "\\GAUGES", "\\aircraft", "\\aircraft\\Plane", "\\aircraft\\Plane\\Panel"})
+    make_folder(sim + f);
+  copy_file(p.modules + "\\Valdane.gau", sim + "\\GAUGES\\valdane.GAU");
+  const std::string layout = sim + "\\aircraft\\Plane\\Panel\\panel.cfg";
+  write_file(layout,
+             "[Window00]\r\nsize_mm=300,150\r\ngauge00=VALDANE!Clock, 0, 0, 150, 150\r\n"
+             "gauge01=valdane!Tachometer, 150, 0, 150, 150\r\n");
+  const std::vector<std::string> args = {"--panel", layout, "--strict", "--out", sim + "\\gauges.png"};
+  const Run r = run(p.exe, args, p.out);
+  check(r.exit_code == 0 && exists(sim + "\\gauges.png"), "modules in the simulator's Gauges folder: " + exit_text(r));
+
+  // The same layout moved out of the simulator: no Gauges folder to search.
+  write_file(p.out + "\\elsewhere.cfg", read_file(layout));
+  const std::vector<std::string> elsewhere = {"--panel", p.out + "\\elsewhere.cfg", "--out", p.out + "\\else.png"};
+  const Run e = run(p.exe, elsewhere, p.out);
+  check(e.exit_code == 1 && says(e, "VALDANE") && says(e, "not found"),
+        "a layout outside a simulator found the Gauges folder: " + exit_text(e));
+
+  const std::string app = p.out + "\\App Folder";
+  make_folder(app);
+  copy_file(p.exe, app + "\\valdane-preview.exe");
+  copy_file(p.modules + "\\Valdane.gau", app + "\\Valdane.gau");
+  copy_file(p.modules + "\\PR_Valdane_WEP.gau", app + "\\pr_valdane_wep.gau");
+  const std::vector<std::string> own = {"--strict", "--out", app + "\\own.png"};
+  const Run o = run(app + "\\valdane-preview.exe", own, p.out);
+  check(o.exit_code == 0 && exists(app + "\\own.png"), "modules in the program's own folder: " + exit_text(o));
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 7 && argc != 8) {
+    std::fprintf(stderr,
+                 "usage: preview_driver <valdane-preview.exe> <modules folder> <panel.cfg> <scenes.txt> "
+                 "<broken modules folder> <output folder> [scenes,options,broken,installed]\n");
+    return 2;
+  }
+  const std::string groups = argc == 8 ? utf8_text(argv[7], wcslen(argv[7])) : "scenes,options,broken,installed";
+  auto chosen = [&](const std::string& group) {
+    return ("," + groups + ",").find("," + group + ",") != std::string::npos;
+  };
+  auto full = [](const wchar_t* path) {
+    wchar_t buffer[32768];
+    const DWORD n = GetFullPathNameW(path, 32768, buffer, nullptr);
+    return utf8_text(buffer, n);
+  };
+  const Paths p{full(argv[1]), full(argv[2]), full(argv[3]), full(argv[4]), full(argv[5]), full(argv[6])};
+  make_folder(p.out);
+  if (chosen("scenes")) draw_scenes(p);
+  if (chosen("options")) refuse_bad_options(p);
+  if (chosen("broken")) report_broken_modules(p);
+  if (chosen("installed")) find_modules_where_installed(p);
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed == 0 ? 0 : 1;
+}
