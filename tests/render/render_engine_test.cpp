@@ -295,9 +295,13 @@ TEST(RenderEngineTest, PicturesThroughMasksMatchCairo) {
 }
 
 // Pictures drawn shrunk from a copy reduced once to the size drawn, as the
-// host draws its elements: the same tolerance as the grid of samples, on the
-// shrunk placements above, a sprite's uneven texture scale turned, and a
-// shrunk picture through a shrunk mask.
+// host draws its elements: the shrunk placements above, a sprite's uneven
+// texture scale turned, and a shrunk picture through a shrunk mask. The copy
+// is reduced at one phase; drawn a fraction of a pixel off it, the bilinear
+// sample spreads a one-pixel line over two (Cairo convolves at the drawn
+// phase): further apart than the grid of samples on the hard lines.
+constexpr Tolerance kReducedCopy{.max_level = 48, .differing_share = 0.05};
+
 TEST(RenderEngineTest, ReducedCopiesMatchCairo) {
   const render::Image picture = test_picture(40, 30, 3);
   const render::Image sprite = test_picture(120, 160, 4);
@@ -312,7 +316,7 @@ TEST(RenderEngineTest, ReducedCopiesMatchCairo) {
     CairoPicture cairo;
     cairo.set_source(picture_source, m, true);
     cairo_paint(cairo.cr);
-    expect_close(std::string("reduced_") + p.name, engine, cairo, kShrunk);
+    expect_close(std::string("reduced_") + p.name, engine, cairo, kReducedCopy);
   }
   const struct {
     const char* name;
@@ -331,7 +335,7 @@ TEST(RenderEngineTest, ReducedCopiesMatchCairo) {
     CairoPicture cairo;
     cairo.set_source(sprite_source, c.m, true);
     cairo_paint(cairo.cr);
-    expect_close(c.name, engine, cairo, kShrunk);
+    expect_close(c.name, engine, cairo, kReducedCopy);
   }
   cairo_surface_destroy(sprite_source);
   cairo_surface_destroy(picture_source);
@@ -354,7 +358,7 @@ TEST(RenderEngineTest, ReducedCopiesMatchCairo) {
   cairo_pattern_set_filter(mp, CAIRO_FILTER_GOOD);
   cairo_mask(cairo.cr, mp);
   cairo_pattern_destroy(mp);
-  expect_close("reduced_through_reduced_mask", engine, cairo, kShrunk);
+  expect_close("reduced_through_reduced_mask", engine, cairo, kReducedCopy);
   cairo_surface_destroy(window);
   cairo_surface_destroy(source);
 }
