@@ -3,43 +3,42 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace render {
 
 namespace {
 
-// A copy pixel's reach along one axis: the source pixels from `first`, each
-// with the share of the copy pixel it covers (the shares sum to one).
+// A copy pixel's reach along one axis, counted in 1/to of a source pixel so
+// that every share is a whole number (the same sums on every platform): copy
+// pixel i covers [i from, (i + 1) from), source pixel k covers [k to,
+// (k + 1) to), and the shares of one copy pixel sum to `from`.
 struct Footprint {
   int first = 0;
-  std::vector<float> shares;
+  std::vector<uint32_t> shares;
 };
 
 std::vector<Footprint> footprints(int from, int to) {
   std::vector<Footprint> out(to);
-  const double step = static_cast<double>(from) / to;
   for (int i = 0; i < to; ++i) {
-    const double lo = i * step, hi = std::min((i + 1) * step, static_cast<double>(from));
-    out[i].first = static_cast<int>(std::floor(lo));
-    for (int k = out[i].first; k < hi; ++k)
-      out[i].shares.push_back(
-          static_cast<float>((std::min(hi, k + 1.0) - std::max(lo, static_cast<double>(k))) / step));
+    const int64_t lo = int64_t{i} * from, hi = lo + from;
+    out[i].first = static_cast<int>(lo / to);
+    for (int64_t k = out[i].first; k * to < hi; ++k)
+      out[i].shares.push_back(static_cast<uint32_t>(std::min(hi, (k + 1) * to) - std::max(lo, k * to)));
   }
   return out;
 }
 
 // Alpha, red, green, blue and the window's coverage of one pixel.
 constexpr int kPlanes = 5;
-using Channels = std::array<float, kPlanes>;
+template <typename T>
+using Channels = std::array<T, kPlanes>;
 
-Channels channels_of(const Image& image, int x, int y) {
+Channels<uint64_t> channels_of(const Image& image, int x, int y) {
   const uint32_t p = image.colour_row(y)[x];
-  return {static_cast<float>(p >> 24), static_cast<float>(p >> 16 & 0xFF), static_cast<float>(p >> 8 & 0xFF),
-          static_cast<float>(p & 0xFF), static_cast<float>(image.window_row(y)[x])};
+  return {p >> 24, p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, image.window_row(y)[x]};
 }
-
-uint32_t level(float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0l, 255l)); }
 
 }  // namespace
 
@@ -58,24 +57,27 @@ Image reduce(const Image& source, Size size) {
   Image out(w, h);
   if (out.empty()) return out;
   const std::vector<Footprint> columns = footprints(source.width(), w), rows = footprints(source.height(), h);
-  // Along the rows first, then down the columns.
-  std::vector<Channels> across(static_cast<size_t>(source.height()) * w);
+  // Along the rows first, then down the columns; each sum divided once, by
+  // the whole area, rounded to the nearest level.
+  std::vector<Channels<uint64_t>> across(static_cast<size_t>(source.height()) * w);
   for (int y = 0; y < source.height(); ++y)
     for (int x = 0; x < w; ++x) {
-      Channels sum{};
+      Channels<uint64_t> sum{};
       const Footprint& f = columns[x];
       for (size_t k = 0; k < f.shares.size(); ++k) {
-        const Channels c = channels_of(source, f.first + static_cast<int>(k), y);
+        const Channels<uint64_t> c = channels_of(source, f.first + static_cast<int>(k), y);
         for (int p = 0; p < kPlanes; ++p) sum[p] += c[p] * f.shares[k];
       }
       across[static_cast<size_t>(y) * w + x] = sum;
     }
+  const uint64_t area = static_cast<uint64_t>(source.width()) * source.height();
+  auto level = [area](uint64_t s) { return static_cast<uint32_t>((s + area / 2) / area); };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      Channels sum{};
+      Channels<uint64_t> sum{};
       const Footprint& f = rows[y];
       for (size_t k = 0; k < f.shares.size(); ++k) {
-        const Channels& c = across[static_cast<size_t>(f.first + static_cast<int>(k)) * w + x];
+        const Channels<uint64_t>& c = across[static_cast<size_t>(f.first + static_cast<int>(k)) * w + x];
         for (int p = 0; p < kPlanes; ++p) sum[p] += c[p] * f.shares[k];
       }
       // Each colour channel is a mean of values no larger than their alphas,
