@@ -42,13 +42,17 @@ struct DrawContext {
   int index;
   const ElementLayout& layout;
   render::Affine device_place() const { return to_device.after(layout.place); }
+  ReducedPictures& reduced() const { return gauge.reduced[index]; }
 };
 
 ElementLayout picture_at(double x, double y, const Bitmap* b) {
   return {render::Affine::translation(x, y), {0, 0, static_cast<double>(b->width()), static_cast<double>(b->height())}};
 }
 
-void draw_picture(const DrawContext& d, const Bitmap* b) { render::blit(d.target, b->image(), d.device_place()); }
+// A picture drawn shrunk comes from its copy reduced to the size drawn.
+void draw_picture(const DrawContext& d, const Bitmap* b, render::ReducedCopy& copy) {
+  render::blit(d.target, b->image(), d.device_place(), copy);
+}
 
 // Static image: the bitmap at the element's place; without one, the face's
 // stand-in (the root) or a box.
@@ -64,7 +68,7 @@ ElementLayout static_image_layout(const PlacedGauge& g, int index) {
 }
 
 void draw_static_image(const DrawContext& d) {
-  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap, d.reduced().bitmap);
   const double w = is_face(d.index) ? d.gauge.design_w : kMissingPicturePx;
   const double h = is_face(d.index) ? d.gauge.design_h : kMissingPicturePx;
   draw_missing_face(d.target, d.device_place(), 0, 0, w, h, d.gauge.where.gauge, d.slot.element->bitmap_id);
@@ -83,7 +87,7 @@ ElementLayout needle_layout(const PlacedGauge& g, int index) {
 }
 
 void draw_needle(const DrawContext& d) {
-  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap, d.reduced().bitmap);
   draw_missing_needle(d.target, d.device_place(), gauge_size(d.gauge));
 }
 
@@ -98,7 +102,7 @@ ElementLayout slider_layout(const PlacedGauge& g, int index) {
 }
 
 void draw_slider(const DrawContext& d) {
-  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap);
+  if (d.slot.bitmap) return draw_picture(d, d.slot.bitmap, d.reduced().bitmap);
   draw_missing_bitmap(d.target, d.device_place(), 0, 0, kMissingPicturePx, kMissingPicturePx,
                       d.slot.element->bitmap_id);
 }
@@ -124,7 +128,8 @@ ElementLayout icon_layout(const PlacedGauge& g, int index) {
 }
 
 void draw_icon(const DrawContext& d) {
-  if (const Bitmap* image = d.slot.images[d.slot.image]) return draw_picture(d, image);
+  if (const Bitmap* image = d.slot.images[d.slot.image])
+    return draw_picture(d, image, d.reduced().images[d.slot.image]);
   const Lamp l = lamp_of(d.gauge, d.index);
   draw_missing_lamp(d.target, d.device_place(), l.cx, l.cy, l.r, d.slot.image != 0);
 }
@@ -146,9 +151,9 @@ void draw_masked(const DrawContext& d, const render::Affine& picture_place, doub
     return draw_missing_bitmap(d.target, d.device_place(), 0, 0, w, h, d.slot.element->bitmap_id);
   }
   const render::Affine mask_place = d.device_place();
-  render::blit_through(d.target, d.slot.bitmap->image(), d.to_device.after(picture_place), d.slot.mask->image(),
-                       mask_place);
-  render::blit(d.target, d.slot.mask->image(), mask_place);
+  render::blit_through(d.target, d.slot.bitmap->image(), d.to_device.after(picture_place), d.reduced().bitmap,
+                       d.slot.mask->image(), mask_place, d.reduced().mask);
+  render::blit(d.target, d.slot.mask->image(), mask_place, d.reduced().mask);
 }
 
 ElementLayout moving_image_layout(const PlacedGauge& g, int index) {
@@ -280,6 +285,8 @@ void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const D
                        Lighting lighting) const {
   if (elements.empty()) return;
   const int count = static_cast<int>(elements.size());
+  // Made at the first draw, kept for every frame after.
+  if (reduced.size() != elements.size()) reduced.resize(elements.size());
   const int statics = static_images(*this);
   // The static images drawn first never move: drawn once into the layer,
   // again only when one of them is shown or hidden or the transform changes.

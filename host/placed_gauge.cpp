@@ -20,6 +20,7 @@ ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->ele
 
 void PlacedGauge::build_elements() {
   elements.clear();
+  reduced.clear();
   elements.reserve(kMaxElements);
   auto add = [&](auto&& self, ElementHeader* e, int depth) -> int {
     if (e == nullptr || depth > kMaxDepth || static_cast<int>(elements.size()) >= kMaxElements) return -1;

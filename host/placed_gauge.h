@@ -17,6 +17,7 @@
 #include "host/panel_config.h"
 #include "host/sim_vars.h"
 #include "render/affine.h"
+#include "render/reduce.h"
 #include "render/surface.h"
 
 namespace host {
@@ -30,6 +31,14 @@ enum class Lighting { Day, Night };
 // of their light reaches the rest of the panel (its background too).
 inline constexpr double kPanelLight[3] = {1.0, 0.62, 0.36};
 inline constexpr double kNightSpill[3] = {0.13, 0.12, 0.12};
+
+// Copies of an element's pictures reduced to the size they are drawn at,
+// made when first drawn shrunk and again when the scale changes (a zoom),
+// never per frame.
+struct ReducedPictures {
+  render::ReducedCopy bitmap, mask;
+  std::array<render::ReducedCopy, kMaxIconImages> images;
+};
 
 // Host-side state of one element of one placed gauge.
 struct ElementSlot {
@@ -81,6 +90,8 @@ struct PlacedGauge {
   int static_count = 0;               // the leading static images, drawn into `layer`
   bool set_up = false;
   mutable StaticLayer layer;
+  // Each element's pictures reduced to the size drawn, by element index.
+  mutable std::vector<ReducedPictures> reduced;
 
   // The element slots, depth first with children in stored order; a tree
   // beyond the host's limits is cut.

@@ -399,7 +399,15 @@ PixelBox device_reach(const Affine& to_device, double width, double height) {
   return box_of(to_device, width, height);
 }
 
-void blit(const Target& t, const Image& image, const Affine& to_device) {
+namespace {
+
+// A picture's own filter, or one bilinear sample for a copy already reduced
+// to about the size drawn.
+FilterChoice filter_of(const Affine& to_device, bool reduced) {
+  return reduced ? FilterChoice{Filter::Bilinear, 1, 1} : filter_for(to_device);
+}
+
+void draw_image(const Target& t, const Image& image, const Affine& to_device, bool reduced) {
   if (image.empty()) return;
   if (whole_shift(to_device)) {
     blit_whole(t, image, static_cast<int>(to_device.x0), static_cast<int>(to_device.y0), nullptr, 0, 0);
@@ -408,8 +416,40 @@ void blit(const Target& t, const Image& image, const Affine& to_device) {
   Source colour{&image, {}};
   if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
   const PixelBox r = t.reach().clipped(box_of(to_device, image.width(), image.height()));
-  const FilterChoice fc = filter_for(to_device);
-  blit_filtered(t, colour, nullptr, r, fc, {Filter::Bilinear, 1, 1});
+  blit_filtered(t, colour, nullptr, r, filter_of(to_device, reduced), {Filter::Bilinear, 1, 1});
+}
+
+void draw_through(const Target& t, const Image& image, const Affine& to_device, bool reduced, const Image& mask,
+                  const Affine& mask_to_device, bool mask_reduced) {
+  if (image.empty() || mask.empty()) return;
+  if (whole_shift(to_device) && whole_shift(mask_to_device)) {
+    blit_whole(t, image, static_cast<int>(to_device.x0), static_cast<int>(to_device.y0), &mask,
+               static_cast<int>(mask_to_device.x0), static_cast<int>(mask_to_device.y0));
+    return;
+  }
+  Source colour{&image, {}}, window{&mask, {}};
+  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
+  if (!mapping_for(mask_to_device, mask.width(), mask.height(), &window.map)) return;
+  const PixelBox r = t.reach()
+                         .clipped(box_of(to_device, image.width(), image.height()))
+                         .clipped(box_of(mask_to_device, mask.width(), mask.height()));
+  blit_filtered(t, colour, &window, r, filter_of(to_device, reduced), filter_of(mask_to_device, mask_reduced));
+}
+
+// Whether `image` under `to_device` is drawn at all: a picture shrunk past
+// the renderer's limit draws nothing, from a copy neither.
+bool drawable(const Image& image, const Affine& to_device) {
+  Mapping m;
+  return mapping_for(to_device, image.width(), image.height(), &m);
+}
+
+}  // namespace
+
+void blit(const Target& t, const Image& image, const Affine& to_device) { draw_image(t, image, to_device, false); }
+
+void blit(const Target& t, const Image& image, const Affine& to_device, ReducedCopy& copy) {
+  if (!drawable(image, to_device) || !copy.prepare(image, to_device)) return draw_image(t, image, to_device, false);
+  draw_image(t, copy.image(), copy.place(to_device), true);
 }
 
 void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
@@ -465,19 +505,17 @@ void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
 
 void blit_through(const Target& t, const Image& image, const Affine& to_device, const Image& mask,
                   const Affine& mask_to_device) {
-  if (image.empty() || mask.empty()) return;
-  if (whole_shift(to_device) && whole_shift(mask_to_device)) {
-    blit_whole(t, image, static_cast<int>(to_device.x0), static_cast<int>(to_device.y0), &mask,
-               static_cast<int>(mask_to_device.x0), static_cast<int>(mask_to_device.y0));
-    return;
-  }
-  Source colour{&image, {}}, window{&mask, {}};
-  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
-  if (!mapping_for(mask_to_device, mask.width(), mask.height(), &window.map)) return;
-  const PixelBox r = t.reach()
-                         .clipped(box_of(to_device, image.width(), image.height()))
-                         .clipped(box_of(mask_to_device, mask.width(), mask.height()));
-  blit_filtered(t, colour, &window, r, filter_for(to_device), filter_for(mask_to_device));
+  draw_through(t, image, to_device, false, mask, mask_to_device, false);
+}
+
+void blit_through(const Target& t, const Image& image, const Affine& to_device, ReducedCopy& copy, const Image& mask,
+                  const Affine& mask_to_device, ReducedCopy& mask_copy) {
+  if (!drawable(image, to_device) || !drawable(mask, mask_to_device))
+    return draw_through(t, image, to_device, false, mask, mask_to_device, false);
+  const bool reduced = copy.prepare(image, to_device), mask_reduced = mask_copy.prepare(mask, mask_to_device);
+  draw_through(t, reduced ? copy.image() : image, reduced ? copy.place(to_device) : to_device, reduced,
+               mask_reduced ? mask_copy.image() : mask, mask_reduced ? mask_copy.place(mask_to_device) : mask_to_device,
+               mask_reduced);
 }
 
 }  // namespace render

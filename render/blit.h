@@ -15,6 +15,7 @@
 
 #include "render/affine.h"
 #include "render/image.h"
+#include "render/reduce.h"
 #include "render/surface.h"
 
 namespace render {
@@ -46,5 +47,13 @@ void blit_padded(const Target& t, const Image& image, const Affine& to_device);
 // the window's coverage there.
 void blit_through(const Target& t, const Image& image, const Affine& to_device, const Image& mask,
                   const Affine& mask_to_device);
+
+// The same, drawn shrunk from `copy`, the picture reduced once to the size
+// drawn (render/reduce.h): one bilinear sample a device pixel. The copy is
+// made when first needed and again when the scale changes; a picture not
+// shrunk is drawn as blit() draws it.
+void blit(const Target& t, const Image& image, const Affine& to_device, ReducedCopy& copy);
+void blit_through(const Target& t, const Image& image, const Affine& to_device, ReducedCopy& copy, const Image& mask,
+                  const Affine& mask_to_device, ReducedCopy& mask_copy);
 
 }  // namespace render

@@ -294,6 +294,122 @@ TEST(RenderEngineTest, PicturesThroughMasksMatchCairo) {
   cairo_surface_destroy(source);
 }
 
+// Pictures drawn shrunk from a copy reduced once to the size drawn, as the
+// host draws its elements: the shrunk placements above, a sprite's uneven
+// texture scale turned, and a shrunk picture through a shrunk mask. The copy
+// is reduced at one phase; drawn a fraction of a pixel off it, the bilinear
+// sample spreads a one-pixel line over two (Cairo convolves at the drawn
+// phase): further apart than the grid of samples on the hard lines.
+constexpr Tolerance kReducedCopy{.max_level = 48, .differing_share = 0.05};
+
+TEST(RenderEngineTest, ReducedCopiesMatchCairo) {
+  const render::Image picture = test_picture(40, 30, 3);
+  const render::Image sprite = test_picture(120, 160, 4);
+  cairo_surface_t* picture_source = cairo_colour(picture);
+  cairo_surface_t* sprite_source = cairo_colour(sprite);
+  for (const Placement& p : kPlacements) {
+    if (p.scale >= 1) continue;
+    const render::Affine m = place(p, 20, 15);
+    Engine engine;
+    render::ReducedCopy copy;
+    render::blit(engine.surface.target(), picture, m, copy);
+    CairoPicture cairo;
+    cairo.set_source(picture_source, m, true);
+    cairo_paint(cairo.cr);
+    expect_close(std::string("reduced_") + p.name, engine, cairo, kReducedCopy);
+  }
+  const struct {
+    const char* name;
+    render::Affine m;
+  } sprites[] = {
+      {"reduced_sprite_half_quarter", render::Affine::translation(48, 40).scaled(0.5, 0.25).translated(-60, -80)},
+      {"reduced_sprite_turned",
+       render::Affine::translation(48.3, 40.6).rotated(0.45).scaled(0.5, 0.25).translated(-60, -80)},
+      {"reduced_sprite_turned_zoomed_out",
+       render::Affine::scaling(0.7, 0.7).translated(68.2, 57.1).rotated(-1.9).scaled(0.5, 0.25).translated(-60, -80)},
+  };
+  for (const auto& c : sprites) {
+    Engine engine;
+    render::ReducedCopy copy;
+    render::blit(engine.surface.target(), sprite, c.m, copy);
+    CairoPicture cairo;
+    cairo.set_source(sprite_source, c.m, true);
+    cairo_paint(cairo.cr);
+    expect_close(c.name, engine, cairo, kReducedCopy);
+  }
+  cairo_surface_destroy(sprite_source);
+  cairo_surface_destroy(picture_source);
+
+  const render::Image moving = test_picture(60, 50, 2);
+  const render::Image mask = test_mask(36, 30);
+  cairo_surface_t* source = cairo_colour(moving);
+  cairo_surface_t* window = cairo_window(mask);
+  const render::Affine m = place({"", 17, 0.6, 48.4, 40.2}, 30, 25);
+  const render::Affine mask_m = render::Affine::translation(37.2, 31).scaled(0.6, 0.6);
+  Engine engine;
+  render::ReducedCopy copy, mask_copy;
+  render::blit_through(engine.surface.target(), moving, m, copy, mask, mask_m, mask_copy);
+  CairoPicture cairo;
+  cairo.set_source(source, m, true);
+  cairo_pattern_t* mp = cairo_pattern_create_for_surface(window);
+  cairo_matrix_t im = cairo_of(mask_m);
+  cairo_matrix_invert(&im);
+  cairo_pattern_set_matrix(mp, &im);
+  cairo_pattern_set_filter(mp, CAIRO_FILTER_GOOD);
+  cairo_mask(cairo.cr, mp);
+  cairo_pattern_destroy(mp);
+  expect_close("reduced_through_reduced_mask", engine, cairo, kReducedCopy);
+  cairo_surface_destroy(window);
+  cairo_surface_destroy(source);
+}
+
+// The reduction itself: each copy pixel is the mean of the area it covers,
+// so fine lines survive as their share of colour instead of vanishing or
+// staying whole, and the window is reduced alike.
+TEST(RenderEngineTest, ReductionAveragesTheAreaCovered) {
+  render::Image stripes(8, 4);  // white and transparent columns in turn
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) stripes.set_rgb(x, y, x % 2 ? 0 : 0xFFFFFF);
+  struct Case {
+    const char* name;
+    render::Size size;
+    int x, y;
+    uint32_t colour;
+    uint8_t window;
+  } const cases[] = {
+      {"halved: one white column of two", {4, 4}, 1, 2, 0x80808080u, 0x80},
+      {"to three: white over 5/8 of the first", {3, 2}, 0, 0, 0x9F9F9F9Fu, 0x60},
+      {"whole rows kept", {8, 2}, 2, 1, 0xFFFFFFFFu, 0x00},
+      {"to one pixel", {1, 1}, 0, 0, 0x80808080u, 0x80},
+  };
+  for (const Case& c : cases) {
+    const render::Image r = render::reduce(stripes, c.size);
+    EXPECT_EQ(r.width(), c.size.width) << c.name;
+    EXPECT_EQ(r.height(), c.size.height) << c.name;
+    EXPECT_EQ(r.pixel(c.x, c.y), c.colour) << c.name;
+    EXPECT_EQ(r.window(c.x, c.y), c.window) << c.name;
+  }
+}
+
+// A copy is made for the size a picture is drawn at and kept while that
+// size holds, whatever the turn or shift; a new scale makes a new copy, and
+// a picture not shrunk needs none.
+TEST(RenderEngineTest, ReducedCopyIsRemadeOnlyForANewSize) {
+  const render::Image picture = test_picture(64, 48, 2);
+  render::ReducedCopy copy;
+  const render::Affine half = render::Affine::translation(10, 10).scaled(0.5, 0.5);
+  ASSERT_TRUE(copy.prepare(picture, half));
+  EXPECT_EQ(copy.image().width(), 32);
+  EXPECT_EQ(copy.image().height(), 24);
+  const uint32_t* kept = copy.image().colour_row(0);
+  ASSERT_TRUE(copy.prepare(picture, half.translated(3.3, 1.7).rotated(1.2)));
+  EXPECT_EQ(copy.image().colour_row(0), kept);
+  ASSERT_TRUE(copy.prepare(picture, render::Affine::scaling(0.3, 0.5)));
+  EXPECT_EQ(copy.image().width(), 20);  // 19.2 rounded up: never smaller than drawn
+  EXPECT_EQ(copy.image().height(), 24);
+  EXPECT_FALSE(copy.prepare(picture, render::Affine::rotation(0.7).scaled(1.5, 1.0)));
+}
+
 // Antialiased edges: Cairo's rasteriser and the renderer's exact areas and
 // distance ramps agree within a few levels on most edge pixels; a round
 // edge's pixels may be further apart, and the pixel where a dashed outline
