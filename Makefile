@@ -133,7 +133,7 @@ test-preview-win32: win32 native-release
 	rm -rf $(PREVIEW_WIN32)
 	scripts/preview-scenes.sh build/native-release/previewer/valdane-preview build/native-release previewer/panel.cfg \
 	    $(PREVIEW_WIN32)/native
-	VALDANE_WINE_TIMEOUT=36000 scripts/wine-run.sh build/win32/tests/win32-preview/preview_driver.exe \
+	VALDANE_WINE_TIMEOUT=5400 scripts/wine-run.sh build/win32/tests/win32-preview/preview_driver.exe \
 	    build/win32/valdane-preview.exe build/win32 previewer/panel.cfg tests/win32-preview/scenes.txt \
 	    build/win32/tests/win32-preview $(PREVIEW_WIN32)/wine
 	build/native-release/tests/output/compare_scenes tests/win32-preview/scenes.txt $(PREVIEW_WIN32)/native \

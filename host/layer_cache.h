@@ -13,9 +13,6 @@
 
 namespace host {
 
-// The previewer's window still names device boxes so.
-using DeviceBox = render::PixelBox;
-
 // How far a filter may reach past a drawn rectangle's edge: half a pixel of
 // the picture (a bilinear sample's fade), then a device pixel of the
 // shrinking filter's footprint and one for the shapes' antialiased edge.

@@ -292,8 +292,8 @@ void Window::present() {
   SDL_GetRendererInfo(renderer_, &info);
   const bool kept = (info.flags & SDL_RENDERER_SOFTWARE) && !present_all_;
   if (!kept) SDL_RenderClear(renderer_);
-  for (const host::DeviceBox& box : changed) {
-    const host::DeviceBox b = box.clipped({0, 0, texture_w_, texture_h_});
+  for (const render::PixelBox& box : changed) {
+    const render::PixelBox b = box.clipped({0, 0, texture_w_, texture_h_});
     if (b.empty()) continue;
     const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     SDL_UpdateTexture(texture_, &r, pixels + b.y0 * stride + b.x0 * 4, stride);

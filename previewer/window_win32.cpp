@@ -443,8 +443,8 @@ void Win32Window::step(double real_dt) {
 
 // Copies the rows y0 to y1 of the frame, columns x0 to x1, to the same place
 // in the window: the rows handed over as a top-down picture of their own.
-void copy_to_window(HDC dc, const WindowFrame& frame, const host::DeviceBox& box) {
-  const host::DeviceBox b = box.clipped({0, 0, frame.width(), frame.height()});
+void copy_to_window(HDC dc, const WindowFrame& frame, const render::PixelBox& box) {
+  const render::PixelBox b = box.clipped({0, 0, frame.width(), frame.height()});
   if (b.empty()) return;
   const int rows = b.y1 - b.y0;
   BITMAPINFO picture{};
@@ -469,7 +469,7 @@ void Win32Window::present() {
   if (present_all_) {
     copy_to_window(dc, frame_, {0, 0, frame_.width(), frame_.height()});
   } else {
-    for (const host::DeviceBox& box : changed) copy_to_window(dc, frame_, box);
+    for (const render::PixelBox& box : changed) copy_to_window(dc, frame_, box);
   }
   ReleaseDC(hwnd_, dc);
   present_all_ = false;

@@ -74,7 +74,7 @@ std::unique_ptr<Page> build_page(preview::Setup setup, double at_s, int width, i
 
 // Premultiplied ARGB32 (the window is opaque) to the canvas's RGBA bytes, for
 // one box.
-void copy_box(const host::DeviceBox& b) {
+void copy_box(const render::PixelBox& b) {
   const uint8_t* pixels = page->frame.pixels();
   const int stride = page->frame.stride();
   const int width = page->frame.width();
@@ -214,9 +214,9 @@ EMSCRIPTEN_KEEPALIVE int page_step(double real_dt) {
   follow_geometry();
   page->frame.draw(*page->cockpit, *page->bench, *page->controls);
   page->boxes.clear();
-  const host::DeviceBox all{0, 0, page->frame.width(), page->frame.height()};
-  auto add = [](const host::DeviceBox& box) {
-    const host::DeviceBox b = box.clipped({0, 0, page->frame.width(), page->frame.height()});
+  const render::PixelBox all{0, 0, page->frame.width(), page->frame.height()};
+  auto add = [](const render::PixelBox& box) {
+    const render::PixelBox b = box.clipped({0, 0, page->frame.width(), page->frame.height()});
     if (b.empty()) return;
     copy_box(b);
     page->boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
@@ -224,7 +224,7 @@ EMSCRIPTEN_KEEPALIVE int page_step(double real_dt) {
   if (whole) {
     add(all);
   } else {
-    for (const host::DeviceBox& box : page->frame.changed()) add(box);
+    for (const render::PixelBox& box : page->frame.changed()) add(box);
   }
   if (!page->boxes.empty()) ++page->frames_drawn;
   return static_cast<int>(page->boxes.size());

@@ -11,27 +11,34 @@ namespace preview_cases {
 struct BadOption {
   std::vector<std::string> args;
   std::vector<std::string> says;
+  // Also run through the Windows viewer under Wine: the lines that test the
+  // way to the parser there (quoting, empty and spaced words, the C
+  // library's numbers, file names). Each run costs a minute where
+  // i386 runs through qemu; the parser itself is the same source.
+  bool windows_too = false;
 };
+
+constexpr bool kWindowsToo = true;
 
 // Every refused value names its option, itself and what is accepted.
 inline std::vector<BadOption> bad_options() {
   const std::string out = "--out", png = "a.png";
   return {
-      {{"--at", "nan", out, png}, {"--at", "\"nan\"", "0 to 100000"}},
+      {{"--at", "nan", out, png}, {"--at", "\"nan\"", "0 to 100000"}, kWindowsToo},
       {{"--at", "inf", out, png}, {"--at", "\"inf\"", "0 to 100000"}},
       {{"--at", "-5", out, png}, {"--at", "\"-5\"", "0 to 100000"}},
       {{"--at", "100001", out, png}, {"--at", "0 to 100000"}},
-      {{"--at", "", out, png}, {"--at", "\"\""}},
+      {{"--at", "", out, png}, {"--at", "\"\""}, kWindowsToo},
       {{"--at", "12s", out, png}, {"--at", "\"12s\""}},
       {{"--fps", "nan", "--frames", "3", out, png}, {"--fps", "\"nan\"", "0.1 to 60"}},
       {{"--fps", "inf", "--frames", "3", out, png}, {"--fps", "\"inf\"", "0.1 to 60"}},
       {{"--fps", "0", "--frames", "3", out, png}, {"--fps", "\"0\"", "0.1 to 60"}},
-      {{"--fps", "1e-9", "--frames", "3", out, png}, {"--fps", "\"1e-9\"", "0.1 to 60"}},
+      {{"--fps", "1e-9", "--frames", "3", out, png}, {"--fps", "\"1e-9\"", "0.1 to 60"}, kWindowsToo},
       {{"--fps", "5000", "--frames", "3", out, png}, {"--fps", "\"5000\"", "0.1 to 60"}},
       {{"--frames", "2.5", out, png}, {"--frames", "\"2.5\"", "whole number from 1 to 10000"}},
       {{"--frames", "nan", out, png}, {"--frames", "\"nan\"", "1 to 10000"}},
       {{"--frames", "1e10", out, png}, {"--frames", "\"1e10\"", "1 to 10000"}},
-      {{"--frames", "99999999999999999999", out, png}, {"--frames", "1 to 10000"}},
+      {{"--frames", "99999999999999999999", out, png}, {"--frames", "1 to 10000"}, kWindowsToo},
       {{"--frames", "0", out, png}, {"--frames", "\"0\"", "1 to 10000"}},
       {{"--frames", "-3", out, png}, {"--frames", "\"-3\""}},
       {{"--scale", "nan", out, png}, {"--scale", "\"nan\"", "0.1 to 8"}},
@@ -44,14 +51,14 @@ inline std::vector<BadOption> bad_options() {
       {{"--fail", "", out, png}, {"--fail", "empty key", "3 6 7 8 10 11 18 19 20"}},
       {{"--fail", "20x", out, png}, {"--fail", "\"20x\""}},
       {{"--fail", "20,", out, png}, {"--fail", "empty key"}},
-      {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}},
+      {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}, kWindowsToo},
       {{"--out", "f.tiff"}, {"--out", "f.tiff", ".png", ".gif", ".mp4"}},
       {{"--out", "f.bmp"}, {"--out", "f.bmp", ".png"}},
       {{"--out", "noext"}, {"--out", "noext", ".png"}},
-      {{"--out", "dir/"}, {"--out", "a file name"}},
+      {{"--out", "dir/"}, {"--out", "a file name"}, kWindowsToo},
       {{"--at"}, {"--at", "needs a value"}},
-      {{"--bogus", out, png}, {"unknown option", "--bogus"}},
-      {{}, {"--out", "--window"}},
+      {{"--bogus", out, png}, {"unknown option", "--bogus"}, kWindowsToo},
+      {{}, {"--out", "--window"}, kWindowsToo},
       {{"--at", "5"}, {"--out", "--window"}},
       {{"--window", out, png}, {"--out", "--window"}},
       {{"--window", "--frames", "3"}, {"--frames", "--window"}},

@@ -1,11 +1,12 @@
 // Black-box checks of the Windows viewer, run under Wine or Windows: starts
-// the real valdane-preview.exe many times inside one Wine session (each Wine
-// session costs a minute to start where i386 runs through qemu) and checks
-// each run's exit code, messages and files.
+// the real valdane-preview.exe many times inside one Wine session and checks
+// each run's exit code, messages and files. Where i386 runs through qemu each
+// run's start costs about a minute, so the runs are few and go side by side.
 //   - the scenes of scenes.txt drawn from the sample panel, one PNG each, for
 //     a native comparison with the Linux previewer's PNGs of the same scenes;
-//   - the Linux previewer's refused command lines (one table for both), and
-//     the formats only the Linux build writes;
+//   - the Linux previewer's refused command lines that test the way to the
+//     parser on Windows (one table for both), and the formats only the Linux
+//     build writes;
 //   - broken modules (not a module, a 64-bit DLL, a failing entry routine, no
 //     exports) and a missing one reported by name with the reason, the rest
 //     of the panel still drawn;
@@ -19,6 +20,7 @@
 // them). Last line: "N passed, N failed".
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -113,36 +115,73 @@ struct Run {
 
 constexpr DWORD kRunTimeout_ms = 15 * 60 * 1000;  // flying to a late moment through qemu
 
-// Starts `exe` with `args`, its output and errors into files, and waits.
-Run run(const std::string& exe, const std::vector<std::string>& args, const std::string& scratch) {
-  Run r;
-  const std::string out_path = scratch + "\\run.out", err_path = scratch + "\\run.err";
+// A started run: its process, and the files its output and errors go to.
+struct Started {
+  PROCESS_INFORMATION process{};
+  std::string out_path, err_path;
+  std::string failure;  // why it could not start
+};
+
+// Starts `exe` with `args`, its output and errors into files named by `slot`
+// in `scratch`, so that runs in other slots can go on beside it.
+Started start(const std::string& exe, const std::vector<std::string>& args, const std::string& scratch, int slot) {
+  Started s{.out_path = scratch + "\\run" + std::to_string(slot) + ".out",
+            .err_path = scratch + "\\run" + std::to_string(slot) + ".err"};
   SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
   auto create = [&](const std::string& path) {
     return CreateFileW(wide_text(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   };
-  HANDLE out = create(out_path), err = create(err_path);
+  HANDLE out = create(s.out_path), err = create(s.err_path);
   STARTUPINFOW startup{.cb = sizeof startup};
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
   startup.hStdError = err;
-  PROCESS_INFORMATION process{};
   std::wstring command = wide_text(quoted(exe) + " " + shown(args));
-  if (CreateProcessW(wide_text(exe).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    if (WaitForSingleObject(process.hProcess, kRunTimeout_ms) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 124);
-    GetExitCodeProcess(process.hProcess, &r.exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  } else {
-    r.err = "cannot start: " + host::system_message(GetLastError());
-  }
+  if (!CreateProcessW(wide_text(exe).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &s.process))
+    s.failure = "cannot start: " + host::system_message(GetLastError());
   CloseHandle(out);
   CloseHandle(err);
-  r.out = read_file(out_path);
-  r.err += read_file(err_path);
+  return s;
+}
+
+// Waits for a started run and collects what it wrote.
+Run finish(Started& s) {
+  Run r;
+  if (s.failure.empty()) {
+    if (WaitForSingleObject(s.process.hProcess, kRunTimeout_ms) != WAIT_OBJECT_0)
+      TerminateProcess(s.process.hProcess, 124);
+    GetExitCodeProcess(s.process.hProcess, &r.exit_code);
+    CloseHandle(s.process.hThread);
+    CloseHandle(s.process.hProcess);
+  }
+  r.out = read_file(s.out_path);
+  r.err = s.failure + read_file(s.err_path);
   return r;
+}
+
+Run run(const std::string& exe, const std::vector<std::string>& args, const std::string& scratch) {
+  Started s = start(exe, args, scratch, 0);
+  return finish(s);
+}
+
+// Runs every command line, as many at once as the machine has processors
+// (at most four): where i386 runs through qemu, each run's start alone takes
+// about a minute of one processor. The results come back in order.
+std::vector<Run> run_all(const std::string& exe, const std::vector<std::vector<std::string>>& lines,
+                         const std::string& scratch) {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const size_t width = std::clamp<size_t>(system.dwNumberOfProcessors, 1, 4);
+  std::vector<Run> runs;
+  for (size_t first = 0; first < lines.size(); first += width) {
+    std::vector<Started> batch;
+    for (size_t i = first; i < std::min(lines.size(), first + width); ++i)
+      batch.push_back(start(exe, lines[i], scratch, static_cast<int>(i - first)));
+    for (Started& s : batch) runs.push_back(finish(s));
+  }
+  return runs;
 }
 
 bool says(const Run& r, const std::string& text) { return r.err.find(text) != std::string::npos; }
@@ -213,6 +252,8 @@ void draw_scenes(const Paths& p) {
   std::string line;
   const std::string folder = p.out + "\\scenes";
   make_folder(folder);
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> commands;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
@@ -222,33 +263,53 @@ void draw_scenes(const Paths& p) {
     std::vector<std::string> args = {"--panel", p.panel, "--modules", p.modules, "--strict"};
     while (words >> word) args.push_back(word);
     args.insert(args.end(), {"--out", folder + "\\" + name + ".png"});
-    const Run r = run(p.exe, args, p.out);
-    check(r.exit_code == 0 && exists(folder + "\\" + name + ".png"), "scene " + name + ": " + exit_text(r));
-    note("scene " + name + ": drawn");
+    names.push_back(name);
+    commands.push_back(args);
+  }
+  const std::vector<Run> runs = run_all(p.exe, commands, p.out);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    check(runs[i].exit_code == 0 && exists(folder + "\\" + names[i] + ".png"),
+          "scene " + names[i] + ": " + exit_text(runs[i]));
+    note("scene " + names[i] + ": drawn");
   }
 }
 
+// The refused command lines that test how a line reaches the parser on
+// Windows (quoting, empty and spaced words, the C library's numbers and
+// files); the native option tests run the whole table against the same
+// parser. Then the formats only the Linux build writes, refused by name
+// before any work, and the help.
 void refuse_bad_options(const Paths& p) {
-  for (const preview_cases::BadOption& c : preview_cases::bad_options()) {
-    const Run r = run(p.exe, c.args, p.out);
+  std::vector<preview_cases::BadOption> cases;
+  for (const preview_cases::BadOption& c : preview_cases::bad_options())
+    if (c.windows_too) cases.push_back(c);
+  const char* const linux_only[] = {"x.mp4", "X.GIF"};
+  std::vector<std::vector<std::string>> commands;
+  for (const preview_cases::BadOption& c : cases) commands.push_back(c.args);
+  for (const char* name : linux_only) commands.push_back({"--out", p.out + "\\" + name});
+  commands.push_back({"--help"});
+  commands.push_back({"--list-tokens"});
+  const std::vector<Run> runs = run_all(p.exe, commands, p.out);
+
+  size_t at = 0;
+  for (const preview_cases::BadOption& c : cases) {
+    const Run& r = runs[at++];
     check(r.exit_code == 2, shown(c.args) + ": " + exit_text(r));
     for (const std::string& s : c.says)
       check(says(r, s), shown(c.args) + ": the message lacks \"" + s + "\": " + r.err);
     check(says(r, "valdane-preview: "), shown(c.args) + ": the message is not the viewer's: " + r.err);
   }
-  // What only the Linux build writes is refused by name, before any work.
-  for (const char* name : {"x.gif", "x.mp4", "X.GIF"}) {
-    const std::vector<std::string> args = {"--out", p.out + "\\" + name};
-    const Run r = run(p.exe, args, p.out);
+  for (const char* name : linux_only) {
+    const Run& r = runs[at++];
     check(r.exit_code == 2 && says(r, "only by the Linux previewer") && says(r, name),
-          shown(args) + ": " + exit_text(r));
-    check(!exists(p.out + "\\" + name), shown(args) + ": a file was written");
+          std::string("--out ") + name + ": " + exit_text(r));
+    check(!exists(p.out + "\\" + name), std::string("--out ") + name + ": a file was written");
   }
-  const Run help = run(p.exe, {"--help"}, p.out);
+  const Run& help = runs[at++];
   check(help.exit_code == 0 && help.out.find("--modules") != std::string::npos &&
             help.out.find("Gauges folder") != std::string::npos && help.out.find("Window keys") != std::string::npos,
         "--help: exit " + std::to_string(help.exit_code) + ": " + help.out);
-  const Run tokens = run(p.exe, {"--list-tokens"}, p.out);
+  const Run& tokens = runs[at++];
   check(tokens.exit_code == 0 && tokens.out.find("AIRSPEED") != std::string::npos,
         "--list-tokens: " + exit_text(tokens));
 }
