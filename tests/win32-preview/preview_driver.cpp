@@ -373,10 +373,14 @@ void find_modules_where_installed(const Paths& p) {
   const Run r = run(p.exe, args, p.out);
   check(r.exit_code == 0 && exists(sim + "\\gauges.png"), "modules in the simulator's Gauges folder: " + exit_text(r));
 
-  // The same layout moved out of the simulator: no Gauges folder to search.
+  // The same layout moved out of the simulator, and the program alone in its
+  // folder: neither a Gauges folder nor the program's own holds the module.
+  const std::string bare = p.out + "\\Bare Folder";
+  make_folder(bare);
+  copy_file(p.exe, bare + "\\valdane-preview.exe");
   write_file(p.out + "\\elsewhere.cfg", read_file(layout));
   const std::vector<std::string> elsewhere = {"--panel", p.out + "\\elsewhere.cfg", "--out", p.out + "\\else.png"};
-  const Run e = run(p.exe, elsewhere, p.out);
+  const Run e = run(bare + "\\valdane-preview.exe", elsewhere, p.out);
   check(e.exit_code == 1 && says(e, "VALDANE") && says(e, "not found"),
         "a layout outside a simulator found the Gauges folder: " + exit_text(e));
 
