@@ -40,4 +40,12 @@ inline std::string system_message(DWORD code) {
   return message;
 }
 
+// "<the system's message> (error N)", without the message's closing full
+// stop: how a failed call is named in a message to the user.
+inline std::string error_text(DWORD code) {
+  std::string words = system_message(code);
+  while (!words.empty() && words.back() == '.') words.pop_back();
+  return (words.empty() ? std::string("no reason given") : words) + " (error " + std::to_string(code) + ")";
+}
+
 }  // namespace host

@@ -8,37 +8,12 @@
 
 #include <string>
 
+#include "host/wide_text.h"
 #include "previewer/screenshots.h"
 
 namespace preview {
 
 namespace {
-
-std::wstring widen(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string narrow(const std::wstring& text) {
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-
-// The system's words for an error, in UTF-8.
-std::string error_text(DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring words = text != nullptr ? text : L"";
-  LocalFree(text);
-  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) words.pop_back();
-  return (words.empty() ? std::string("error") : narrow(words)) + " (error " + std::to_string(code) + ")";
-}
 
 // Creates `path` if no file has that name; the system's error otherwise
 // (ERROR_FILE_EXISTS when one has).
@@ -54,14 +29,15 @@ DWORD create_new(const std::wstring& path, DWORD flags) {
 // A folder's read-only attribute says nothing about writing into it on
 // Windows: a file made and dropped at once is the only sure test.
 std::string screenshot_dir_problem(const std::string& dir) {
-  const std::wstring folder = widen(dir);
+  const std::wstring folder = host::wide_text(dir);
   const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return "--screenshots \"" + dir + "\": " + error_text(GetLastError());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return "--screenshots \"" + dir + "\": " + host::error_text(GetLastError());
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "--screenshots \"" + dir + "\": not a folder";
   const std::wstring probe = folder + L"\\.valdane-probe-" + std::to_wstring(GetCurrentProcessId());
   const DWORD error = create_new(probe, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
   if (error != ERROR_SUCCESS && error != ERROR_FILE_EXISTS)
-    return "--screenshots \"" + dir + "\": the folder cannot be written: " + error_text(error);
+    return "--screenshots \"" + dir + "\": the folder cannot be written: " + host::error_text(error);
   return "";
 }
 
@@ -69,10 +45,10 @@ std::string claim_screenshot_path(const std::string& dir, int* next, std::string
   constexpr int kMaxTries = 100000;
   for (int tries = 0; tries < kMaxTries; ++tries) {
     const std::string path = dir + "\\valdane-" + std::to_string((*next)++) + ".png";
-    const DWORD why = create_new(widen(path), FILE_ATTRIBUTE_NORMAL);
+    const DWORD why = create_new(host::wide_text(path), FILE_ATTRIBUTE_NORMAL);
     if (why == ERROR_SUCCESS) return path;
     if (why != ERROR_FILE_EXISTS) {
-      *error = "cannot save a screenshot as " + path + ": " + error_text(why);
+      *error = "cannot save a screenshot as " + path + ": " + host::error_text(why);
       return "";
     }
   }

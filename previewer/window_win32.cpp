@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/wide_text.h"
 #include "output/png_writer.h"
 #include "previewer/controls.h"
 #include "previewer/preview.h"
@@ -56,33 +57,6 @@ void become_dpi_aware() {
     for (intptr_t context : {kDpiContextPerMonitorV2, kDpiContextPerMonitor})
       if (set_context(reinterpret_cast<HANDLE>(context))) return;
   SetProcessDPIAware();  // system-wide awareness, on older systems
-}
-
-std::wstring widen(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string narrow(const std::wstring& text) {
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
-  return utf8;
-}
-
-// The system's words for the last error, in UTF-8.
-std::string last_error_text() {
-  const DWORD code = GetLastError();
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring words = text != nullptr ? text : L"";
-  LocalFree(text);
-  while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L'.')) words.pop_back();
-  return (words.empty() ? std::string("no reason given") : narrow(words)) + " (error " + std::to_string(code) + ")";
 }
 
 // The keys that type no character, as the key table names them. The keypad
@@ -214,7 +188,7 @@ bool Win32Window::open(std::string* error) {
                                  .lpszClassName = kClassName,
                                  .hIconSm = nullptr};
   if (RegisterClassExW(&window_class) == 0) {
-    *error = "cannot open a window: " + last_error_text();
+    *error = "cannot open a window: " + host::error_text(GetLastError());
     return false;
   }
   registered_ = true;
@@ -241,7 +215,7 @@ bool Win32Window::open(std::string* error) {
       CreateWindowExW(0, kClassName, kTitle, kStyle, work_x + std::max(0, (work_w - outer_w) / 2),
                       work_y + std::max(0, (work_h - outer_h) / 2), outer_w, outer_h, nullptr, nullptr, instance, this);
   if (hwnd_ == nullptr) {
-    *error = "cannot open a window: " + last_error_text();
+    *error = "cannot open a window: " + host::error_text(GetLastError());
     return false;
   }
   follow_window_size();
@@ -492,7 +466,7 @@ void Win32Window::take_screenshot() {
   std::string error;
   const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
   const bool saved = !path.empty() && save_screenshot(path, &error);
-  if (!saved && !path.empty()) DeleteFileW(widen(path).c_str());  // the name claimed for it, still empty
+  if (!saved && !path.empty()) DeleteFileW(host::wide_text(path).c_str());  // the name claimed for it, still empty
   controls_.set_status(saved ? "saved " + path : error);
 }
 
