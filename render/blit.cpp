@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/pixel_lanes.h"
+
 namespace render {
 
 namespace {
@@ -108,25 +110,60 @@ bool whole_pixel(const Mapping& m) {
 bool row_shift(const Mapping& m) { return m.du_dx == kOneFixed && m.dv_dx == 0; }
 
 // Row `n` of the bilinear picture at fixed weights, over `dest`: `top`
-// points at the left texel of the first pixel's four. Without a branch, so
-// that the compiler vectorises it; blending gives what over() gives.
+// points at the left texel of the first pixel's four. Two pixels a step;
+// blending gives what over() gives.
 void bilinear_row(uint32_t* dest, const uint32_t* top, ptrdiff_t stride, int n, uint32_t fx, uint32_t fy) {
   const uint32_t* bottom = top + stride;
-  for (int i = 0; i < n; ++i) {
-    const uint32_t c = lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy);
-    dest[i] = c + scale_pixel(dest[i], 0xFF - (c >> 24));
+  const lanes::Lanes wx = lanes::weights(fx, fx), wy = lanes::weights(fy, fy);
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const lanes::Lanes c = lanes::lerp(lanes::lerp(lanes::load(top + i), lanes::load(top + i + 1), wx),
+                                       lanes::lerp(lanes::load(bottom + i), lanes::load(bottom + i + 1), wx), wy);
+    lanes::store(dest + i, lanes::over(c, lanes::load(dest + i)));
   }
+  if (i < n) dest[i] = over(lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy), dest[i]);
 }
 
 // The same through a window read texel for texel.
 void bilinear_row_through(uint32_t* dest, const uint32_t* top, ptrdiff_t stride, const uint8_t* window, int n,
                           uint32_t fx, uint32_t fy) {
   const uint32_t* bottom = top + stride;
-  for (int i = 0; i < n; ++i) {
-    const uint32_t c =
-        scale_pixel(lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy), window[i]);
-    dest[i] = c + scale_pixel(dest[i], 0xFF - (c >> 24));
+  const lanes::Lanes wx = lanes::weights(fx, fx), wy = lanes::weights(fy, fy);
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const lanes::Lanes c = lanes::lerp(lanes::lerp(lanes::load(top + i), lanes::load(top + i + 1), wx),
+                                       lanes::lerp(lanes::load(bottom + i), lanes::load(bottom + i + 1), wx), wy);
+    lanes::store(dest + i,
+                 lanes::over(lanes::scale(c, lanes::weights(window[i], window[i + 1])), lanes::load(dest + i)));
   }
+  if (i < n) {
+    const uint32_t c = lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy);
+    dest[i] = over(scale_pixel(c, window[i]), dest[i]);
+  }
+}
+
+// Row `n` of the bilinear picture over `dest`, its samples starting at
+// (u, v) and stepping (du, dv) a pixel: a turned picture. Two pixels a step,
+// left alone where all their texels are transparent, as most of a turned
+// needle's rectangle is.
+void bilinear_turned_row(uint32_t* dest, const uint32_t* origin, ptrdiff_t stride, int n, int64_t u, int64_t v,
+                         int64_t du, int64_t dv) {
+  auto texel = [&](int64_t uu, int64_t vv) {
+    return origin + static_cast<ptrdiff_t>(vv >> 32) * stride + static_cast<ptrdiff_t>(uu >> 32);
+  };
+  auto fraction = [](int64_t w) { return static_cast<uint32_t>(w) >> 24; };
+  int i = 0;
+  for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
+    const uint32_t *p = texel(u, v), *q = texel(u + du, v + dv);
+    if ((p[0] | p[1] | p[stride] | p[stride + 1] | q[0] | q[1] | q[stride] | q[stride + 1]) == 0) continue;
+    const lanes::Lanes fx = lanes::weights(fraction(u), fraction(u + du));
+    const lanes::Lanes fy = lanes::weights(fraction(v), fraction(v + dv));
+    const lanes::Lanes top = lanes::lerp(lanes::spread(p[0], q[0]), lanes::spread(p[1], q[1]), fx);
+    const lanes::Lanes bottom =
+        lanes::lerp(lanes::spread(p[stride], q[stride]), lanes::spread(p[stride + 1], q[stride + 1]), fx);
+    lanes::store(dest + i, lanes::over(lanes::lerp(top, bottom, fy), lanes::load(dest + i)));
+  }
+  if (i < n) dest[i] = over(colour_at(origin, stride, u, v), dest[i]);
 }
 
 // How a whole-pixel window covers the samples of one device pixel: all of
@@ -374,8 +411,7 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
       for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
         if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(t.tint.apply(p), *d);
     } else {
-      for (int x = x0; x < x1; ++x, ++d, u += du, v += dv)
-        if (const uint32_t p = colour_at(origin, stride, u, v)) *d = over(p, *d);
+      bilinear_turned_row(d, origin, stride, x1 - x0, u, v, du, dv);
     }
   }
 }
