@@ -11,32 +11,48 @@
 namespace render::lanes {
 
 using Lanes = uint16_t __attribute__((vector_size(16)));
-using Pair = uint32_t __attribute__((vector_size(8)));
-using PairBytes = uint8_t __attribute__((vector_size(8)));
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+using Quads = uint64_t __attribute__((vector_size(16)));
 
-inline Lanes spread(uint32_t a, uint32_t b) { return __builtin_convertvector((PairBytes)(Pair{a, b}), Lanes); }
+// The low eight bytes, each into a lane of its own.
+inline Lanes widen(Bytes b) {
+  return (Lanes)__builtin_shufflevector(b, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+
+inline Lanes spread(uint32_t a, uint32_t b) { return widen((Bytes)(Words{a, b, 0, 0})); }
 
 inline Lanes load(const uint32_t* p) {
-  Pair pair;
+  uint64_t pair;
   std::memcpy(&pair, p, sizeof pair);
-  return __builtin_convertvector((PairBytes)pair, Lanes);
+  return widen((Bytes)(Quads{pair, 0}));
+}
+
+inline uint64_t narrow(Lanes v) {
+  using Half = uint8_t __attribute__((vector_size(8)));
+  uint64_t pair;
+  const Half bytes = __builtin_convertvector(v, Half);
+  std::memcpy(&pair, &bytes, sizeof pair);
+  return pair;
 }
 
 inline void store(uint32_t* p, Lanes v) {
-  const Pair pair = (Pair) __builtin_convertvector(v, PairBytes);
+  const uint64_t pair = narrow(v);
   std::memcpy(p, &pair, sizeof pair);
 }
 
-inline uint32_t first(Lanes v) { return ((Pair) __builtin_convertvector(v, PairBytes))[0]; }
+inline uint32_t first(Lanes v) { return static_cast<uint32_t>(narrow(v)); }
 
 // One weight per pixel, in each of its four lanes.
 inline Lanes weights(uint32_t a, uint32_t b) {
-  const uint16_t x = static_cast<uint16_t>(a), y = static_cast<uint16_t>(b);
-  return Lanes{x, x, x, x, y, y, y, y};
+  constexpr uint64_t kEachLane = 0x0001000100010001u;
+  return (Lanes)(Quads{a * kEachLane, b * kEachLane});
 }
 
-// a + (b - a) f / 256 per channel, as render's lerp: f of 256 toward b.
-inline Lanes lerp(Lanes a, Lanes b, Lanes f) { return (a * (256 - f) + b * f) >> 8; }
+// (a (256 - f) + b f) / 256 per channel, as render's lerp: f of 256 toward
+// b. Written as a 256 + (b - a) f, which is the same number and fits in 16
+// bits, so the lanes' wrapping arithmetic gives it with one product.
+inline Lanes lerp(Lanes a, Lanes b, Lanes f) { return ((a << 8) + (b - a) * f) >> 8; }
 
 // Each channel times k / 255, rounded: render's scale_pixel.
 inline Lanes scale(Lanes v, Lanes k) {
