@@ -34,7 +34,8 @@ class Bitmap {
   uint32_t pixel(int x, int y) const { return image_.pixel(x, y); }
 
  private:
-  explicit Bitmap(render::Image image) : image_(std::move(image)) {}
+  // Decoded once and never changed: the picture's content is found once.
+  explicit Bitmap(render::Image image) : image_(std::move(image)) { image_.find_content(); }
   render::Image image_;
 };
 

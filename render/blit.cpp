@@ -22,21 +22,28 @@ constexpr double kMaxInverseShift = 268435456.0;
 // Where the samples of one picture fall: device pixel (x, y)'s centre maps
 // to u00 + x du_dx + y du_dy (likewise v), in picture pixels less one half,
 // so that the integer part is the left/top texel of the bilinear four.
+// Samples count where any of their four texels lies in the box `reach`
+// (the picture, or only the part of it that is not transparent).
 struct Mapping {
   int64_t u00, du_dx, du_dy;
   int64_t v00, dv_dx, dv_dy;
   int width, height;
+  PixelBox reach;
   int64_t u(int x, int y) const { return u00 + x * du_dx + y * du_dy; }
   int64_t v(int x, int y) const { return v00 + x * dv_dx + y * dv_dy; }
-  // Within the picture and its one-pixel border.
+  // u's range of such samples in fixed point, [u_first(), u_end()); likewise v.
+  int64_t u_first() const { return (reach.x0 - int64_t{1}) * kOneFixed; }
+  int64_t u_end() const { return reach.x1 * kOneFixed; }
+  int64_t v_first() const { return (reach.y0 - int64_t{1}) * kOneFixed; }
+  int64_t v_end() const { return reach.y1 * kOneFixed; }
   bool inside(int64_t uu, int64_t vv) const {
-    return uu >= -kOneFixed && vv >= -kOneFixed && uu < width * kOneFixed && vv < height * kOneFixed;
+    return uu >= u_first() && vv >= v_first() && uu < u_end() && vv < v_end();
   }
 };
 
 int64_t fixed(double v) { return static_cast<int64_t>(std::llround(v * kOne)); }
 
-bool mapping_for(const Affine& to_device, int width, int height, Mapping* out) {
+bool mapping_for(const Affine& to_device, int width, int height, Mapping* out, const PixelBox* reach = nullptr) {
   if (width <= 0 || height <= 0 || !to_device.invertible()) return false;
   const Affine inv = to_device.inverted();
   if (!inv.finite()) return false;
@@ -50,7 +57,8 @@ bool mapping_for(const Affine& to_device, int width, int height, Mapping* out) {
           .dv_dx = fixed(inv.yx),
           .dv_dy = fixed(inv.yy),
           .width = width,
-          .height = height};
+          .height = height,
+          .reach = reach ? *reach : PixelBox{0, 0, width, height}};
   return true;
 }
 
@@ -186,11 +194,11 @@ Cover cover_around(const Image& window, const Mapping& m, int x, int y) {
 
 // The x range of row y whose samples lie inside the picture, within [x0, x1).
 void inside_span(const Mapping& m, int y, int* x0, int* x1) {
-  auto bound = [&](int64_t start, int64_t step, int64_t limit) {
-    // start + x step in [-1, limit) in fixed point.
-    const double lo = -kOne, hi = static_cast<double>(limit) * kOne;
+  auto bound = [&](int64_t start, int64_t step, int64_t first, int64_t end) {
+    // start + x step in [first, end).
+    const double lo = static_cast<double>(first), hi = static_cast<double>(end);
     if (step == 0) {
-      if (start < -kOneFixed || start >= limit * kOneFixed) *x1 = *x0;
+      if (start < first || start >= end) *x1 = *x0;
       return;
     }
     double a = (lo - static_cast<double>(start)) / static_cast<double>(step);
@@ -199,16 +207,17 @@ void inside_span(const Mapping& m, int y, int* x0, int* x1) {
     *x0 = std::max(*x0, static_cast<int>(std::max(std::floor(a) - 1, -2.0 * kDeviceLimit)));
     *x1 = std::min(*x1, static_cast<int>(std::min(std::ceil(b) + 1, 2.0 * kDeviceLimit)));
   };
-  bound(m.u(0, y), m.du_dx, m.width);
-  bound(m.v(0, y), m.dv_dx, m.height);
+  bound(m.u(0, y), m.du_dx, m.u_first(), m.u_end());
+  bound(m.v(0, y), m.dv_dx, m.v_first(), m.v_end());
   while (*x0 < *x1 && !m.inside(m.u(*x0, y), m.v(*x0, y))) ++*x0;
   while (*x1 > *x0 && !m.inside(m.u(*x1 - 1, y), m.v(*x1 - 1, y))) --*x1;
 }
 
-// The device box of the picture's bordered rectangle under `to_device`.
-PixelBox box_of(const Affine& to_device, double width, double height) {
+// The device box of the rectangle [x0, x1) by [y0, y1) of a picture with a
+// one-pixel border, under `to_device`.
+PixelBox box_of(const Affine& to_device, double x0, double y0, double x1, double y1) {
   double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
-  for (const Point c : {Point{-1, -1}, Point{width + 1, -1}, Point{-1, height + 1}, Point{width + 1, height + 1}}) {
+  for (const Point c : {Point{x0 - 1, y0 - 1}, Point{x1 + 1, y0 - 1}, Point{x0 - 1, y1 + 1}, Point{x1 + 1, y1 + 1}}) {
     const Point p = to_device.apply(c);
     lo_x = std::min(lo_x, p.x);
     lo_y = std::min(lo_y, p.y);
@@ -315,7 +324,8 @@ uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRo
 // The whole-pixel copy: `image` shifted by (dx, dy), optionally through
 // `window` shifted by (wx, wy).
 void blit_whole(const Target& t, const Image& image, int dx, int dy, const Image* window, int wx, int wy) {
-  PixelBox r = t.reach().clipped({dx, dy, dx + image.width(), dy + image.height()});
+  const PixelBox& c = image.content();
+  PixelBox r = t.reach().clipped({dx + c.x0, dy + c.y0, dx + c.x1, dy + c.y1});
   if (window) r = r.clipped({wx, wy, wx + window->width(), wy + window->height()});
   if (r.empty()) return;
   const bool tinted = !t.tint.identity();
@@ -432,7 +442,7 @@ FilterChoice filter_for(const Affine& m) {
 PixelBox device_reach(const Affine& to_device, double width, double height) {
   Mapping m;
   if (!mapping_for(to_device, 1, 1, &m) || !(width > 0) || !(height > 0)) return {};
-  return box_of(to_device, width, height);
+  return box_of(to_device, 0, 0, width, height);
 }
 
 namespace {
@@ -450,8 +460,9 @@ void draw_image(const Target& t, const Image& image, const Affine& to_device, bo
     return;
   }
   Source colour{&image, {}};
-  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
-  const PixelBox r = t.reach().clipped(box_of(to_device, image.width(), image.height()));
+  const PixelBox& c = image.content();
+  if (c.empty() || !mapping_for(to_device, image.width(), image.height(), &colour.map, &c)) return;
+  const PixelBox r = t.reach().clipped(box_of(to_device, c.x0, c.y0, c.x1, c.y1));
   blit_filtered(t, colour, nullptr, r, filter_of(to_device, reduced), {Filter::Bilinear, 1, 1});
 }
 
@@ -464,11 +475,12 @@ void draw_through(const Target& t, const Image& image, const Affine& to_device, 
     return;
   }
   Source colour{&image, {}}, window{&mask, {}};
-  if (!mapping_for(to_device, image.width(), image.height(), &colour.map)) return;
+  const PixelBox& c = image.content();
+  if (c.empty() || !mapping_for(to_device, image.width(), image.height(), &colour.map, &c)) return;
   if (!mapping_for(mask_to_device, mask.width(), mask.height(), &window.map)) return;
   const PixelBox r = t.reach()
-                         .clipped(box_of(to_device, image.width(), image.height()))
-                         .clipped(box_of(mask_to_device, mask.width(), mask.height()));
+                         .clipped(box_of(to_device, c.x0, c.y0, c.x1, c.y1))
+                         .clipped(box_of(mask_to_device, 0, 0, mask.width(), mask.height()));
   blit_filtered(t, colour, &window, r, filter_of(to_device, reduced), filter_of(mask_to_device, mask_reduced));
 }
 
@@ -494,7 +506,7 @@ void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
   Mapping m;
   if (!mapping_for(to_device, image.width(), image.height(), &m)) return;
   const PixelBox r = t.reach()
-                         .clipped(box_of(to_device, image.width(), image.height()))
+                         .clipped(box_of(to_device, 0, 0, image.width(), image.height()))
                          .clipped({-kDeviceLimit, -kDeviceLimit, kDeviceLimit, kDeviceLimit});
   const FilterChoice fc = filter_for(to_device);
   Grid g;

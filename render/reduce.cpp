@@ -85,6 +85,7 @@ Image reduce(const Image& source, Size size) {
       out.colour_row(y)[x] = level(sum[0]) << 24 | level(sum[1]) << 16 | level(sum[2]) << 8 | level(sum[3]);
       out.window_row(y)[x] = static_cast<uint8_t>(level(sum[4]));
     }
+  out.find_content();
   return out;
 }
 

@@ -225,6 +225,47 @@ TEST(RenderEngineTest, PicturesMatchCairoUnderEveryPlacement) {
   cairo_surface_destroy(source);
 }
 
+void expect_same(const std::string& name, const Engine& a, const Engine& b) {
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (a.surface.pixel(x, y) != b.surface.pixel(x, y)) {
+        ADD_FAILURE() << name << ": first difference at " << x << ", " << y;
+        return;
+      }
+}
+
+// Once a picture's content is found, its transparent border is left out of
+// the work: under every placement, through a mask and copied on whole
+// pixels, it draws the same to the last bit as the whole picture.
+TEST(RenderEngineTest, ContentBoxChangesNoPixel) {
+  const render::Image whole = test_picture(40, 30, 3);
+  render::Image trimmed = whole;
+  trimmed.find_content();
+  EXPECT_EQ(trimmed.content(), (render::PixelBox{3, 3, 37, 27}));
+  const render::Image mask = test_mask(36, 30);
+  for (const Placement& p : kPlacements) {
+    const render::Affine m = place(p, 20, 15);
+    Engine a, b;
+    render::blit(a.surface.target(), whole, m);
+    render::blit(b.surface.target(), trimmed, m);
+    expect_same(p.name, a, b);
+    const render::Affine mask_m = render::Affine::translation(std::floor(p.x) - 18, std::floor(p.y) - 15);
+    Engine c, d;
+    render::blit_through(c.surface.target(), whole, m, mask, mask_m);
+    render::blit_through(d.surface.target(), trimmed, m, mask, mask_m);
+    expect_same(std::string(p.name) + "_through_mask", c, d);
+  }
+  // Changing a picture's colours forgets its content; an empty one draws nothing.
+  trimmed.set_rgb(0, 0, 0xFFFFFF);
+  EXPECT_EQ(trimmed.content(), (render::PixelBox{0, 0, 40, 30}));
+  render::Image blank(8, 8);
+  blank.find_content();
+  EXPECT_TRUE(blank.content().empty());
+  Engine before, after;
+  render::blit(after.surface.target(), blank, render::Affine::translation(10.5, 10.5).rotated(0.3));
+  expect_same("blank", before, after);
+}
+
 // A picture stretched over a rectangle with its edges repeated outward, as a
 // panel's background is: Cairo's PAD extend filling the picture's rectangle.
 TEST(RenderEngineTest, PaddedPicturesMatchCairo) {
