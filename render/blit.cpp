@@ -192,26 +192,58 @@ Cover cover_around(const Image& window, const Mapping& m, int x, int y) {
   return any == 0 ? Cover::Closed : Cover::Partial;
 }
 
-// The x range of row y whose samples lie inside the picture, within [x0, x1).
-void inside_span(const Mapping& m, int y, int* x0, int* x1) {
-  auto bound = [&](int64_t start, int64_t step, int64_t first, int64_t end) {
-    // start + x step in [first, end).
-    const double lo = static_cast<double>(first), hi = static_cast<double>(end);
-    if (step == 0) {
-      if (start < first || start >= end) *x1 = *x0;
-      return;
+// The x range of each device row whose samples count (Mapping::inside).
+// Along a row a sample's u and v move linearly, so the range's ends move
+// linearly from row to row: worked out once per blit, widened by a pixel
+// against rounding, then trimmed on the exact test.
+class RowSpans {
+ public:
+  explicit RowSpans(const Mapping& m)
+      : m_(m),
+        u_(axis(m.u00, m.du_dx, m.du_dy, m.u_first(), m.u_end())),
+        v_(axis(m.v00, m.dv_dx, m.dv_dy, m.v_first(), m.v_end())) {}
+
+  // Narrows [x0, x1) to row y's samples that count.
+  void clip(int y, int* x0, int* x1) const {
+    u_.clip(y, x0, x1);
+    v_.clip(y, x0, x1);
+    while (*x0 < *x1 && !m_.inside(m_.u(*x0, y), m_.v(*x0, y))) ++*x0;
+    while (*x1 > *x0 && !m_.inside(m_.u(*x1 - 1, y), m_.v(*x1 - 1, y))) --*x1;
+  }
+
+ private:
+  // One coordinate, start + x step + y row_step, kept within [first, end):
+  // along a row that moves it, x from lo0 + y slope to hi0 + y slope.
+  struct Axis {
+    int64_t start, row_step, first, end;
+    bool moves;
+    double lo0, hi0, slope;
+    void clip(int y, int* x0, int* x1) const {
+      if (!moves) {
+        const int64_t c = start + y * row_step;
+        if (c < first || c >= end) *x1 = *x0;
+        return;
+      }
+      const double a = lo0 + y * slope, b = hi0 + y * slope;
+      *x0 = std::max(*x0, static_cast<int>(std::max(std::floor(a) - 1, -2.0 * kDeviceLimit)));
+      *x1 = std::min(*x1, static_cast<int>(std::min(std::ceil(b) + 1, 2.0 * kDeviceLimit)));
     }
-    double a = (lo - static_cast<double>(start)) / static_cast<double>(step);
-    double b = (hi - static_cast<double>(start)) / static_cast<double>(step);
-    if (a > b) std::swap(a, b);
-    *x0 = std::max(*x0, static_cast<int>(std::max(std::floor(a) - 1, -2.0 * kDeviceLimit)));
-    *x1 = std::min(*x1, static_cast<int>(std::min(std::ceil(b) + 1, 2.0 * kDeviceLimit)));
   };
-  bound(m.u(0, y), m.du_dx, m.u_first(), m.u_end());
-  bound(m.v(0, y), m.dv_dx, m.v_first(), m.v_end());
-  while (*x0 < *x1 && !m.inside(m.u(*x0, y), m.v(*x0, y))) ++*x0;
-  while (*x1 > *x0 && !m.inside(m.u(*x1 - 1, y), m.v(*x1 - 1, y))) --*x1;
-}
+
+  static Axis axis(int64_t start, int64_t step, int64_t row_step, int64_t first, int64_t end) {
+    Axis a{.start = start, .row_step = row_step, .first = first, .end = end, .moves = step != 0};
+    if (!a.moves) return a;
+    const double s = static_cast<double>(step);
+    a.lo0 = (static_cast<double>(first) - static_cast<double>(start)) / s;
+    a.hi0 = (static_cast<double>(end) - static_cast<double>(start)) / s;
+    a.slope = -static_cast<double>(row_step) / s;
+    if (a.lo0 > a.hi0) std::swap(a.lo0, a.hi0);
+    return a;
+  }
+
+  Mapping m_;
+  Axis u_, v_;
+};
 
 // The device box of the rectangle [x0, x1) by [y0, y1) of a picture with a
 // one-pixel border, under `to_device`.
@@ -372,11 +404,12 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
   // A transparent sample leaves the pixel alone without reading it: most of
   // a turned needle's rectangle is transparent, and the frame's rows under
   // it need not be fetched for nothing.
+  const RowSpans colour_spans(colour.map), window_spans(window ? window->map : colour.map);
   for (int y = r.y0; y < r.y1; ++y) {
     int x0 = r.x0, x1 = r.x1;
     if (!super) {
-      inside_span(colour.map, y, &x0, &x1);
-      if (window) inside_span(window->map, y, &x0, &x1);
+      colour_spans.clip(y, &x0, &x1);
+      if (window) window_spans.clip(y, &x0, &x1);
     }
     if (x0 >= x1) continue;
     uint32_t* d = t.at(x0, y);

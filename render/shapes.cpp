@@ -59,18 +59,22 @@ DeviceRect device_rect(const Affine& m, double x, double y, double w, double h) 
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+// The length of (dx, dy). The shapes' sizes are far from where x^2 + y^2
+// overflows, so the square root serves without hypot's care and cost.
+double length_of(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Signed distance shapes, in user units: negative inside.
 double box_distance(Point p, double x0, double y0, double x1, double y1) {
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   const double qx = std::fabs(p.x - cx) - (x1 - x0) / 2, qy = std::fabs(p.y - cy) - (y1 - y0) / 2;
-  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+  return length_of(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
 }
 
 double segment_distance(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
   double s = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
   s = std::clamp(s, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
+  return length_of(p.x - (a.x + s * dx), p.y - (a.y + s * dy));
 }
 
 // Paints a shape given by its signed distance under `m`: one device pixel
@@ -94,7 +98,7 @@ void fill_span(const Target& t, const Affine& m, double x0, double y0, double x1
 // outline), continuing the pattern at `phase` (distance into one period).
 double dash_edge(const Target& t, const Affine& m, Point from, Point to, double phase, const Stroke& s,
                  const Colour& c) {
-  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  const double length = length_of(to.x - from.x, to.y - from.y);
   if (!(length > 0)) return phase;
   const double period = s.dash_on + s.dash_off, half = s.width / 2;
   const double ux = (to.x - from.x) / length, uy = (to.y - from.y) / length;
@@ -172,7 +176,7 @@ void stroke_line(const Target& t, const Affine& m, Point a, Point b, double widt
 void fill_circle(const Target& t, const Affine& m, Point centre, double radius, const Colour& c) {
   if (!(radius > 0)) return;
   const PixelBox box = reach_of(m, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
-  paint_distance(t, m, box, c, [&](Point p) { return std::hypot(p.x - centre.x, p.y - centre.y) - radius; });
+  paint_distance(t, m, box, c, [&](Point p) { return length_of(p.x - centre.x, p.y - centre.y) - radius; });
 }
 
 void stroke_circle(const Target& t, const Affine& m, Point centre, double radius, double width, const Colour& c) {
@@ -180,7 +184,7 @@ void stroke_circle(const Target& t, const Affine& m, Point centre, double radius
   const double reach = radius + width / 2;
   const PixelBox box = reach_of(m, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
   paint_distance(t, m, box, c,
-                 [&](Point p) { return std::fabs(std::hypot(p.x - centre.x, p.y - centre.y) - radius) - width / 2; });
+                 [&](Point p) { return std::fabs(length_of(p.x - centre.x, p.y - centre.y) - radius) - width / 2; });
 }
 
 }  // namespace render
