@@ -6,6 +6,7 @@
 // frame's cost in clears and each cost's share.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -83,6 +84,31 @@ void BM_FullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMicrosecond);
 
+// The full frame and a clear alone, in turn: a shared machine's memory runs
+// faster and slower by turns, and timed side by side both see the same
+// speed, so their ratio holds where the two benchmarks above drift apart.
+void BM_FullFrameInClears(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  BenchPanel& p = panel();
+  Clock::duration clearing{}, full{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    p.clear();
+    benchmark::DoNotOptimize(p.surface.row(0));
+    const Clock::time_point t1 = Clock::now();
+    p.cockpit->panel.update_gauges();
+    p.clear();
+    p.cockpit->panel.draw(p.surface.target(), {});
+    benchmark::DoNotOptimize(p.surface.row(0));
+    const Clock::time_point t2 = Clock::now();
+    clearing += t1 - t0;
+    full += t2 - t1;
+  }
+  if (clearing.count() > 0)
+    state.counters["clears"] = static_cast<double>(full.count()) / static_cast<double>(clearing.count());
+}
+BENCHMARK(BM_FullFrameInClears)->Unit(benchmark::kMicrosecond);
+
 // The window's frame buffer: kept from frame to frame.
 struct Canvas {
   explicit Canvas(BenchPanel& p)
@@ -135,7 +161,10 @@ class Summary : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) cpu_us_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      if (r.run_type == Run::RT_Iteration) {
+        cpu_us_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        if (auto it = r.counters.find("clears"); it != r.counters.end()) side_by_side_ = it->second;
+      }
   }
   void print() const {
     auto us = [&](const char* name) {
@@ -150,6 +179,8 @@ class Summary : public benchmark::ConsoleReporter {
     std::printf("  full frame (update, clear, draw all)   %8.0f us  %5.2f clears\n", full, full / clear);
     std::printf("    update %4.1f%%   clear %4.1f%%   drawing %4.1f%%\n", 100 * update / full, 100 * clear / full,
                 100 * (full - update - clear) / full);
+    if (side_by_side_ > 0)
+      std::printf("    timed in turn with a clear                     %5.2f clears\n", side_by_side_);
     if (flying > 0)
       std::printf("  window frame, flying x1                %8.0f us  %5.2f clears\n", flying, flying / clear);
     if (flying > 0 && advance > 0)
@@ -161,6 +192,7 @@ class Summary : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> cpu_us_;
+  double side_by_side_ = 0;
 };
 
 }  // namespace
