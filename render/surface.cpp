@@ -30,13 +30,20 @@ uint32_t premultiplied(const Colour& c) {
 Tint Tint::of(double r, double g, double b) { return {multiplier(r), multiplier(g), multiplier(b)}; }
 
 void over_row(uint32_t* dest, const uint32_t* source, int n) {
+  // Runs are found four pixels a test while they last.
+  auto all_opaque = [source](int j) {
+    return (source[j] & source[j + 1] & source[j + 2] & source[j + 3]) >> 24 == 0xFF;
+  };
+  auto all_clear = [source](int j) { return (source[j] | source[j + 1] | source[j + 2] | source[j + 3]) >> 24 == 0; };
   for (int i = 0; i < n;) {
     const uint32_t a = source[i] >> 24;
     int j = i + 1;
     if (a == 0xFF) {
+      while (j + 4 <= n && all_opaque(j)) j += 4;
       while (j < n && (source[j] >> 24) == 0xFF) ++j;
       std::memcpy(dest + i, source + i, (j - i) * sizeof(uint32_t));
     } else if (a == 0) {
+      while (j + 4 <= n && all_clear(j)) j += 4;
       while (j < n && (source[j] >> 24) == 0) ++j;
     } else {
       dest[i] = source[i] + scale_pixel(dest[i], 0xFF - a);
