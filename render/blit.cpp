@@ -81,6 +81,22 @@ void make_grid(const Mapping& m, int nx, int ny, Grid* g) {
     }
 }
 
+// The channel sums of one device pixel's samples, and their mean over the
+// grid's nx ny samples (those off the picture count as transparent).
+struct SampleSum {
+  uint32_t a = 0, r = 0, g = 0, b = 0;
+  void add(uint32_t p) {
+    a += p >> 24;
+    r += p >> 16 & 0xFF;
+    g += p >> 8 & 0xFF;
+    b += p & 0xFF;
+  }
+  uint32_t mean(const Grid& grid) const {
+    auto level = [&grid](uint32_t s) { return (s * grid.reciprocal + 0x8000) >> 16; };
+    return level(a) << 24 | level(r) << 16 | level(g) << 8 | level(b);
+  }
+};
+
 // Linear blend of two premultiplied pixels, f of 256 toward b.
 inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
   const uint32_t g = 256 - f;
@@ -284,7 +300,7 @@ uint32_t supersample(const Source& colour, const Source* window, const Grid& g, 
     wu = window->map.u(x, y);
     wv = window->map.v(x, y);
   }
-  uint32_t sum[4] = {0, 0, 0, 0};
+  SampleSum sum;
   for (int k = 0; k < g.nx * g.ny; ++k) {
     const int64_t su = u + g.du[k], sv = v + g.dv[k];
     if (!colour.map.inside(su, sv)) continue;
@@ -294,13 +310,9 @@ uint32_t supersample(const Source& colour, const Source* window, const Grid& g, 
       if (!window->map.inside(mu, mv)) continue;
       p = scale_pixel(p, coverage_at(window->image->window_row(0), window->image->stride(), mu, mv));
     }
-    sum[0] += p >> 24;
-    sum[1] += p >> 16 & 0xFF;
-    sum[2] += p >> 8 & 0xFF;
-    sum[3] += p & 0xFF;
+    sum.add(p);
   }
-  auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
-  return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+  return sum.mean(g);
 }
 
 // Along the axes the grid's samples share rows and columns: sample (i, j)
@@ -329,7 +341,7 @@ uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRo
   const Mapping& m = colour.map;
   const ptrdiff_t stride = colour.image->stride();
   const int64_t u = m.u00 + x * m.du_dx;
-  uint32_t sum[4] = {0, 0, 0, 0};
+  SampleSum sum;
   for (int i = 0; i < g.nx; ++i) {
     const int64_t su = u + g.du[i];
     if (su < -kOneFixed || su >= m.width * kOneFixed) continue;
@@ -343,14 +355,10 @@ uint32_t supersample_aligned(const Source& colour, const Grid& g, const SampleRo
       // texels' centres (as where a picture is halved) needs one blend.
       const uint32_t c = fx == 0 ? lerp(p[0], p[stride], rows.fy[j])
                                  : lerp(lerp(p[0], p[1], fx), lerp(p[stride], p[stride + 1], fx), rows.fy[j]);
-      sum[0] += c >> 24;
-      sum[1] += c >> 16 & 0xFF;
-      sum[2] += c >> 8 & 0xFF;
-      sum[3] += c & 0xFF;
+      sum.add(c);
     }
   }
-  auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
-  return mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+  return sum.mean(g);
 }
 
 // The whole-pixel copy: `image` shifted by (dx, dy), optionally through
@@ -566,17 +574,13 @@ void blit_padded(const Target& t, const Image& image, const Affine& to_device) {
       } else if (u < -half || v < -half || u >= u_max + half || v >= v_max + half) {
         continue;  // the centre off the picture: u and v count from texel centres
       }
-      uint32_t sum[4] = {0, 0, 0, 0};
+      SampleSum sum;
       for (int k = 0; k < g.nx * g.ny; ++k) {
         const uint32_t p = colour_at(origin, image.stride(), std::clamp<int64_t>(u + g.du[k], 0, u_max),
                                      std::clamp<int64_t>(v + g.dv[k], 0, v_max));
-        sum[0] += p >> 24;
-        sum[1] += p >> 16 & 0xFF;
-        sum[2] += p >> 8 & 0xFF;
-        sum[3] += p & 0xFF;
+        sum.add(p);
       }
-      auto mean = [&g](uint32_t s) { return (s * g.reciprocal + 0x8000) >> 16; };
-      uint32_t p = mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+      uint32_t p = sum.mean(g);
       if (coverage < 255) p = scale_pixel(p, coverage);
       uint32_t* d = t.at(x, y);
       *d = over(tinted ? t.tint.apply(p) : p, *d);

@@ -17,37 +17,14 @@
 #include <vector>
 
 #include "tests/output/decoders.h"
+#include "tests/output/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using output_test::Image;
 using output_test::Rgba;
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/valdane-output-run-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-  // The writer's temporary file, once it is there.
-  std::string temporary() const {
-    for (const std::string& n : names())
-      if (n.ends_with(".tmp")) return path_ + "/" + n;
-    return "";
-  }
-
- private:
-  std::string path_;
-};
+using output_test::TempDir;
 
 // The previewer started with `args`, its messages going to `log`.
 pid_t start_preview(const std::vector<std::string>& args, const std::string& log) {

@@ -23,34 +23,14 @@ extern "C" {
 #include "output/frame_sink.h"
 #include "output/png_writer.h"
 #include "tests/output/decoders.h"
+#include "tests/output/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using output_test::Image;
 using output_test::Rgba;
-
-// A fresh folder, removed with its files.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/valdane-output-test-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  // The names in the folder, to see that no temporary file is left.
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
- private:
-  std::string path_;
-};
+using output_test::TempDir;
 
 void put_file(const std::string& path, const std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
