@@ -27,7 +27,9 @@ TEST(KeyTable, EachKeyOnceAndEveryActionAndFailureReachable) {
     actions.insert(static_cast<int>(k.action));
     if (k.action == preview::Action::Failure) failures.insert(k.failure);
     // An alias is listed under the named key before it.
-    if (k.name == nullptr) EXPECT_EQ((&k - 1)->group, k.group) << k.help;
+    if (k.name == nullptr) {
+      EXPECT_EQ((&k - 1)->group, k.group) << k.help;
+    }
   }
   for (int a = static_cast<int>(preview::Action::Quit); a < static_cast<int>(preview::Action::_COUNT); ++a)
     EXPECT_TRUE(actions.count(a)) << "action " << a << " has no key";
@@ -150,7 +152,9 @@ TEST_F(Controls, TheStatusLineShortensToTheWindow) {
   for (double px : {600.0, 300.0, 150.0, 60.0}) {
     const std::string line = controls_->status_line(px, width);
     EXPECT_LE(width(line), px) << line;
-    if (px >= 150) EXPECT_NE(line.find("zoom 125%"), std::string::npos) << px << ": " << line;
+    if (px >= 150) {
+      EXPECT_NE(line.find("zoom 125%"), std::string::npos) << px << ": " << line;
+    }
   }
 }
 

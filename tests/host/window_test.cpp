@@ -161,6 +161,18 @@ class WindowTest : public ::testing::Test {
   std::pair<double, double> at(const host::PlacedGauge& p, int x, int y) {
     return {p.x + (x + 0.5) * p.width / p.design_w, p.y + (y + 0.5) * p.height / p.design_h};
   }
+  // Holds the left half of the altimeter's pressure knob for a second:
+  // by how many millibars the setting fell.
+  double hold_pressure_knob_down(const host::PlacedGauge& alt) {
+    const auto [x, y] = at(alt, 125, 295);
+    pointer_to(x, y);
+    const double from = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+    button(true);
+    frames(18);  // one second
+    button(false);
+    frames(2);
+    return from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  }
   void key(KeySym sym) {
     const KeyCode code = XKeysymToKeycode(display_, sym);
     XTestFakeKeyEvent(display_, code, True, 0);
@@ -259,14 +271,7 @@ TEST_F(WindowTest, ClicksOnTheAltimeterKnobTurnTheDrums) {
   EXPECT_NE(alt->elements[1].y, units_before) << "the units drum turned";
   screenshot("window_altimeter_up.png");
   // Holding the left half repeats every tenth of a second.
-  const auto [lx, ly] = at(*alt, 125, 295);
-  pointer_to(lx, ly);
-  const double held_from = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
-  button(true);
-  frames(18);  // one second
-  button(false);
-  frames(2);
-  const double steps = held_from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  const double steps = hold_pressure_knob_down(*alt);
   EXPECT_GE(steps, 8.0);
   EXPECT_LE(steps, 12.0);
   screenshot("window_altimeter_held.png");
@@ -279,14 +284,7 @@ TEST_F(WindowTest, AHeldRepeatAreaRepeatsWhilePaused) {
   key(XK_space);
   ASSERT_TRUE(window_->paused());
   const double time_before = cockpit_->sim.time_s();
-  const auto [lx, ly] = at(*alt, 125, 295);
-  pointer_to(lx, ly);
-  const double held_from = cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
-  button(true);
-  frames(18);  // one second
-  button(false);
-  frames(2);
-  const double steps = held_from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
+  const double steps = hold_pressure_knob_down(*alt);
   EXPECT_GE(steps, 8.0);
   EXPECT_LE(steps, 12.0);
   EXPECT_EQ(cockpit_->sim.time_s(), time_before) << "still paused";
