@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render/pixel_lanes.h"
 
@@ -177,14 +178,23 @@ void bilinear_turned_row(uint32_t* dest, const uint32_t* origin, ptrdiff_t strid
   };
   auto fraction = [](int64_t w) { return static_cast<uint32_t>(w) >> 24; };
   int i = 0;
+  auto pair_at = [](const uint32_t* t) {
+    uint64_t pair;
+    std::memcpy(&pair, t, sizeof pair);
+    return pair;
+  };
   for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
     const uint32_t *p = texel(u, v), *q = texel(u + du, v + dv);
-    if ((p[0] | p[1] | p[stride] | p[stride + 1] | q[0] | q[1] | q[stride] | q[stride + 1]) == 0) continue;
+    const uint64_t p_top = pair_at(p), p_bottom = pair_at(p + stride);
+    const uint64_t q_top = pair_at(q), q_bottom = pair_at(q + stride);
+    if ((p_top | p_bottom | q_top | q_bottom) == 0) continue;
     const lanes::Lanes fx = lanes::weights(fraction(u), fraction(u + du));
     const lanes::Lanes fy = lanes::weights(fraction(v), fraction(v + dv));
-    const lanes::Lanes top = lanes::lerp(lanes::spread(p[0], q[0]), lanes::spread(p[1], q[1]), fx);
-    const lanes::Lanes bottom =
-        lanes::lerp(lanes::spread(p[stride], q[stride]), lanes::spread(p[stride + 1], q[stride + 1]), fx);
+    lanes::Lanes left, right;
+    lanes::columns(p_top, q_top, &left, &right);
+    const lanes::Lanes top = lanes::lerp(left, right, fx);
+    lanes::columns(p_bottom, q_bottom, &left, &right);
+    const lanes::Lanes bottom = lanes::lerp(left, right, fx);
     lanes::store(dest + i, lanes::over(lanes::lerp(top, bottom, fy), lanes::load(dest + i)));
   }
   if (i < n) dest[i] = over(colour_at(origin, stride, u, v), dest[i]);

@@ -20,6 +20,20 @@ inline Lanes widen(Bytes b) {
   return (Lanes)__builtin_shufflevector(b, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
 }
 
+// The high eight bytes likewise.
+inline Lanes widen_high(Bytes b) {
+  return (Lanes)__builtin_shufflevector(b, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+
+// Two pixels' pairs of neighbouring texels, each pair read as one 64-bit
+// word (left texel low): the two left texels' lanes and the two right ones'.
+inline void columns(uint64_t p, uint64_t q, Lanes* left, Lanes* right) {
+  const Bytes bytes = (Bytes)(Quads{p, q});
+  const Lanes first = widen(bytes), second = widen_high(bytes);
+  *left = __builtin_shufflevector(first, second, 0, 1, 2, 3, 8, 9, 10, 11);
+  *right = __builtin_shufflevector(first, second, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
 inline Lanes spread(uint32_t a, uint32_t b) { return widen((Bytes)(Words{a, b, 0, 0})); }
 
 inline Lanes load(const uint32_t* p) {

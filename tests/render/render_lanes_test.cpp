@@ -51,6 +51,12 @@ TEST(RenderLanes, PairedBlendsEqualTheScalarBlends) {
     const lanes::Lanes scaled = lanes::scale(va, lanes::weights(k, 255 - k));
     ASSERT_EQ(lanes::first(scaled), render::scale_pixel(a, k)) << std::hex << a << " k " << k;
     ASSERT_EQ(second(scaled), render::scale_pixel(b, 255 - k)) << std::hex << b << " k " << k;
+    lanes::Lanes left, right;
+    lanes::columns(uint64_t{b} << 32 | a, uint64_t{a} << 32 | b, &left, &right);
+    ASSERT_EQ(lanes::first(left), a);
+    ASSERT_EQ(second(left), b);
+    ASSERT_EQ(lanes::first(right), b);
+    ASSERT_EQ(second(right), a);
     const lanes::Lanes over = lanes::over(va, vb);
     ASSERT_EQ(lanes::first(over), render::over(a, b)) << std::hex << a << " over " << b;
     ASSERT_EQ(second(over), render::over(b, a)) << std::hex << b << " over " << a;
