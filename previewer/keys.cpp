@@ -78,7 +78,11 @@ const char* group_title(KeyGroup group) { return kGroupTitles[static_cast<int>(g
 const KeyBinding* find_key(int32_t key, bool shift) {
   for (const KeyBinding& k : kKeys)
     if (k.key == key && k.shift == shift) return &k;
-  return nullptr;
+  // Windows name a key by what it types without Shift, and some rows need
+  // Shift on some layouts ("+" is Shift+"=" on a US keyboard): a printable
+  // key with no Shift row of its own does what it does without.
+  const bool printable = key > ' ' && key < 127;
+  return shift && printable ? find_key(key, false) : nullptr;
 }
 
 const KeyBinding* binding_of(Action action, uint32_t failure) {

@@ -84,7 +84,8 @@ struct KeyBinding {
 };
 
 std::span<const KeyBinding> key_bindings();
-// The row for a key, nullptr when the key does nothing.
+// The row for a key, nullptr when the key does nothing. Shift on a printable
+// key without a Shift row of its own is ignored.
 const KeyBinding* find_key(int32_t key, bool shift);
 // The row that does an action (the first of its aliases), nullptr for none.
 const KeyBinding* binding_of(Action action, uint32_t failure = 0);

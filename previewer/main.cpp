@@ -33,7 +33,7 @@ void usage(FILE* to) {
                "                      each frame shows its own moment, also above the panel's %g updates a second\n"
                "  --from S --to S --step S  a time-lapse: frames from S to S, STEP simulated seconds apart,\n"
                "                      played at --fps\n"
-               "  --window            open the interactive window (SDL2; needs a display)\n"
+               "  --window            open the interactive window (needs a display)\n"
                "  --set TOKEN=VALUE   hold a host variable at a value (repeatable); TOKEN is a number or a\n"
                "                      name such as AIRSPEED or ENGINE_RPM; VALUE is in the token's unit, its\n"
                "                      symbol optional (OIL_TEMPERATURE=80C, G_FORCE=3g), or raw with \"raw\"\n"

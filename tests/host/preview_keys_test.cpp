@@ -46,6 +46,11 @@ TEST(KeyTable, EachKeyOnceAndEveryActionAndFailureReachable) {
   EXPECT_EQ(preview::find_key(preview::kKeyLeft, true)->action, preview::Action::PanLeft);
   EXPECT_EQ(preview::find_key(preview::kKeyLeft, false)->action, preview::Action::BankLeft);
   EXPECT_EQ(preview::find_key('x', false), nullptr);
+  // Shift+"=" types "+" on a US keyboard; windows report the unshifted key.
+  EXPECT_EQ(preview::find_key('=', true)->action, preview::Action::Faster);
+  EXPECT_EQ(preview::find_key('g', true)->action, preview::Action::Gear);
+  EXPECT_EQ(preview::find_key(preview::kKeyTab, true), nullptr);
+  EXPECT_EQ(preview::find_key(preview::kKeyPageUp, true), nullptr);
 }
 
 TEST(KeyTable, TheHelpListsEveryNamedKeyWithinItsWidth) {
