@@ -24,37 +24,17 @@
 #include <vector>
 
 #include "png_writer.h"
+#include "tests/win32-common/report.h"
 
 namespace {
 
 // --- Checks
 
-int passed = 0;
-int failed = 0;
+using report::check;
+using report::note;
+
 // Scenarios that this system cannot run, with the reason; not checks.
 std::vector<std::wstring> not_applicable;
-
-// A line of the report. Characters outside ASCII are written as \uXXXX: the
-// console's code page would end the line at the first it cannot show.
-void note(const std::wstring& text) {
-  std::wstring shown;
-  for (const wchar_t c : text) {
-    wchar_t escaped[8];
-    std::swprintf(escaped, std::size(escaped), L"\\u%04X", static_cast<unsigned>(c));
-    shown += c >= 0x20 && c < 0x7F ? std::wstring(1, c) : std::wstring(escaped);
-  }
-  std::wprintf(L"%ls\n", shown.c_str());
-  std::fflush(stdout);
-}
-
-void check(bool ok, const std::wstring& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    note(L"FAIL: " + what);
-  }
-}
 
 // --- Files, always through the extended-length form so depth does not matter
 
@@ -978,9 +958,7 @@ int wmain(int argc, wchar_t** argv) {
   check_binary(exe);
   if (in_place) {
     run_in_place(exe);
-    std::wprintf(L"%d passed, %d failed\n", passed, failed);
-    std::fflush(stdout);
-    return failed == 0 ? 0 : 1;
+    return report::summary();
   }
   const std::wstring screenshot = argv[2];
   draw_frames_under_wine();
@@ -998,7 +976,5 @@ int wmain(int argc, wchar_t** argv) {
   remove_tree(base);
 
   for (const std::wstring& reason : not_applicable) note(L"not applicable here: " + reason);
-  std::wprintf(L"%d passed, %d failed\n", passed, failed);
-  std::fflush(stdout);
-  return failed == 0 ? 0 : 1;
+  return report::summary();
 }

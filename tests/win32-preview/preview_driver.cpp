@@ -31,37 +31,15 @@
 
 #include "host/wide_text.h"
 #include "tests/host/preview_bad_options.h"
+#include "tests/win32-common/report.h"
 
 namespace {
 
 using host::utf8_text;
 using host::wide_text;
 
-int passed = 0;
-int failed = 0;
-
-// A line of the report, characters outside ASCII escaped: the console's code
-// page would end the line at the first it cannot show.
-void note(const std::string& text) {
-  std::string shown;
-  for (const unsigned char c : text) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-    shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(escaped);
-  }
-  std::printf("%s\n", shown.c_str());
-  std::fflush(stdout);
-}
-
-bool check(bool ok, const std::string& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    note("FAIL: " + what);
-  }
-  return ok;
-}
+using report::check;
+using report::note;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(wide_text(path).c_str(), std::ios::binary);
@@ -418,6 +396,5 @@ int wmain(int argc, wchar_t** argv) {
   if (chosen("options")) refuse_bad_options(p);
   if (chosen("broken")) report_broken_modules(p);
   if (chosen("installed")) find_modules_where_installed(p);
-  std::printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  return report::summary();
 }

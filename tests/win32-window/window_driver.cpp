@@ -28,33 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win32-common/report.h"
+
 namespace {
 
 // --- Checks
 
-int passed = 0;
-int failed = 0;
-
-void note(const std::wstring& text) {
-  std::wstring shown;
-  for (const wchar_t c : text) {
-    wchar_t escaped[8];
-    std::swprintf(escaped, std::size(escaped), L"\\u%04X", static_cast<unsigned>(c));
-    shown += c >= 0x20 && c < 0x7F ? std::wstring(1, c) : std::wstring(escaped);
-  }
-  std::wprintf(L"%ls\n", shown.c_str());
-  std::fflush(stdout);
-}
-
-bool check(bool ok, const std::wstring& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    note(L"FAIL: " + what);
-  }
-  return ok;
-}
+using report::check;
+using report::note;
 
 // --- Files
 
@@ -386,8 +367,7 @@ int wmain(int argc, wchar_t** argv) {
              L"the layout places the altimeter and gives the panel's size") ||
       !check(face_size(modules + L"\\" + kModuleFile, kAltimeterFace, &design_w, &design_h),
              L"the altimeter's face size from the module's bitmap")) {
-    std::wprintf(L"%d passed, %d failed\n", passed, failed);
-    return 1;
+    return report::summary();
   }
   const Box knob = on_panel(altimeter->box, design_w, design_h, {kKnobUpX, kKnobUpY, 0, 0});
   const Box drum = on_panel(altimeter->box, design_w, design_h, kUnitsDrum);
@@ -495,12 +475,10 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(viewer.process.hProcess);
     CloseHandle(viewer.process.hThread);
   }
-  if (failed > 0 && argc == 5) {
+  if (report::failed > 0 && argc == 5) {
     copy_files(viewer.shots, full_path(argv[4]));
     note(L"the screenshots are kept in " + full_path(argv[4]));
   }
   remove_tree(base);
-  std::wprintf(L"%d passed, %d failed\n", passed, failed);
-  std::fflush(stdout);
-  return failed == 0 ? 0 : 1;
+  return report::summary();
 }
