@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 #include "render/pixel_lanes.h"
 
@@ -134,6 +134,18 @@ bool whole_pixel(const Mapping& m) {
 // stay the same along a device row.
 bool row_shift(const Mapping& m) { return m.du_dx == kOneFixed && m.dv_dx == 0; }
 
+// Pixel i and i + 1 of a bilinear row at fixed weights, `top` and `bottom`
+// the rows of their left texels.
+inline lanes::Lanes bilinear_pair(const uint32_t* top, const uint32_t* bottom, int i, lanes::Lanes wx,
+                                  lanes::Lanes wy) {
+  return lanes::lerp(lanes::lerp(lanes::load(top + i), lanes::load(top + i + 1), wx),
+                     lanes::lerp(lanes::load(bottom + i), lanes::load(bottom + i + 1), wx), wy);
+}
+
+inline uint32_t bilinear_one(const uint32_t* top, const uint32_t* bottom, int i, uint32_t fx, uint32_t fy) {
+  return lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy);
+}
+
 // Row `n` of the bilinear picture at fixed weights, over `dest`: `top`
 // points at the left texel of the first pixel's four. Two pixels a step;
 // blending gives what over() gives.
@@ -141,12 +153,9 @@ void bilinear_row(uint32_t* dest, const uint32_t* top, ptrdiff_t stride, int n, 
   const uint32_t* bottom = top + stride;
   const lanes::Lanes wx = lanes::weights(fx, fx), wy = lanes::weights(fy, fy);
   int i = 0;
-  for (; i + 1 < n; i += 2) {
-    const lanes::Lanes c = lanes::lerp(lanes::lerp(lanes::load(top + i), lanes::load(top + i + 1), wx),
-                                       lanes::lerp(lanes::load(bottom + i), lanes::load(bottom + i + 1), wx), wy);
-    lanes::store(dest + i, lanes::over(c, lanes::load(dest + i)));
-  }
-  if (i < n) dest[i] = over(lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy), dest[i]);
+  for (; i + 1 < n; i += 2)
+    lanes::store(dest + i, lanes::over(bilinear_pair(top, bottom, i, wx, wy), lanes::load(dest + i)));
+  if (i < n) dest[i] = over(bilinear_one(top, bottom, i, fx, fy), dest[i]);
 }
 
 // The same through a window read texel for texel.
@@ -156,15 +165,11 @@ void bilinear_row_through(uint32_t* dest, const uint32_t* top, ptrdiff_t stride,
   const lanes::Lanes wx = lanes::weights(fx, fx), wy = lanes::weights(fy, fy);
   int i = 0;
   for (; i + 1 < n; i += 2) {
-    const lanes::Lanes c = lanes::lerp(lanes::lerp(lanes::load(top + i), lanes::load(top + i + 1), wx),
-                                       lanes::lerp(lanes::load(bottom + i), lanes::load(bottom + i + 1), wx), wy);
-    lanes::store(dest + i,
-                 lanes::over(lanes::scale(c, lanes::weights(window[i], window[i + 1])), lanes::load(dest + i)));
+    const lanes::Lanes c =
+        lanes::scale(bilinear_pair(top, bottom, i, wx, wy), lanes::weights(window[i], window[i + 1]));
+    lanes::store(dest + i, lanes::over(c, lanes::load(dest + i)));
   }
-  if (i < n) {
-    const uint32_t c = lerp(lerp(top[i], top[i + 1], fx), lerp(bottom[i], bottom[i + 1], fx), fy);
-    dest[i] = over(scale_pixel(c, window[i]), dest[i]);
-  }
+  if (i < n) dest[i] = over(scale_pixel(bilinear_one(top, bottom, i, fx, fy), window[i]), dest[i]);
 }
 
 // Row `n` of the bilinear picture over `dest`, its samples starting at
@@ -178,15 +183,10 @@ void bilinear_turned_row(uint32_t* dest, const uint32_t* origin, ptrdiff_t strid
   };
   auto fraction = [](int64_t w) { return static_cast<uint32_t>(w) >> 24; };
   int i = 0;
-  auto pair_at = [](const uint32_t* t) {
-    uint64_t pair;
-    std::memcpy(&pair, t, sizeof pair);
-    return pair;
-  };
   for (; i + 1 < n; i += 2, u += 2 * du, v += 2 * dv) {
     const uint32_t *p = texel(u, v), *q = texel(u + du, v + dv);
-    const uint64_t p_top = pair_at(p), p_bottom = pair_at(p + stride);
-    const uint64_t q_top = pair_at(q), q_bottom = pair_at(q + stride);
+    const uint64_t p_top = lanes::pair_at(p), p_bottom = lanes::pair_at(p + stride);
+    const uint64_t q_top = lanes::pair_at(q), q_bottom = lanes::pair_at(q + stride);
     if ((p_top | p_bottom | q_top | q_bottom) == 0) continue;
     const lanes::Lanes fx = lanes::weights(fraction(u), fraction(u + du));
     const lanes::Lanes fy = lanes::weights(fraction(v), fraction(v + dv));
@@ -422,12 +422,14 @@ void blit_filtered(const Target& t, const Source& colour, const Source* window, 
   // A transparent sample leaves the pixel alone without reading it: most of
   // a turned needle's rectangle is transparent, and the frame's rows under
   // it need not be fetched for nothing.
-  const RowSpans colour_spans(colour.map), window_spans(window ? window->map : colour.map);
+  const RowSpans colour_spans(colour.map);
+  std::optional<RowSpans> window_spans;
+  if (window) window_spans.emplace(window->map);
   for (int y = r.y0; y < r.y1; ++y) {
     int x0 = r.x0, x1 = r.x1;
     if (!super) {
       colour_spans.clip(y, &x0, &x1);
-      if (window) window_spans.clip(y, &x0, &x1);
+      if (window_spans) window_spans->clip(y, &x0, &x1);
     }
     if (x0 >= x1) continue;
     uint32_t* d = t.at(x0, y);

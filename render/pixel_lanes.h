@@ -36,11 +36,14 @@ inline void columns(uint64_t p, uint64_t q, Lanes* left, Lanes* right) {
 
 inline Lanes spread(uint32_t a, uint32_t b) { return widen((Bytes)(Words{a, b, 0, 0})); }
 
-inline Lanes load(const uint32_t* p) {
+// Two neighbouring pixels as one 64-bit word, the first one low.
+inline uint64_t pair_at(const uint32_t* p) {
   uint64_t pair;
   std::memcpy(&pair, p, sizeof pair);
-  return widen((Bytes)(Quads{pair, 0}));
+  return pair;
 }
+
+inline Lanes load(const uint32_t* p) { return widen((Bytes)(Quads{pair_at(p), 0})); }
 
 inline uint64_t narrow(Lanes v) {
   using Half = uint8_t __attribute__((vector_size(8)));

@@ -28,13 +28,13 @@ tick_hz=$(getconf CLK_TCK)
 command -v xwininfo >/dev/null || { echo "window-cpu-wine: xwininfo (x11-utils) is not installed" >&2; exit 1; }
 # shellcheck source=wine-env.sh
 . "$here/wine-env.sh"
+# shellcheck source=window-measure.sh
+. "$here/window-measure.sh"
 valdane_wine_env
 emulated=""
 valdane_i386_through_qemu && emulated="   [i386 through qemu: emulated]"
 state="$valdane_wine_prefix/.valdane-session"
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 sum_ticks() {
     local total=0 p
     for p in "$@"; do total=$((total + $(cpu_ticks "$p"))); done
@@ -60,25 +60,6 @@ window_shown() {
 
 # The session's own processes: wineserver and the desktop (explorer.exe).
 session_pids() { pgrep -f -- 'wineserver|explorer.exe' || true; }
-
-# Pointer to the middle of the screen (over the window), then a key, through
-# the X test extension, as window-cpu.sh does.
-x_key() {
-    python3 - "$1" <<'EOF'
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-d = ctypes.c_void_p(x11.XOpenDisplay(None))
-xtst.XTestFakeMotionEvent(d, -1, 640, 400, 0)
-if sys.argv[1]:
-    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(sys.argv[1].encode()))
-    xtst.XTestFakeKeyEvent(d, code, 1, 0)
-    xtst.XTestFakeKeyEvent(d, code, 0, 0)
-x11.XFlush(d)
-x11.XCloseDisplay(d)
-EOF
-}
 
 # measure NAME KEY ARGS...: KEY (an X key name, or "") is pressed once the
 # window shows.

@@ -10,6 +10,10 @@
 # usage: scripts/window-cpu.sh [PREVIEWER] [SECONDS]
 set -euo pipefail
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=window-measure.sh
+. "$here/window-measure.sh"
+
 preview=${1:-build/native-release/previewer/valdane-preview}
 interval_s=${2:-10}
 warmup_s=3
@@ -26,28 +30,6 @@ for _ in $(seq 50); do [[ -s $display_file ]] && break; sleep 0.1; done
 [[ -s $display_file ]] || { echo "window-cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 export SDL_VIDEODRIVER=x11
-
-# Pointer to the middle of the screen (over the window), then a key, through
-# the X test extension.
-x_key() {
-  python3 - "$1" <<'EOF'
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-xtst = ctypes.CDLL("libXtst.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-d = ctypes.c_void_p(x11.XOpenDisplay(None))
-xtst.XTestFakeMotionEvent(d, -1, 640, 400, 0)
-if sys.argv[1]:
-    code = x11.XKeysymToKeycode(d, x11.XStringToKeysym(sys.argv[1].encode()))
-    xtst.XTestFakeKeyEvent(d, code, 1, 0)
-    xtst.XTestFakeKeyEvent(d, code, 0, 0)
-x11.XFlush(d)
-x11.XCloseDisplay(d)
-EOF
-}
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # measure NAME KEY ARGS...: KEY (an X key name, or "") is pressed after start.
 measure() {

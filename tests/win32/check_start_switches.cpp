@@ -47,22 +47,6 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM w, LPARAM l)
   return DefWindowProcA(window, message, w, l);
 }
 
-// The first window of a Wine session starts the desktop process, which under
-// qemu takes a minute and has been seen to die on the way; a later attempt
-// starts it again. A window that cannot be made after that is a failure.
-HWND create_main_window(HINSTANCE instance) {
-  constexpr int kAttempts = 4;
-  for (int attempt = 1;; ++attempt) {
-    HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                  nullptr, instance, nullptr);
-    if (window != nullptr || attempt == kAttempts) return window;
-    std::printf("   the main window could not be made (error %lu), attempt %d of %d\n", GetLastError(), attempt,
-                kAttempts);
-    std::fflush(stdout);
-    Sleep(5000);
-  }
-}
-
 }  // namespace
 
 CHECK_GROUP(start_switch_records) {
@@ -183,7 +167,8 @@ CHECK_GROUP(starter_main_window) {
   window_class.hInstance = GetModuleHandleA(nullptr);
   window_class.lpszClassName = kMainWindowClass;
   check(RegisterClassA(&window_class) != 0, "main window class registered");
-  HWND window = create_main_window(window_class.hInstance);
+  HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, window_class.hInstance, nullptr);
   check(window != nullptr, "main window created");
 
   g_calls.clear();
