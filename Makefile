@@ -116,9 +116,7 @@ test-binaries: win32
 	scripts/check-binaries.sh build/win32/dist/*.gau
 	scripts/check-binaries.sh --program build/win32/valdane-preview.exe
 
-# The first program of the Wine phases brings the session's desktop up first.
 test-module-host: test-binaries
-	VALDANE_WINE_TIMEOUT=900 scripts/wine-desktop.sh build/win32/tests/win32-common/desktop_ready.exe
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
 
 test-canopy: win32

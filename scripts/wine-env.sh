@@ -44,15 +44,15 @@ valdane_wine_env() {
     fi
 }
 
-# Ends the Wine session that wine-run.sh keeps on prefix $1: its keeper, the
-# Wine processes, the Xvfb it started and, unless $2 is "keep-watch" (the
-# watchdog ends the session itself), its watchdog.
+# Ends the Wine session that wine-run.sh keeps on prefix $1: its keeper and
+# desktop holder, the Wine processes, the Xvfb it started and, unless $2 is
+# "keep-watch" (the watchdog ends the session itself), its watchdog.
 valdane_end_session() {
     local state="$1/.valdane-session" name pid _
-    for name in keeper watch; do
+    for name in keeper desktop watch; do
         [ "$name" = watch ] && [ "${2:-}" = keep-watch ] && continue
-        if read -r pid <"$state/$name" 2>/dev/null; then kill -- "-$pid" 2>/dev/null || true; fi
+        if [ -f "$state/$name" ] && read -r pid <"$state/$name"; then kill -- "-$pid" 2>/dev/null || true; fi
     done
     WINEPREFIX="$1" timeout 60 wineserver -k >/dev/null 2>&1 || true
-    if read -r _ pid <"$state/xvfb" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    if [ -f "$state/xvfb" ] && read -r _ pid <"$state/xvfb"; then kill "$pid" 2>/dev/null || true; fi
 }

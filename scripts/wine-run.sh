@@ -11,12 +11,22 @@
 # has ended and the linger time has passed, the whole session stops by
 # itself; nothing is left running.
 #
+# A new session first brings its desktop up: the desktop holder
+# (tests/win32-common/desktop_holder.cpp) makes a hidden window, which
+# starts the desktop process, and keeps it for the session. Without it the
+# desktop process ends after each program with windows and the next one
+# starts it again, a minute under qemu, where it has also been seen to crash
+# on its way up and leave that program unable to make any window. A holder
+# that cannot make its window ends the session, and a new one is tried.
+#
 # Environment:
 #   VALDANE_WINEPREFIX     prefix folder (see wine-setup.sh)
 #   VALDANE_WINE_TIMEOUT   seconds before the program is killed (default 900);
 #                          the exit code is then 124
 #   VALDANE_WINE_LINGER    seconds the session stays up after the last
 #                          program ends (default 300; 0 stops it at once)
+#   VALDANE_WINE_DESKTOP   the desktop holder (default: the Win32 build's;
+#                          empty, or no such file: none)
 #   VALDANE_WINEDEBUG      WINEDEBUG for the program (default -all)
 #   VALDANE_WINE_RAW_OUTPUT=1  keep the CR of CR LF line ends
 #   WINEDLLOVERRIDES       passed on (see wine-env.sh for the default)
@@ -35,6 +45,8 @@ valdane_wine_env
 prefix=$valdane_wine_prefix
 run_timeout=${VALDANE_WINE_TIMEOUT:-900}
 linger=${VALDANE_WINE_LINGER:-300}
+desktop_holder=${VALDANE_WINE_DESKTOP-$here/../build/win32/tests/win32-common/desktop_holder.exe}
+desktop_timeout=600
 
 export WINEDEBUG=${VALDANE_WINEDEBUG:--all}
 
@@ -71,7 +83,7 @@ watch_session() {
         exec 8>"$state/active"
         if flock -n -x 8; then
             valdane_end_session "$prefix" keep-watch
-            rm -f "$state/keeper" "$state/xvfb" "$state/watch"
+            rm -f "$state/keeper" "$state/xvfb" "$state/desktop" "$state/watch"
             break
         fi
         exec 8>&-
@@ -83,7 +95,7 @@ alive() { local p; [ -f "$1" ] && read -r p <"$1" && kill -0 "$p" 2>/dev/null; }
 # Starts the session's wineserver, Xvfb, keeper and watchdog unless they
 # are up. Their stdio is not ours: a caller reading our output through a
 # pipe would otherwise wait until they exit.
-start_session() {
+start_session_parts() {
     local n='' pid=''
     # Exits at once, quietly, when a wineserver is already running. Without
     # a keeper, this linger time is what ends the session.
@@ -120,6 +132,37 @@ start_session() {
             </dev/null >/dev/null 2>&1 7>&- 9>&- &
         echo $! >"$state/keeper"
     fi
+}
+
+# Starts the desktop holder unless it is up (or none is configured), and
+# waits until it has made its window. Fails when it could not.
+hold_desktop() {
+    [ -n "$desktop_holder" ] && [ -f "$desktop_holder" ] || return 0
+    alive "$state/desktop" && return 0
+    local ready="$state/desktop.ready" deadline
+    rm -f "$ready"
+    # The holder writes its answer through Wine's drive for the Unix root.
+    setsid wine "$desktop_holder" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 7>&- 9>&- &
+    echo $! >"$state/desktop"
+    deadline=$(($(date +%s) + desktop_timeout))
+    until [ -s "$ready" ] || ! alive "$state/desktop" || [ "$(date +%s)" -ge "$deadline" ]; do sleep 1; done
+    grep -q '^ready' "$ready" 2>/dev/null && return 0
+    echo "wine-run: the desktop did not come up ($(cat "$ready" 2>/dev/null || echo "no answer"))" >&2
+    return 1
+}
+
+start_session() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_session_parts
+        hold_desktop && return 0
+        [ "$attempt" -lt 3 ] || break
+        echo "wine-run: trying again in a new Wine session" >&2
+        valdane_end_session "$prefix" keep-watch
+        rm -f "$state/keeper" "$state/xvfb" "$state/desktop"
+        unset DISPLAY
+    done
+    echo "wine-run: going on without the desktop holder" >&2
 }
 
 start_xvfb() {
