@@ -1,8 +1,8 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 wasm web native native-release fuzz-build dist paint preview bench test test-native test-wasm \
-        test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 test-preview-window \
-        test-install test-fuzz fuzz clean
+.PHONY: all deps win32 win32-tests wasm web native native-release fuzz-build dist docs paint preview bench test \
+        test-native test-wasm test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 \
+        test-preview-window test-install test-fuzz fuzz clean
 
 # Each Wine process starts slowly under qemu; the canopy driver starts several.
 WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
@@ -14,9 +14,14 @@ all: dist wasm web
 deps:
 	@scripts/install-deps.sh
 
+# The shipped Windows binaries; win32-tests adds the programs the Wine
+# phases run.
 win32: deps
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
+
+win32-tests: win32
+	cmake --build --preset win32 --target win32_tests
 
 # The renderer, the gauge modules, the host and the browser page built by
 # Debian's emscripten.
@@ -37,6 +42,8 @@ native: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
+# The optimised native build of what dist/ is drawn and packed with: the
+# previewer, the modules it loads and the readme tool.
 native-release: deps
 	cmake --preset native-release >/dev/null
 	cmake --build --preset native-release
@@ -47,17 +54,24 @@ dist: win32 native-release
 	    build/win32/valdane-preview.exe $(DIST)/
 	cp previewer/panel.cfg $(DIST)/
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
+	scripts/make-release.sh build/win32 build/native-release $(DIST)
+
+# Draws the README's pictures again (tracked files: `make` leaves them alone).
+docs: native-release web
+	cmake --build --preset native-release --target valdane_painter valdane-motion-sheet
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
 	build/native-release/previewer/valdane-preview --overlay --out docs/overlay.png
 	build/native-release/previewer/valdane-preview --night --out docs/night.png
-	scripts/make-release.sh build/win32 build/native-release $(DIST)
+	python3 tests/browser/browser_test.py --web $(DIST)/web --preview build/native-release/previewer/valdane-preview \
+	    --screenshot docs/web.png
 
 # The panel in a window: click, hold and drag the controls; H lists the keys.
 preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
 bench: native-release web win32
+	cmake --build --preset native-release --target host_bench valdane_frame_bench pr_valdane_wep_frame_bench
 	build/native-release/bench/host_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
 	scripts/window-cpu-wine.sh build/win32/valdane-preview.exe 10 build/win32
@@ -69,6 +83,7 @@ bench: native-release web win32
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry,
 # and bakes the renderer's font again.
 paint: native-release
+	cmake --build --preset native-release --target valdane_painter pr_valdane_wep_painter font_baker
 	$(PAINTERS)/valdane_painter --out resources/valdane
 	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
 	$(PAINTERS)/font_baker render/font_data.cpp
@@ -88,25 +103,32 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	scripts/run-fuzzers.sh seconds $(or $(FUZZ_SECONDS),600)
 
+# ctest runs each GoogleTest program whole; the count that closes the phase
+# is of the programs' cases (and of the other ctest entries).
 test-native: native
-	ctest --preset native
+	rm -rf build/native/test-results
+	status=0; ctest --preset native --output-junit $(CURDIR)/build/native/ctest-results.xml || status=$$?; \
+	    scripts/count-tests.py build/native/ctest-results.xml build/native/test-results; exit $$status
 
 # The renderer's smoke program built by emscripten and run under node draws
 # what the same program built natively draws.
 test-wasm: wasm
+	cmake --build --preset wasm --target render_smoke
 	cmake --preset native >/dev/null
 	cmake --build --preset native --target render_smoke
 	scripts/wasm-smoke.sh build/native/tests/wasm/render_smoke build/wasm/tests/wasm/render_smoke.js
 
 # The page in headless Chromium, served from dist/web by a local server: the
-# panel at 540 s as the native previewer draws it, the altimeter's knob, a
-# failure switch, no console error, the download's size; it saves the
-# README's screenshot, docs/web.png.
+# panel at 540 s as the native previewer (the sanitized build's, which the
+# native tests build anyway) draws it, the altimeter's knob, a failure
+# switch, no console error, the download's size. Its screenshot goes to
+# build/artifacts/web.png; `make docs` makes the README's.
 test-browser: web
-	cmake --preset native-release >/dev/null
-	cmake --build --preset native-release --target valdane-preview
-	python3 tests/browser/browser_test.py --web $(DIST)/web --preview build/native-release/previewer/valdane-preview \
-	    --screenshot docs/web.png
+	cmake --preset native >/dev/null
+	cmake --build --preset native --target valdane-preview
+	mkdir -p build/artifacts
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/host/lsan.supp python3 tests/browser/browser_test.py --web $(DIST)/web \
+	    --preview build/native/previewer/valdane-preview --screenshot build/artifacts/web.png
 
 test-win32: test-binaries test-module-host test-canopy test-preview-win32 test-preview-window
 
@@ -116,20 +138,21 @@ test-binaries: win32
 	scripts/check-binaries.sh build/win32/dist/*.gau
 	scripts/check-binaries.sh --program build/win32/valdane-preview.exe
 
-test-module-host: test-binaries
+test-module-host: test-binaries win32-tests
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
 
-test-canopy: win32
+test-canopy: win32-tests
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
 
 # The Windows viewer under Wine: the scenes drawn by the native previewer
-# first, then the driver's one Wine session (the same scenes by the viewer,
-# the refused command lines, broken and missing modules, the module folders),
-# then the scenes compared pixel by pixel. Every viewer run is a Wine process:
-# through qemu, a couple of minutes each.
+# first, then the driver's one Wine process (the same scenes by the viewer's
+# program logic, the refused command lines, broken and missing modules, the
+# module folders, and a few runs of the real program beside them), then the
+# scenes compared pixel by pixel.
 PREVIEW_WIN32 := build/artifacts/preview-win32
-test-preview-win32: win32 native-release
+test-preview-win32: win32-tests native-release
+	cmake --build --preset native-release --target compare_scenes
 	rm -rf $(PREVIEW_WIN32)
 	scripts/preview-scenes.sh build/native-release/previewer/valdane-preview build/native-release previewer/panel.cfg \
 	    $(PREVIEW_WIN32)/native
@@ -142,14 +165,14 @@ test-preview-win32: win32 native-release
 # The viewer's window under Wine, driven as a user would: a click on the
 # altimeter's knob, wheel and key zoom, the overlay key, the layout edited on
 # disk, the window closed.
-test-preview-window: win32
+test-preview-window: win32-tests
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-window/window_driver.exe build/win32/valdane-preview.exe \
 	    previewer/panel.cfg build/win32 build/artifacts/window
 
 # The release archive installed into a made-up simulator folder as its
 # readme says, the panel drawn from there, the canopy tool run there under Wine.
-test-install: dist
+test-install: dist win32-tests
 	VALDANE_WINE_TIMEOUT=3000 python3 tests/install/install_test.py --dist $(DIST) --native build/native-release \
 	    --canopy-driver build/win32/tests/win32-canopy/canopy_driver.exe
 

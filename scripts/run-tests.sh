@@ -1,91 +1,161 @@
 #!/usr/bin/env bash
 # `make test`: runs every test phase, each to its end even when an earlier
-# one failed, and closes with one summary of each phase's result and wall
-# time, so a reader sees at a glance which part failed.
+# one failed, and closes with one summary of each phase's result, wall time
+# and count of checks, so a reader sees at a glance which part failed and
+# that nothing was tested less. The first and last lines say how i386 code
+# runs on this machine and how long the whole run took.
+#
+# Two streams run side by side. The Wine stream's phases (a booted prefix,
+# then one process at a time through qemu where the kernel cannot run i386
+# code) mostly keep one processor busy; the native stream's builds and
+# tests use the other.
+#   native stream: native tests, fuzzers, wasm build, browser
+#   Wine stream:   Win32 build, binary checks, the release build for dist/,
+#                  Wine set-up (what was left to wait for of the prefix
+#                  boot, started first), Win32 module host, canopy driver,
+#                  Windows viewer, viewer window, install
+# The Wine stream's output is kept in a log a phase and shown after the
+# native stream's; a line marks each of its phases as it ends.
 #
 #   scripts/run-tests.sh [MAKE]
 set -uo pipefail
 
 make_cmd=${1:-make}
-names=()
-results=()
-seconds=()
-failed=0
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+# shellcheck source=wine-env.sh
+. scripts/wine-env.sh
 
-# phase NAME COMMAND...: runs the command and records how it ended.
+run_start=$(date +%s)
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+results=$logs/results
+: >"$results"
+
+elapsed() { local s=$(($(date +%s) - $1)); printf '%d min %02d s' $((s / 60)) $((s % 60)); }
+
+mk() { "$make_cmd" --no-print-directory "$@"; }
+
+# The checks a phase's log reports: ctest's count of tests, the wasm smoke
+# program's cases, and every "N passed, N failed" line of a driver or test
+# script.
+checks_in() {
+    awk '
+        /tests passed, [0-9]+ tests failed out of [0-9]+/ { n += $NF; found = 1 }
+        /^wasm smoke: [0-9]+ cases drawn alike/ { n += $3; found = 1 }
+        { line = $0
+          while (match(line, /[0-9]+ passed, [0-9]+ failed/)) {
+              split(substr(line, RSTART, RLENGTH), w, " "); n += w[1] + w[3]; found = 1
+              line = substr(line, RSTART + RLENGTH) } }
+        END { if (found) print n; else print "" }' "$1"
+}
+
+# phase NAME COMMAND...: runs the command, its output into the phase's log
+# (and to the terminal unless QUIET is set), and records how it ended.
 phase() {
-    local name=$1 start rc=0
+    local name=$1 start rc=0 log
     shift
-    printf '\n== %s ==\n' "$name"
+    log="$logs/$(printf '%s' "$name" | tr ' ' '-').log"
     start=$(date +%s)
-    "$@" || rc=$?
-    names+=("$name")
-    seconds+=($(($(date +%s) - start)))
-    if [ "$rc" -eq 0 ]; then
-        results+=(passed)
+    if [ -n "${QUIET:-}" ]; then
+        "$@" >"$log" 2>&1 || rc=$?
     else
-        results+=("FAILED (exit $rc)")
-        failed=$((failed + 1))
+        printf '\n== %s ==\n' "$name"
+        "$@" 2>&1 | tee "$log"
+        rc=${PIPESTATUS[0]}
     fi
+    local result=passed
+    [ "$rc" -eq 0 ] || result="FAILED (exit $rc)"
+    printf '%s|%d|%s|%s\n' "$name" $(($(date +%s) - start)) "$result" "$(checks_in "$log")" >>"$results"
+    [ -n "${QUIET:-}" ] && printf '   [Wine stream] %s: %s after %s\n' "$name" "$result" "$(elapsed "$start")"
     return "$rc"
 }
 
 # skip NAME WHY: a phase that could not run because one it needs failed.
-skip() {
-    names+=("$1")
-    seconds+=(0)
-    results+=("not run: $2")
-    failed=$((failed + 1))
+skip() { printf '%s|0|not run: %s|\n' "$1" "$2" >>"$results"; }
+
+printf '== make test: %s; started %s ==\n' "$(valdane_i386_mode)" "$(date -u '+%Y-%m-%d %H:%M:%S UTC')"
+
+# Wine's packages first: the prefix boot (on a new machine many minutes
+# under qemu) needs nothing else, and starts at once, beside the install of
+# the build's packages and everything after it.
+scripts/wine-setup.sh --packages >"$logs/wine-packages.log" 2>&1 || {
+    cat "$logs/wine-packages.log"
+    echo "the Wine packages could not be installed" >&2
 }
-
-mk() { "$make_cmd" --no-print-directory "$@"; }
-
-# The Wine set-up (on a new machine: packages, then a prefix boot of many
-# minutes under qemu) runs beside the native phases rather than after them.
-# Packages first, so that its apt-get never races ours.
+(
+    rc=0
+    scripts/wine-setup.sh >"$logs/wine-setup.log" 2>&1 || rc=$?
+    echo "$rc" >"$logs/wine-setup.rc"
+) &
 mk deps
-wine_log=$(mktemp "${TMPDIR:-/tmp}/valdane-wine-setup.XXXXXX")
-trap 'rm -f "$wine_log"' EXIT
-scripts/wine-setup.sh >"$wine_log" 2>&1 &
-wine_setup_pid=$!
-wine_setup_done() {
-    local rc=0
-    wait "$wine_setup_pid" || rc=$?
-    cat "$wine_log"
-    return "$rc"
+
+wine_stream() {
+    wine_setup_done() {
+        local rc
+        until [ -s "$logs/wine-setup.rc" ]; do sleep 2; done
+        rc=$(cat "$logs/wine-setup.rc")
+        # The package installs' own lines only when something failed.
+        if [ "$rc" -eq 0 ]; then
+            grep -h '^wine-setup:' "$logs/wine-packages.log" "$logs/wine-setup.log"
+        else
+            cat "$logs/wine-packages.log" "$logs/wine-setup.log"
+        fi
+        return "$rc"
+    }
+    if phase "Win32 build" mk win32 win32-tests; then
+        phase "binary checks" mk test-binaries
+        phase "release build" mk dist
+        if phase "Wine set-up" wine_setup_done; then
+            phase "Win32 module host" mk test-module-host
+            phase "canopy driver" mk test-canopy
+            phase "Windows viewer" mk test-preview-win32
+            phase "viewer window" mk test-preview-window
+            phase "install" mk test-install
+        else
+            for name in "Win32 module host" "canopy driver" "Windows viewer" "viewer window" "install"; do
+                skip "$name" "Wine set-up failed"
+            done
+        fi
+    else
+        wine_setup_done >/dev/null 2>&1 || true
+        for name in "binary checks" "release build" "Wine set-up" "Win32 module host" "canopy driver" \
+            "Windows viewer" "viewer window" "install"; do
+            skip "$name" "the Win32 build failed"
+        done
+    fi
 }
+QUIET=1 wine_stream &
+wine_stream_pid=$!
 
 phase "native tests" mk test-native
 phase "fuzzers" mk test-fuzz
 phase "wasm build" mk test-wasm
 phase "browser" mk test-browser
-if phase "Win32 build" mk win32; then
-    phase "binary checks" mk test-binaries
-    if phase "Wine set-up" wine_setup_done; then
-        # The set-up ran beside the phases before: its own time is in its log.
-        phase "Win32 module host" mk test-module-host
-        phase "canopy driver" mk test-canopy
-        phase "Windows viewer" mk test-preview-win32
-        phase "viewer window" mk test-preview-window
-        phase "install" mk test-install
-    else
-        skip "Win32 module host" "Wine set-up failed"
-        skip "canopy driver" "Wine set-up failed"
-        skip "Windows viewer" "Wine set-up failed"
-        skip "viewer window" "Wine set-up failed"
-        skip "install" "Wine set-up failed"
-    fi
-else
-    wine_setup_done >/dev/null 2>&1 || true
-    for name in "binary checks" "Wine set-up" "Win32 module host" "canopy driver" "Windows viewer" "viewer window" \
-        "install"; do
-        skip "$name" "the Win32 build failed"
-    done
-fi
+
+printf '\n== waiting for the Wine stream (%s so far) ==\n' "$(elapsed "$run_start")"
+wait "$wine_stream_pid"
+for name in "Win32 build" "binary checks" "release build" "Wine set-up" "Win32 module host" "canopy driver" \
+    "Windows viewer" "viewer window" "install"; do
+    log="$logs/$(printf '%s' "$name" | tr ' ' '-').log"
+    [ -f "$log" ] || continue
+    printf '\n== %s (Wine stream) ==\n' "$name"
+    cat "$log"
+done
 
 printf '\n== make test summary ==\n'
-for i in "${!names[@]}"; do
-    printf '%-20s %6d s  %s\n' "${names[$i]}" "${seconds[$i]}" "${results[$i]}"
-done
-echo "phases: $((${#names[@]} - failed)) passed, $failed failed"
+printf '%-20s %6s  %-22s %s\n' phase time result checks
+failed=0 count=0
+while IFS='|' read -r name seconds result checks; do
+    printf '%-20s %4d s  %-22s %s\n' "$name" "$seconds" "$result" "$checks"
+    count=$((count + 1))
+    [ "$result" = passed ] || failed=$((failed + 1))
+done < <(awk -F'|' '
+    BEGIN { split("native tests|fuzzers|wasm build|browser|Win32 build|binary checks|release build|Wine set-up|" \
+                  "Win32 module host|canopy driver|Windows viewer|viewer window|install", order, "|")
+            for (i in order) rank[order[i]] = i }
+    { print rank[$1] "|" $0 }' "$results" | sort -t'|' -k1,1n | cut -d'|' -f2-)
+echo "phases: $((count - failed)) passed, $failed failed"
+printf '== make test: %s; the whole run took %s ==\n' "$(valdane_i386_mode)" "$(elapsed "$run_start")"
 [ "$failed" -eq 0 ]

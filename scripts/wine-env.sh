@@ -18,11 +18,48 @@ valdane_wine_prefix=${VALDANE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/valdan
 # are switched off in the prefix's registry by wine-setup.sh.)
 valdane_wine_overrides="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 
+# The first 20 bytes of an i386 executable ELF file (ident, type, machine),
+# as escapes: what the binfmt_misc handler matches, and the start of the
+# test program below.
+valdane_i386_elf_head='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+# Which bits of those bytes the handler compares.
+valdane_i386_elf_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+
+# True when the kernel can start an i386 ELF binary, natively or through a
+# binfmt_misc handler. The program is a hand-made 95-byte ELF that exits 42.
+valdane_can_run_i386() {
+    local f rc=0
+    f=$(mktemp "${TMPDIR:-/tmp}/valdane-i386-XXXXXX")
+    local elf=$valdane_i386_elf_head
+    elf+='\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
+    elf+='\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'
+    elf+='\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'
+    elf+='\x00\x80\x04\x08\x5f\x00\x00\x00\x5f\x00\x00\x00\x05\x00\x00\x00'
+    elf+='\x00\x10\x00\x00\x31\xdb\xb3\x2a\xb8\x01\x00\x00\x00\xcd\x80'
+    printf '%b' "$elf" >"$f"
+    chmod +x "$f"
+    "$f" >/dev/null 2>&1 || rc=$?
+    rm -f "$f"
+    [ "$rc" -eq 42 ]
+}
+
 # True when i386 programs start through the qemu-i386 binfmt_misc handler
 # rather than on the kernel itself.
 valdane_i386_through_qemu() {
     local entry=/proc/sys/fs/binfmt_misc/qemu-i386
     [ -r "$entry" ] && [ "$(head -n 1 "$entry")" = enabled ]
+}
+
+# How i386 code runs on this machine, in words, for the test logs. A
+# binfmt_misc handler takes precedence over the kernel's own loader.
+valdane_i386_mode() {
+    if valdane_i386_through_qemu; then
+        echo "i386 code runs through qemu"
+    elif valdane_can_run_i386; then
+        echo "i386 code runs natively"
+    else
+        echo "i386 code cannot run yet (no 32-bit support in the kernel): the Wine set-up sends it through qemu"
+    fi
 }
 
 # Exports the environment of a Wine process. Call it again after the binfmt

@@ -5,6 +5,12 @@
 # Idempotent: when everything is in place it only checks, in well under a
 # second, and prints nothing.
 #
+#   scripts/wine-setup.sh             all of it
+#   scripts/wine-setup.sh --packages  the packages and i386 execution only:
+#                                     `make test` installs them before its
+#                                     build packages, then boots the prefix
+#                                     beside that install
+#
 # Environment:
 #   VALDANE_WINEPREFIX        prefix folder
 #                             (default ${XDG_CACHE_HOME:-$HOME/.cache}/valdane-wine)
@@ -36,58 +42,82 @@ as_root() {
     fi
 }
 
-# The first 20 bytes of an i386 executable ELF file (ident, type, machine),
-# as escapes: what the binfmt_misc handler matches, and the start of the
-# test program below.
-i386_elf_head='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
-# Which bits of those bytes the handler compares.
-i386_elf_mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-
-# True when the kernel can start an i386 ELF binary, natively or through a
-# binfmt_misc handler. The program is a hand-made 95-byte ELF that exits 42.
-can_run_i386() {
-    local f rc=0
-    f=$(mktemp "${TMPDIR:-/tmp}/valdane-i386-XXXXXX")
-    local elf=$i386_elf_head
-    elf+='\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
-    elf+='\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00'
-    elf+='\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08'
-    elf+='\x00\x80\x04\x08\x5f\x00\x00\x00\x5f\x00\x00\x00\x05\x00\x00\x00'
-    elf+='\x00\x10\x00\x00\x31\xdb\xb3\x2a\xb8\x01\x00\x00\x00\xcd\x80'
-    printf '%b' "$elf" >"$f"
-    chmod +x "$f"
-    "$f" >/dev/null 2>&1 || rc=$?
-    rm -f "$f"
-    [ "$rc" -eq 42 ]
-}
-
 pkg_installed() {
     [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
 }
 
+# Where the kernel cannot run i386 code, qemu-user runs it. Debian 12's
+# qemu 7.2 spends about a minute of CPU on every Wine process start (a
+# profile shows it walking its page table of the guest's address space page
+# by page, which Wine reserves almost whole), so a Wine session takes
+# minutes and a prefix boot a quarter of an hour; from qemu 8 on the same
+# start takes about a second. qemu-user therefore comes from the system's
+# own suite when that has 8 or later, else from its backports; only when
+# neither can be had is the old one used.
+fast_qemu=/usr/bin/qemu-i386         # qemu-user 8 and later (a static build from 10 on)
+slow_qemu=/usr/bin/qemu-i386-static  # Debian 12's qemu-user-static
+
+qemu_major() { "$1" --version 2>/dev/null | sed -n '1s/^qemu-i386 version \([0-9]*\)\..*/\1/p'; }
+qemu_is_fast() { [ -x "$1" ] && [ "$(qemu_major "$1")" -ge 8 ] 2>/dev/null; }
+qemu_interpreter() { if qemu_is_fast "$fast_qemu"; then echo "$fast_qemu"; else echo "$slow_qemu"; fi; }
+candidate_major() { apt-cache policy "$@" 2>/dev/null | sed -n 's/^ *Candidate: \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p' | head -n 1; }
+
+apt_install() {
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o Dpkg::Use-Pty=0 "$@" >&2
+}
+
+# qemu-user 8 or later, from the system's suite or its backports (a sources
+# file of its own, valdane-backports.sources); false when neither has it.
+install_fast_qemu() {
+    local suite list=/etc/apt/sources.list.d/valdane-backports.sources
+    if [ "$(candidate_major qemu-user)" -ge 8 ] 2>/dev/null; then
+        apt_install --no-install-recommends qemu-user && return 0
+    fi
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")-backports
+    [ "$suite" != -backports ] || return 1
+    if [ ! -f "$list" ]; then
+        log "adding $suite for qemu-user 8 or later"
+        printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' "Suites: $suite" 'Components: main' \
+            'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | as_root tee "$list" >/dev/null
+    fi
+    as_root apt-get update -qq || return 1
+    [ "$(candidate_major -t "$suite" qemu-user)" -ge 8 ] 2>/dev/null || return 1
+    apt_install --no-install-recommends -t "$suite" qemu-user
+}
+
 ensure_packages() {
-    local want=(wine wine32:i386 xvfb xauth) missing=() p
-    can_run_i386 || want+=(qemu-user-static)
+    local want=(wine wine32:i386 xvfb xauth) missing=() p need_qemu=0
+    if ! valdane_i386_through_qemu && ! valdane_can_run_i386; then need_qemu=1; fi
+    if valdane_i386_through_qemu && ! qemu_is_fast "$fast_qemu"; then need_qemu=1; fi
     for p in "${want[@]}"; do
         pkg_installed "$p" || missing+=("$p")
     done
-    [ "${#missing[@]}" -eq 0 ] && return 0
+    [ "${#missing[@]}" -eq 0 ] && [ "$need_qemu" -eq 0 ] && return 0
 
-    log "installing ${missing[*]}"
+    [ "${#missing[@]}" -eq 0 ] || log "installing ${missing[*]}"
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         as_root dpkg --add-architecture i386
     fi
     as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq -o Dpkg::Use-Pty=0 "${missing[@]}" >&2
+    [ "${#missing[@]}" -eq 0 ] || apt_install "${missing[@]}"
+    if [ "$need_qemu" -eq 1 ] && ! install_fast_qemu; then
+        log "warning: no qemu-user 8 or later to be had: every Wine process will take about a minute of CPU"
+        pkg_installed qemu-user-static || apt_install qemu-user-static
+    fi
 }
 
 # Containers rarely run systemd-binfmt, so the qemu package's own registration
-# may not have happened; register the handler by hand in that case.
+# may not have happened; register the handler by hand in that case, and
+# again when it names another qemu than the one chosen above.
 ensure_i386() {
-    can_run_i386 && return 0
-    local bm=/proc/sys/fs/binfmt_misc
-    [ -x /usr/bin/qemu-i386-static ] || die "qemu-i386-static is missing"
+    local bm=/proc/sys/fs/binfmt_misc qemu
+    qemu=$(qemu_interpreter)
+    if valdane_i386_through_qemu; then
+        grep -qx "interpreter $qemu" "$bm/qemu-i386" && return 0
+    elif valdane_can_run_i386; then
+        return 0
+    fi
+    [ -x "$qemu" ] || die "$qemu is missing"
     if [ ! -e "$bm/register" ]; then
         as_root mount -t binfmt_misc binfmt_misc "$bm" ||
             die "cannot mount binfmt_misc"
@@ -96,11 +126,11 @@ ensure_i386() {
         # Present but disabled, or pointing elsewhere: replace it.
         as_root sh -c "echo -1 > $bm/qemu-i386"
     fi
-    log "registering qemu-i386 with binfmt_misc"
+    log "registering $qemu ($("$qemu" --version | head -n 1)) with binfmt_misc for i386 programs"
     # Flag F opens the interpreter now, so it also works inside chroots and
     # other mount namespaces.
-    as_root sh -c "printf '%s' ':qemu-i386:M::$i386_elf_head:$i386_elf_mask:/usr/bin/qemu-i386-static:F' > $bm/register"
-    can_run_i386 || die "i386 binaries still cannot run after registering qemu-i386"
+    as_root sh -c "printf '%s' ':qemu-i386:M::$valdane_i386_elf_head:$valdane_i386_elf_mask:$qemu:F' > $bm/register"
+    valdane_can_run_i386 || die "i386 binaries still cannot run after registering qemu-i386"
 }
 
 stamp_text() {
@@ -243,6 +273,7 @@ boot_prefix() {
 
 ensure_packages
 ensure_i386
+[ "${1:-}" = --packages ] && exit 0
 valdane_wine_env
 if ! prefix_ready; then
     mkdir -p "$(dirname "$prefix")"

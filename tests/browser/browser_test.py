@@ -44,13 +44,16 @@ KNOB_UP_DESIGN = (121 + 27, 278 + 18)
 DRUMS_LEFT, DRUMS_RIGHT, DRUMS_TOP = 102, 159, 214
 CURSOR_UP = 1
 
+passed = 0
 failed = 0
 
 
 def check(ok, what):
-    global failed
+    global passed, failed
     print(('ok:   ' if ok else 'FAIL: ') + what, flush=True)
-    if not ok:
+    if ok:
+        passed += 1
+    else:
         failed += 1
     return ok
 
@@ -319,7 +322,7 @@ def main():
         server.close()
     if not args.bench:
         check(not problems, 'no console errors (%s)' % ('; '.join(problems) if problems else 'none'))
-        print('%d failed' % failed)
+        print('browser: %d passed, %d failed' % (passed, failed))
     return 1 if failed else 0
 
 

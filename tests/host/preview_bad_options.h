@@ -1,6 +1,8 @@
 // The previewer's refused command lines, each with what its message must
 // say. The native option tests and the Windows viewer's driver under Wine
 // both run this one table, so the two programs refuse the same input alike.
+// The driver runs them through the viewer's program logic in its own
+// process, and one through the real program, for its exit code.
 #pragma once
 
 #include <string>
@@ -11,34 +13,32 @@ namespace preview_cases {
 struct BadOption {
   std::vector<std::string> args;
   std::vector<std::string> says;
-  // Also run through the Windows viewer under Wine: the lines that test the
-  // way to the parser there (quoting, empty and spaced words, the C
-  // library's numbers, file names). Each run costs a minute where
-  // i386 runs through qemu; the parser itself is the same source.
-  bool windows_too = false;
+  // Only where paths are POSIX paths: a folder that the line names, which
+  // on Windows is some other folder, or none.
+  bool posix_only = false;
 };
 
-constexpr bool kWindowsToo = true;
+constexpr bool kPosixOnly = true;
 
 // Every refused value names its option, itself and what is accepted.
 inline std::vector<BadOption> bad_options() {
   const std::string out = "--out", png = "a.png";
   return {
-      {{"--at", "nan", out, png}, {"--at", "\"nan\"", "0 to 100000"}, kWindowsToo},
+      {{"--at", "nan", out, png}, {"--at", "\"nan\"", "0 to 100000"}},
       {{"--at", "inf", out, png}, {"--at", "\"inf\"", "0 to 100000"}},
       {{"--at", "-5", out, png}, {"--at", "\"-5\"", "0 to 100000"}},
       {{"--at", "100001", out, png}, {"--at", "0 to 100000"}},
-      {{"--at", "", out, png}, {"--at", "\"\""}, kWindowsToo},
+      {{"--at", "", out, png}, {"--at", "\"\""}},
       {{"--at", "12s", out, png}, {"--at", "\"12s\""}},
       {{"--fps", "nan", "--frames", "3", out, png}, {"--fps", "\"nan\"", "0.1 to 60"}},
       {{"--fps", "inf", "--frames", "3", out, png}, {"--fps", "\"inf\"", "0.1 to 60"}},
       {{"--fps", "0", "--frames", "3", out, png}, {"--fps", "\"0\"", "0.1 to 60"}},
-      {{"--fps", "1e-9", "--frames", "3", out, png}, {"--fps", "\"1e-9\"", "0.1 to 60"}, kWindowsToo},
+      {{"--fps", "1e-9", "--frames", "3", out, png}, {"--fps", "\"1e-9\"", "0.1 to 60"}},
       {{"--fps", "5000", "--frames", "3", out, png}, {"--fps", "\"5000\"", "0.1 to 60"}},
       {{"--frames", "2.5", out, png}, {"--frames", "\"2.5\"", "whole number from 1 to 10000"}},
       {{"--frames", "nan", out, png}, {"--frames", "\"nan\"", "1 to 10000"}},
       {{"--frames", "1e10", out, png}, {"--frames", "\"1e10\"", "1 to 10000"}},
-      {{"--frames", "99999999999999999999", out, png}, {"--frames", "1 to 10000"}, kWindowsToo},
+      {{"--frames", "99999999999999999999", out, png}, {"--frames", "1 to 10000"}},
       {{"--frames", "0", out, png}, {"--frames", "\"0\"", "1 to 10000"}},
       {{"--frames", "-3", out, png}, {"--frames", "\"-3\""}},
       {{"--scale", "nan", out, png}, {"--scale", "\"nan\"", "0.1 to 8"}},
@@ -51,14 +51,14 @@ inline std::vector<BadOption> bad_options() {
       {{"--fail", "", out, png}, {"--fail", "empty key", "3 6 7 8 10 11 18 19 20"}},
       {{"--fail", "20x", out, png}, {"--fail", "\"20x\""}},
       {{"--fail", "20,", out, png}, {"--fail", "empty key"}},
-      {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}, kWindowsToo},
+      {{"--fail", " 20", out, png}, {"--fail", "\" 20\""}},
       {{"--out", "f.tiff"}, {"--out", "f.tiff", ".png", ".gif", ".mp4"}},
       {{"--out", "f.bmp"}, {"--out", "f.bmp", ".png"}},
       {{"--out", "noext"}, {"--out", "noext", ".png"}},
-      {{"--out", "dir/"}, {"--out", "a file name"}, kWindowsToo},
+      {{"--out", "dir/"}, {"--out", "a file name"}},
       {{"--at"}, {"--at", "needs a value"}},
-      {{"--bogus", out, png}, {"unknown option", "--bogus"}, kWindowsToo},
-      {{}, {"--out", "--window"}, kWindowsToo},
+      {{"--bogus", out, png}, {"unknown option", "--bogus"}},
+      {{}, {"--out", "--window"}},
       {{"--at", "5"}, {"--out", "--window"}},
       {{"--window", out, png}, {"--out", "--window"}},
       {{"--window", "--frames", "3"}, {"--frames", "--window"}},
@@ -92,8 +92,10 @@ inline std::vector<BadOption> bad_options() {
       {{"--set", "AIRSPEED=1", "--set", "airspeed=2", out, png},
        {"--set", "airspeed=2", "AIRSPEED", "already set to 1"}},
       // Checked before the window opens, not when S is pressed.
-      {{"--window", "--screenshots", "/nonexistent"}, {"--screenshots", "/nonexistent", "No such file or directory"}},
-      {{"--window", "--screenshots", "/etc/hostname"}, {"--screenshots", "not a folder"}},
+      {{"--window", "--screenshots", "/nonexistent"},
+       {"--screenshots", "/nonexistent", "No such file or directory"},
+       kPosixOnly},
+      {{"--window", "--screenshots", "/etc/hostname"}, {"--screenshots", "not a folder"}, kPosixOnly},
   };
 }
 

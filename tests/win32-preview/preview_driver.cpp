@@ -1,26 +1,32 @@
-// Black-box checks of the Windows viewer, run under Wine or Windows: starts
-// the real valdane-preview.exe many times inside one Wine session and checks
-// each run's exit code, messages and files. Where i386 runs through qemu each
-// run's start costs about a minute, so the runs are few and go side by side.
+// Checks of the Windows viewer, run under Wine or Windows, each with its exit
+// code, messages and files. Where i386 runs through qemu every process start
+// costs about a minute, so most cases run in this process, through the
+// viewer's program logic built as a DLL from the same library as the
+// program (preview_in_process.dll, beside this driver); the real
+// valdane-preview.exe runs a few times, side by side with those cases, for
+// what only a process shows: its exit status, its console output and its
+// own folder.
 //   - the scenes of scenes.txt drawn from the sample panel, one PNG each, for
 //     a native comparison with the Linux previewer's PNGs of the same scenes;
-//   - the Linux previewer's refused command lines that test the way to the
-//     parser on Windows (one table for both), and the formats only the Linux
-//     build writes;
+//   - the Linux previewer's refused command lines (one table for both), the
+//     formats only the Linux build writes, the help and the token list;
 //   - broken modules (not a module, a 64-bit DLL, a failing entry routine, no
 //     exports) and a missing one reported by name with the reason, the rest
 //     of the panel still drawn;
 //   - modules found in the simulator's Gauges folder from the layout's place
-//     and in the program's own folder, in any letter case.
+//     and in the program's own folder, in any letter case; the real program
+//     in its own folder draws what its logic draws in this process.
 //
 // Usage: preview_driver <valdane-preview.exe> <folder with the .gau modules>
 //        <panel.cfg> <scenes.txt> <folder with the broken .gau> <output folder>
 //        [GROUP,...]
 // The groups are scenes, options, broken and installed (default: all of
 // them). Last line: "N passed, N failed".
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -139,26 +145,62 @@ Run finish(Started& s) {
   return r;
 }
 
-Run run(const std::string& exe, const std::vector<std::string>& args, const std::string& scratch) {
-  Started s = start(exe, args, scratch, 0);
-  return finish(s);
+// The viewer's program logic in this process: valdane_preview_run of the
+// DLL beside this driver, with stdout and stderr sent to files for the run.
+using ProgramRun = int (*)(int argc, const char* const* args);
+
+ProgramRun load_program_logic() {
+  wchar_t self[MAX_PATH];
+  std::wstring path(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+  path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"preview_in_process.dll";
+  HMODULE dll = LoadLibraryW(path.c_str());
+  return dll ? reinterpret_cast<ProgramRun>(reinterpret_cast<void*>(GetProcAddress(dll, "valdane_preview_run")))
+             : nullptr;
 }
 
-// Runs every command line, as many at once as the machine has processors
-// (at most four): where i386 runs through qemu, each run's start alone takes
-// about a minute of one processor. The results come back in order.
-std::vector<Run> run_all(const std::string& exe, const std::vector<std::vector<std::string>>& lines,
-                         const std::string& scratch) {
-  SYSTEM_INFO system;
-  GetSystemInfo(&system);
-  const size_t width = std::clamp<size_t>(system.dwNumberOfProcessors, 1, 4);
-  std::vector<Run> runs;
-  for (size_t first = 0; first < lines.size(); first += width) {
-    std::vector<Started> batch;
-    for (size_t i = first; i < std::min(lines.size(), first + width); ++i)
-      batch.push_back(start(exe, lines[i], scratch, static_cast<int>(i - first)));
-    for (Started& s : batch) runs.push_back(finish(s));
+// The program's standard output or error (fd 1 or 2) sent to a file until
+// the end of the scope. The descriptor is not inherited: a process started
+// meanwhile keeps its own.
+class Redirect {
+ public:
+  Redirect(int fd, const std::string& path) : fd_(fd), saved_(_dup(fd)) {
+    const int file = _wopen(wide_text(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                            _S_IREAD | _S_IWRITE);
+    _dup2(file, fd);
+    _close(file);
   }
+  ~Redirect() {
+    std::fflush(fd_ == 1 ? stdout : stderr);
+    _dup2(saved_, fd_);
+    _close(saved_);
+  }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+ private:
+  int fd_, saved_;
+};
+
+Run run_here(ProgramRun program, const std::vector<std::string>& args, const std::string& scratch) {
+  const std::string out_path = scratch + "\\here.out", err_path = scratch + "\\here.err";
+  Run r;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  {
+    const Redirect out(1, out_path), err(2, err_path);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    r.exit_code = static_cast<DWORD>(program(static_cast<int>(argv.size()), argv.data()));
+  }
+  r.out = read_file(out_path);
+  r.err = read_file(err_path);
+  return r;
+}
+
+std::vector<Run> run_all_here(ProgramRun program, const std::vector<std::vector<std::string>>& lines,
+                              const std::string& scratch) {
+  std::vector<Run> runs;
+  for (const std::vector<std::string>& args : lines) runs.push_back(run_here(program, args, scratch));
   return runs;
 }
 
@@ -224,8 +266,31 @@ struct Paths {
   std::string exe, modules, panel, scenes, broken, out;
 };
 
+// Runs of the real program, all started at once at the beginning so that
+// their slow starts go on beside the cases run here; each is checked once
+// it has ended.
+struct ProgramRuns {
+  struct Planned {
+    std::string exe;
+    std::vector<std::string> args;
+    Started started;
+  };
+  std::vector<Planned> runs;
+  std::string scratch;
+
+  size_t plan(const std::string& exe, std::vector<std::string> args) {
+    runs.push_back({exe, std::move(args), {}});
+    return runs.size() - 1;
+  }
+  void start_all() {
+    for (size_t i = 0; i < runs.size(); ++i)
+      runs[i].started = start(runs[i].exe, runs[i].args, scratch, static_cast<int>(i));
+  }
+  Run finish_run(size_t i) { return finish(runs[i].started); }
+};
+
 // Each scene drawn from the sample panel, for the native comparison.
-void draw_scenes(const Paths& p) {
+void draw_scenes(const Paths& p, ProgramRun program) {
   std::istringstream lines(read_file(p.scenes));
   std::string line;
   const std::string folder = p.out + "\\scenes";
@@ -244,7 +309,7 @@ void draw_scenes(const Paths& p) {
     names.push_back(name);
     commands.push_back(args);
   }
-  const std::vector<Run> runs = run_all(p.exe, commands, p.out);
+  const std::vector<Run> runs = run_all_here(program, commands, p.out);
   for (size_t i = 0; i < runs.size(); ++i) {
     check(runs[i].exit_code == 0 && exists(folder + "\\" + names[i] + ".png"),
           "scene " + names[i] + ": " + exit_text(runs[i]));
@@ -252,22 +317,36 @@ void draw_scenes(const Paths& p) {
   }
 }
 
-// The refused command lines that test how a line reaches the parser on
-// Windows (quoting, empty and spaced words, the C library's numbers and
-// files); the native option tests run the whole table against the same
-// parser. Then the formats only the Linux build writes, refused by name
-// before any work, and the help.
-void refuse_bad_options(const Paths& p) {
+// The refused command lines of the native option tests, through the same
+// parser on Windows (quoting, empty and spaced words, the C library's
+// numbers and files); then the formats only the Linux build writes, refused
+// by name before any work, the help and the token list. The real program
+// refuses one line and prints its help, for its exit status and console.
+struct OptionRuns {
+  size_t refused, help;
+};
+
+OptionRuns plan_option_runs(const Paths& p, ProgramRuns& programs) {
+  return {programs.plan(p.exe, {"--bogus", "--out", "a.png"}), programs.plan(p.exe, {"--help"})};
+}
+
+void check_help(const Run& help, const std::string& who) {
+  check(help.exit_code == 0 && help.out.find("--modules") != std::string::npos &&
+            help.out.find("Gauges folder") != std::string::npos && help.out.find("Window keys") != std::string::npos,
+        who + "--help: exit " + std::to_string(help.exit_code) + ": " + help.out);
+}
+
+void refuse_bad_options(const Paths& p, ProgramRun program, ProgramRuns& programs, OptionRuns planned) {
   std::vector<preview_cases::BadOption> cases;
   for (const preview_cases::BadOption& c : preview_cases::bad_options())
-    if (c.windows_too) cases.push_back(c);
+    if (!c.posix_only) cases.push_back(c);
   const char* const linux_only[] = {"x.mp4", "X.GIF"};
   std::vector<std::vector<std::string>> commands;
   for (const preview_cases::BadOption& c : cases) commands.push_back(c.args);
   for (const char* name : linux_only) commands.push_back({"--out", p.out + "\\" + name});
   commands.push_back({"--help"});
   commands.push_back({"--list-tokens"});
-  const std::vector<Run> runs = run_all(p.exe, commands, p.out);
+  const std::vector<Run> runs = run_all_here(program, commands, p.out);
 
   size_t at = 0;
   for (const preview_cases::BadOption& c : cases) {
@@ -277,24 +356,27 @@ void refuse_bad_options(const Paths& p) {
       check(says(r, s), shown(c.args) + ": the message lacks \"" + s + "\": " + r.err);
     check(says(r, "valdane-preview: "), shown(c.args) + ": the message is not the viewer's: " + r.err);
   }
+  note("options: " + std::to_string(cases.size()) + " refused lines");
   for (const char* name : linux_only) {
     const Run& r = runs[at++];
     check(r.exit_code == 2 && says(r, "only by the Linux previewer") && says(r, name),
           std::string("--out ") + name + ": " + exit_text(r));
     check(!exists(p.out + "\\" + name), std::string("--out ") + name + ": a file was written");
   }
-  const Run& help = runs[at++];
-  check(help.exit_code == 0 && help.out.find("--modules") != std::string::npos &&
-            help.out.find("Gauges folder") != std::string::npos && help.out.find("Window keys") != std::string::npos,
-        "--help: exit " + std::to_string(help.exit_code) + ": " + help.out);
+  check_help(runs[at++], "");
   const Run& tokens = runs[at++];
   check(tokens.exit_code == 0 && tokens.out.find("AIRSPEED") != std::string::npos,
         "--list-tokens: " + exit_text(tokens));
+
+  const Run refused = programs.finish_run(planned.refused);
+  check(refused.exit_code == 2 && says(refused, "valdane-preview: ") && says(refused, "--bogus"),
+        "the program refusing --bogus: " + exit_text(refused));
+  check_help(programs.finish_run(planned.help), "the program's ");
 }
 
 // A layout naming good and broken modules: each broken one reported by its
 // file with the reason; the good gauge still drawn.
-void report_broken_modules(const Paths& p) {
+void report_broken_modules(const Paths& p, ProgramRun program) {
   const std::string folder = p.out + "\\broken";
   make_folder(folder);
   copy_file(p.modules + "\\Valdane.gau", folder + "\\Valdane.gau");
@@ -312,8 +394,7 @@ void report_broken_modules(const Paths& p) {
              "gauge04=No_Exports!Clock, 400, 0, 100, 100\r\n"
              "gauge05=Not_Here!Clock, 500, 0, 100, 100\r\n");
   const std::string png = folder + "\\broken.png";
-  const std::vector<std::string> args = {"--panel", layout, "--modules", folder, "--at", "5", "--out", png};
-  const Run r = run(p.exe, args, p.out);
+  const Run r = run_here(program, {"--panel", layout, "--modules", folder, "--at", "5", "--out", png}, p.out);
   check(r.exit_code == 0 && exists(png) && says(r, "wrote"), "broken modules: the panel is not drawn: " + exit_text(r));
   struct Expected {
     const char* module;
@@ -330,46 +411,68 @@ void report_broken_modules(const Paths& p) {
     check(says(r, e.module) && says(r, e.reason),
           std::string("broken modules: ") + e.module + " is not reported with \"" + e.reason + "\": " + r.err);
   check(!says(r, "module Valdane"), "broken modules: the good module is reported: " + r.err);
-  const std::vector<std::string> strict = {
-      "--panel", layout, "--modules", folder, "--strict", "--out", folder + "\\strict.png"};
-  const Run s = run(p.exe, strict, p.out);
+  const Run s =
+      run_here(program, {"--panel", layout, "--modules", folder, "--strict", "--out", folder + "\\strict.png"}, p.out);
   check(s.exit_code == 1 && says(s, "--strict"), "broken modules with --strict: " + exit_text(s));
 }
 
 // Without --modules: the Gauges folder of the simulator that holds the
 // aircraft, then the program's own folder, names in any letter case.
-void find_modules_where_installed(const Paths& p) {
-  const std::string sim = p.out + "\\Sim Folder";
+struct InstalledRuns {
+  size_t elsewhere, own;
+  std::string sim, layout, app;
+};
+
+InstalledRuns plan_installed_runs(const Paths& p, ProgramRuns& programs) {
+  InstalledRuns planned;
+  planned.sim = p.out + "\\Sim Folder";
   for (const char* f : {"", "\\GAUGES", "\\aircraft", "\\aircraft\\Plane", "\\aircraft\\Plane\\Panel"})
-    make_folder(sim + f);
-  copy_file(p.modules + "\\Valdane.gau", sim + "\\GAUGES\\valdane.GAU");
-  const std::string layout = sim + "\\aircraft\\Plane\\Panel\\panel.cfg";
-  write_file(layout,
+    make_folder(planned.sim + f);
+  copy_file(p.modules + "\\Valdane.gau", planned.sim + "\\GAUGES\\valdane.GAU");
+  planned.layout = planned.sim + "\\aircraft\\Plane\\Panel\\panel.cfg";
+  write_file(planned.layout,
              "[Window00]\r\nsize_mm=300,150\r\ngauge00=VALDANE!Clock, 0, 0, 150, 150\r\n"
              "gauge01=valdane!Tachometer, 150, 0, 150, 150\r\n");
-  const std::vector<std::string> args = {"--panel", layout, "--strict", "--out", sim + "\\gauges.png"};
-  const Run r = run(p.exe, args, p.out);
-  check(r.exit_code == 0 && exists(sim + "\\gauges.png"), "modules in the simulator's Gauges folder: " + exit_text(r));
 
   // The same layout moved out of the simulator, and the program alone in its
   // folder: neither a Gauges folder nor the program's own holds the module.
   const std::string bare = p.out + "\\Bare Folder";
   make_folder(bare);
   copy_file(p.exe, bare + "\\valdane-preview.exe");
-  write_file(p.out + "\\elsewhere.cfg", read_file(layout));
-  const std::vector<std::string> elsewhere = {"--panel", p.out + "\\elsewhere.cfg", "--out", p.out + "\\else.png"};
-  const Run e = run(bare + "\\valdane-preview.exe", elsewhere, p.out);
+  write_file(p.out + "\\elsewhere.cfg", read_file(planned.layout));
+  planned.elsewhere = programs.plan(bare + "\\valdane-preview.exe",
+                                    {"--panel", p.out + "\\elsewhere.cfg", "--out", p.out + "\\else.png"});
+
+  planned.app = p.out + "\\App Folder";
+  make_folder(planned.app);
+  copy_file(p.exe, planned.app + "\\valdane-preview.exe");
+  copy_file(p.modules + "\\Valdane.gau", planned.app + "\\Valdane.gau");
+  copy_file(p.modules + "\\PR_Valdane_WEP.gau", planned.app + "\\pr_valdane_wep.gau");
+  planned.own = programs.plan(planned.app + "\\valdane-preview.exe", {"--strict", "--out", planned.app + "\\own.png"});
+  return planned;
+}
+
+void find_modules_where_installed(const Paths& p, ProgramRun program, ProgramRuns& programs,
+                                  const InstalledRuns& planned) {
+  const Run r =
+      run_here(program, {"--panel", planned.layout, "--strict", "--out", planned.sim + "\\gauges.png"}, p.out);
+  check(r.exit_code == 0 && exists(planned.sim + "\\gauges.png"),
+        "modules in the simulator's Gauges folder: " + exit_text(r));
+
+  // What the program draws from its own folder is what its logic draws here
+  // from the same modules, byte for byte.
+  const std::string here_png = planned.app + "\\here.png";
+  const Run h = run_here(program, {"--modules", planned.app, "--strict", "--out", here_png}, p.out);
+  check(h.exit_code == 0 && exists(here_png), "the sample panel drawn here: " + exit_text(h));
+
+  const Run e = programs.finish_run(planned.elsewhere);
   check(e.exit_code == 1 && says(e, "VALDANE") && says(e, "not found"),
         "a layout outside a simulator found the Gauges folder: " + exit_text(e));
-
-  const std::string app = p.out + "\\App Folder";
-  make_folder(app);
-  copy_file(p.exe, app + "\\valdane-preview.exe");
-  copy_file(p.modules + "\\Valdane.gau", app + "\\Valdane.gau");
-  copy_file(p.modules + "\\PR_Valdane_WEP.gau", app + "\\pr_valdane_wep.gau");
-  const std::vector<std::string> own = {"--strict", "--out", app + "\\own.png"};
-  const Run o = run(app + "\\valdane-preview.exe", own, p.out);
-  check(o.exit_code == 0 && exists(app + "\\own.png"), "modules in the program's own folder: " + exit_text(o));
+  const Run o = programs.finish_run(planned.own);
+  const std::string own_png = planned.app + "\\own.png";
+  check(o.exit_code == 0 && exists(own_png), "modules in the program's own folder: " + exit_text(o));
+  check(exists(own_png) && read_file(own_png) == read_file(here_png),
+        "the program in its own folder draws the same bytes as its logic run here");
 }
 
 }  // namespace
@@ -392,9 +495,20 @@ int wmain(int argc, wchar_t** argv) {
   };
   const Paths p{full(argv[1]), full(argv[2]), full(argv[3]), full(argv[4]), full(argv[5]), full(argv[6])};
   make_folder(p.out);
-  if (chosen("scenes")) draw_scenes(p);
-  if (chosen("options")) refuse_bad_options(p);
-  if (chosen("broken")) report_broken_modules(p);
-  if (chosen("installed")) find_modules_where_installed(p);
+  const ProgramRun program = load_program_logic();
+  if (!check(program != nullptr, "preview_in_process.dll loads beside the driver and exports valdane_preview_run"))
+    return report::summary();
+
+  ProgramRuns programs{.scratch = p.out};
+  OptionRuns option_runs{};
+  InstalledRuns installed_runs;
+  if (chosen("options")) option_runs = plan_option_runs(p, programs);
+  if (chosen("installed")) installed_runs = plan_installed_runs(p, programs);
+  programs.start_all();
+
+  if (chosen("scenes")) draw_scenes(p, program);
+  if (chosen("options")) refuse_bad_options(p, program, programs, option_runs);
+  if (chosen("broken")) report_broken_modules(p, program);
+  if (chosen("installed")) find_modules_where_installed(p, program, programs, installed_runs);
   return report::summary();
 }

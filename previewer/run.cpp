@@ -1,0 +1,206 @@
+// valdane-preview's work: renders the Valdane panel at a moment of the
+// scenario to a PNG, a run of frames to an animated PNG, a GIF or an MP4, or
+// opens an interactive window.
+#include "previewer/run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/input_file.h"
+#include "host/module_loader.h"
+#include "host/panel_config.h"
+#include "host/token_names.h"
+#include "output/frame_sink.h"
+#include "output/safe_file.h"
+#include "previewer/keys.h"
+#include "previewer/options.h"
+#include "previewer/preview.h"
+#include "previewer/program.h"
+
+namespace {
+
+void usage(FILE* to) {
+  std::fprintf(to,
+               "usage: valdane-preview --out FILE.png [options]   draw the panel to a file\n"
+               "       valdane-preview --window [options]         the panel in an interactive window\n"
+               "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
+               "                      the scenario's start for the window)\n"
+               "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG;\n"
+               "                      .gif or .mp4: an animation (or one frame); an MP4 (H.264) keeps even\n"
+               "                      sides, an odd last column or row left out\n"
+               "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
+               "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
+               "                      each frame shows its own moment, also above the panel's %g updates a second\n"
+               "  --from S --to S --step S  a time-lapse: frames from S to S, STEP simulated seconds apart,\n"
+               "                      played at --fps\n"
+               "  --window            open the interactive window (needs a display)\n"
+               "  --set TOKEN=VALUE   hold a host variable at a value (repeatable); TOKEN is a number or a\n"
+               "                      name such as AIRSPEED or ENGINE_RPM; VALUE is in the token's unit, its\n"
+               "                      symbol optional (OIL_TEMPERATURE=80C, G_FORCE=3g), or raw with \"raw\"\n"
+               "                      (OIL_TEMPERATURE=636raw); a token no placed gauge reads is a warning\n"
+               "  --list-tokens       print every token's name, number, unit and conversion, and exit\n"
+               "  --gauge MODULE!GAUGE  draw that gauge alone at its design size (or --scale)\n"
+               "  --panel-window W    only the layout's window W, by number or ident (also a hidden one)\n"
+               "  --overlay           draw each gauge's box and mouse areas with what they do\n"
+               "  --night             the panel at night, lit by its panel lights\n"
+               "  --panel FILE        panel layout in panel.cfg format (default: the built-in sample)\n"
+               "  --modules DIR       where %s files are looked for, in order; a copy that cannot be\n"
+               "                      loaded is reported and the next folder tried (repeatable; %s)\n"
+               "  --scale F           drawing scale, %g to %g (default 1)\n"
+               "  --fail KEY[,KEY]    failure keys in force from the start:\n"
+               "%s"
+               "  --free              no scripted scenario: the aircraft stays cold and dark\n"
+               "  --strict            any problem with the layout or its modules fails the run: a malformed,\n"
+               "                      duplicate or left-out line, a gauge cut at its window's edge, a\n"
+               "                      missing module, gauge or background\n"
+               "  --screenshots DIR   where the window's S key saves screenshots of the panel's view (default .,\n"
+               "                      checked when the window opens); an existing valdane-N.png is never\n"
+               "                      overwritten\n"
+               "An option is given once; --set (once per token), --modules and --fail may repeat.\n"
+               "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
+               "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
+               "written or a display that cannot be opened exits 1; a wrong option, or a size the file's format\n"
+               "cannot hold (an MP4 past H.264's largest frame), exits 2.\n"
+               "A file is written under a temporary name beside it and takes its name only when complete: a run\n"
+               "that fails or is stopped leaves an earlier file of that name as it was. On SIGINT (Ctrl-C),\n"
+               "SIGTERM or SIGHUP the temporary file is removed and the exit status is 128 + the signal's number\n"
+               "(130, 143, 129).\n"
+               "The layout is read as the simulator reads it: module names and background files in any letter\n"
+               "case, the first of two equal sections or keys, gauges cut at their window's size_mm. Inputs are\n"
+               "refused by type (a device or FIFO) and by size: a layout of at most %s, %d gauges a window and\n"
+               "%d a layout, a bitmap no longer than its header says.\n",
+               preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
+               preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
+               preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
+               preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
+               host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);
+  std::fprintf(to,
+               "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
+               "one of them), the token panel docks at its right.\n"
+               "Window keys:\n%s",
+               preview::key_help_text(100, "  ").c_str());
+}
+
+// Held settings that change nothing: the gauges have run, so every token
+// they read is known.
+void warn_unread(const host::Panel& panel, const preview::Options& o) {
+  for (const std::string& w : preview::unread_settings(panel, o.settings))
+    std::fprintf(stderr, "valdane-preview: warning: %s\n", w.c_str());
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "valdane-preview: %s\n", message.c_str());
+  return 1;
+}
+
+// Draws the frames straight into the open file, one surface for all of them.
+bool draw_frames(host::Cockpit& cockpit, const preview::Options& o, preview::ImageSize size, output::FrameSink& file,
+                 std::string* error) {
+  render::Surface image(size.width, size.height);
+  const bool progress = o.frames > 1 && preview::stderr_is_terminal();
+  const double start_s = cockpit.sim.time_s();
+  bool ok = true;
+  for (long f = 0; f < o.frames && ok; ++f) {
+    if (f > 0) preview::step_to(cockpit.sim, start_s + f * o.frame_interval_s());
+    preview::render_into(image.view(), cockpit.panel, o.scale, {o.overlay, o.night});
+    ok = file.write(image.view(), error);
+    if (progress)
+      std::fprintf(stderr, "\rvaldane-preview: frame %ld of %ld (t %.1f s)", f + 1, o.frames, cockpit.sim.time_s());
+  }
+  if (progress) std::fprintf(stderr, "\n");
+  return ok;
+}
+
+// "; at most --scale S" for a file refused at its scale, when a smaller one fits.
+std::string largest_scale_note(const host::Panel& panel, const preview::Options& o) {
+  constexpr double kStep = 0.01;
+  auto fits = [&](double scale) {
+    const preview::ImageSize s = preview::drawn_size(panel, scale);
+    return output::size_problem(o.format, {s.width, s.height}).empty();
+  };
+  for (double scale = std::floor(o.scale / kStep) * kStep; scale >= preview::kMinScale; scale -= kStep)
+    if (fits(scale)) {
+      char note[64];
+      std::snprintf(note, sizeof note, "; at most --scale %.2f", scale);
+      return note;
+    }
+  return "";
+}
+
+}  // namespace
+
+int preview::run(const std::vector<std::string>& args) {
+  preview::Options o;
+  std::string error;
+  if (!preview::parse_options(args, &o, &error)) {
+    std::fprintf(stderr, "valdane-preview: %s (valdane-preview --help lists the options)\n", error.c_str());
+    return 2;
+  }
+  if (o.help) {
+    usage(stdout);
+    return 0;
+  }
+  if (o.list_tokens) {
+    std::fputs(host::token_table_text().c_str(), stdout);
+    return 0;
+  }
+  if (o.window) {
+    const std::string no_display = preview::display_problem();
+    if (!no_display.empty()) return fail(no_display);
+  }
+  o.module_dirs = preview::module_folders(o.module_dirs, o.panel_path);
+
+  preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
+  const host::PanelConfig layout = preview::layout_of(setup);
+  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup, layout);
+  host::Panel& panel = cockpit->panel;
+  const std::string empty = preview::nothing_to_draw(panel);
+  if (!empty.empty()) return fail(empty);
+
+  // An installation check: a placeholder where a gauge should be is a failure.
+  if (o.strict && !panel.messages().empty())
+    return fail("--strict: " + std::to_string(panel.messages().size()) + " problem(s) with the layout or its modules");
+  const preview::ImageSize size = preview::drawn_size(panel, o.scale);
+  const std::string too_big = preview::image_too_big(size, o.scale);
+  if (!too_big.empty()) return fail(too_big);
+
+  if (o.window) {
+    if (o.at_s > 0.0)
+      std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
+    cockpit->sim.run_to(o.at_s);
+    warn_unread(panel, o);
+    return preview::run_window(*cockpit, setup, layout, {o.overlay, o.night}, o.scale, o.screenshots);
+  }
+
+  // A size the format cannot hold is the user's choice of scale or file.
+  const output::FrameSpec plan{
+      .size = {size.width, size.height}, .frame_count = static_cast<uint32_t>(o.frames), .fps = o.fps};
+  const std::string cannot_hold = output::size_problem(o.format, plan.size);
+  if (!cannot_hold.empty()) {
+    std::fprintf(stderr, "valdane-preview: --out %s at --scale %g: %s%s\n", o.out.c_str(), o.scale, cannot_hold.c_str(),
+                 largest_scale_note(panel, o).c_str());
+    return 2;
+  }
+  // The file goes to a temporary name, created before any drawing so that a
+  // folder that cannot be written fails at once, and takes its own name only
+  // when complete: an interrupted run leaves an earlier file as it was.
+  output::remove_pending_files_on_signals();
+  std::unique_ptr<output::FrameSink> file = output::open_frame_sink(o.out, plan, &error);
+  if (!file) return fail(error);
+  std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running (no scenario)",
+               o.at_s);
+  cockpit->sim.run_to(o.at_s);
+  warn_unread(panel, o);
+  if (!draw_frames(*cockpit, o, size, *file, &error) || !file->finish(&error)) return fail(error);
+  const output::FrameSize stored = file->stored_size();
+  std::string what = std::to_string(stored.width) + " x " + std::to_string(stored.height);
+  if (!(stored == plan.size))
+    what += std::string(": the video keeps even sides, the last ") +
+            (stored.width != size.width ? (stored.height != size.height ? "column and row" : "column") : "row") +
+            " of " + std::to_string(size.width) + " x " + std::to_string(size.height) + " left out";
+  if (o.frames > 1) what += ", " + std::to_string(o.frames) + " frames";
+  std::fprintf(stderr, "valdane-preview: wrote %s (%s)\n", o.out.c_str(), what.c_str());
+  return 0;
+}
