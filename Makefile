@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 win32-tests wasm web native native-release fuzz-build dist docs paint preview bench test \
+.PHONY: all deps win32 win32-tests win32-dist wasm web native native-release fuzz-build dist docs paint preview bench test \
         test-native test-wasm test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 \
         test-preview-window test-install test-fuzz fuzz clean
 
@@ -132,13 +132,16 @@ test-browser: web
 
 test-win32: test-binaries test-module-host test-canopy test-preview-win32 test-preview-window
 
-test-binaries: win32
+# The shipped modules alone in a folder, as the module host loads them.
+win32-dist: win32
 	mkdir -p build/win32/dist
 	cp build/win32/*.gau build/win32/dist/
+
+test-binaries: win32-dist
 	scripts/check-binaries.sh build/win32/dist/*.gau
 	scripts/check-binaries.sh --program build/win32/valdane-preview.exe
 
-test-module-host: test-binaries win32-tests
+test-module-host: win32-dist win32-tests
 	$(WINE_RUN) build/win32/tests/win32/win32_module_host.exe build/win32/dist
 
 test-canopy: win32-tests

@@ -37,12 +37,11 @@ elapsed() { local s=$(($(date +%s) - $1)); printf '%d min %02d s' $((s / 60)) $(
 
 mk() { "$make_cmd" --no-print-directory "$@"; }
 
-# The checks a phase's log reports: ctest's count of tests, the wasm smoke
-# program's cases, and every "N passed, N failed" line of a driver or test
-# script.
+# The checks a phase's log reports: the wasm smoke program's cases, and
+# every "N passed, N failed" line of a driver or test script (the native
+# phase's is counted case by case by scripts/count-tests.py).
 checks_in() {
     awk '
-        /tests passed, [0-9]+ tests failed out of [0-9]+/ { n += $NF; found = 1 }
         /^wasm smoke: [0-9]+ cases drawn alike/ { n += $3; found = 1 }
         { line = $0
           while (match(line, /[0-9]+ passed, [0-9]+ failed/)) {
