@@ -8,8 +8,8 @@
 
 #include "host/input_file.h"
 #include "host/module_loader.h"
-#include "host/panel_config.h"
 #include "host/token_names.h"
+#include "layout/panel_config.h"
 #include "output/frame_sink.h"
 #include "output/safe_file.h"
 #include "previewer/keys.h"
@@ -72,8 +72,8 @@ void usage(FILE* to) {
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
                preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
                preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
-               preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
-               host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);
+               preview::failure_help().c_str(), host::size_text(layout::kMaxLayoutBytes).c_str(),
+               layout::kMaxGaugesPerWindow, layout::kMaxGaugesPerPanel);
   std::fprintf(to,
                "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
                "one of them), the token panel docks at its right.\n"
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   o.module_dirs = preview::module_folders(o.module_dirs, o.panel_path);
 
   preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
-  const host::PanelConfig layout = preview::layout_of(setup);
+  const layout::PanelConfig layout = preview::layout_of(setup);
   std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup, layout);
   host::Panel& panel = cockpit->panel;
   const std::string empty = preview::nothing_to_draw(panel);
