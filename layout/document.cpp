@@ -110,9 +110,9 @@ std::string Document::serialize() const {
   return bytes;
 }
 
-void Document::replace(size_t index, Line line) {
+void Document::replace(size_t index, const Line& line) {
   assert(index < lines_.size());
-  lines_[index] = std::move(line);
+  lines_[index] = line;
 }
 
 void Document::insert(size_t index, Line line) {

@@ -87,8 +87,9 @@ class Document {
   size_t size() const { return lines_.size(); }
 
   // The only changes a document takes, one line each, so that an edit
-  // costs one line however long the file.
-  void replace(size_t index, Line line);
+  // costs one line however long the file. A line replaced is copied into
+  // the one it replaces, whose bytes are kept for it where they fit.
+  void replace(size_t index, const Line& line);
   void insert(size_t index, Line line);
   void erase(size_t index);
 
