@@ -37,6 +37,8 @@ struct LineChange {
   Line after;   // Replace, Insert: the line as it becomes
 };
 
+// An edit applies to the document as it was planned against, and reverts
+// from the document as it left it: the history keeps them in that order.
 struct Edit {
   std::string what;  // "move Window00/gauge03 to 10, 20"
   std::vector<LineChange> changes;
