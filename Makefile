@@ -73,6 +73,7 @@ preview: native-release
 bench: native-release web win32
 	cmake --build --preset native-release --target host_bench valdane_frame_bench pr_valdane_wep_frame_bench
 	build/native-release/bench/host_bench
+	build/native-release/bench/layout_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
 	scripts/window-cpu-wine.sh build/win32/valdane-preview.exe 10 build/win32
 	build/native-release/bench/valdane_frame_bench

@@ -34,7 +34,7 @@ struct BenchPanel {
     }
     const char* dir = std::getenv("HOST_BENCH_MODULE_DIR");  // another build's modules
     cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{dir && *dir ? dir : VALDANE_MODULE_DIR});
-    cockpit->panel.load(host::parse_panel_config(cfg, "bench.cfg"));
+    cockpit->panel.load(layout::parse_panel_config(cfg, "bench.cfg"));
     cockpit->panel.set_up();
     cockpit->sim.run_to(host::kCruiseTimeS);
     surface.resize(cockpit->panel.width(), cockpit->panel.height());

@@ -5,8 +5,9 @@ The encoding mirrors module_fuzzer.cpp: one operation byte, then its fields,
 little-endian. Usage: make_seeds.py OUT_DIR (writes OUT_DIR/valdane and
 OUT_DIR/pr_valdane_wep), run from the source tree, which also gives the
 panel host's fuzzers their seeds: the sample panel.cfg in the forms Windows
-editors save it in (OUT_DIR/panel_config) and every committed bitmap as a
-module's table holds it (OUT_DIR/bitmap).
+editors save it in (OUT_DIR/panel_config), those forms and a few odd ones
+followed by edit choices (OUT_DIR/layout_document), and every committed
+bitmap as a module's table holds it (OUT_DIR/bitmap).
 """
 import glob
 import os
@@ -109,6 +110,20 @@ def panel_config_seeds():
                       b"gauge01=Valdane!VSI, 2147483600, 0\nsize_mm=0,-1\n[Window01\nvisible=0\n"}
 
 
+def layout_document_seeds():
+    """A file's length, the file, then the bytes the edits are chosen from
+    (layout_document_fuzzer.cpp): every byte value once, so that each kind
+    of edit, undo and redo comes up."""
+    files = dict(panel_config_seeds())
+    files["tabs_case_and_comments"] = (b"  [ WINDOW00 ]  ; main\n Size_Mm \t=\t 640 , 480 \n"
+                                       b"GAUGE00   =   Valdane!Airspeed ,10 ,  20,\t139 , 139\t// asi\n"
+                                       b"\tgAuGe01= Valdane!Clock ,\t5\t,6 ,70   ;clock\n[Window Titles]\nWindow00=Main")
+    files["mixed_line_ends"] = b"[Window00]\r\nsize_mm=640,480\ngauge00=Valdane!VSI,1,1\r\ngauge01=Valdane!Turn,2,2"
+    files["empty"] = b""
+    choices = bytes(range(256))
+    return {name: struct.pack("<I", len(data)) + data + choices for name, data in files.items()}
+
+
 def bitmap_seeds():
     seeds = {}
     for path in sorted(glob.glob("resources/*/*.bmp")):
@@ -131,4 +146,5 @@ if __name__ == "__main__":
     write(os.path.join(out, "valdane"), valdane_seeds())
     write(os.path.join(out, "pr_valdane_wep"), variant_seeds())
     write(os.path.join(out, "panel_config"), panel_config_seeds())
+    write(os.path.join(out, "layout_document"), layout_document_seeds())
     write(os.path.join(out, "bitmap"), bitmap_seeds())

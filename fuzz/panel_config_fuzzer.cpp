@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/panel_config.h"
+#include "layout/panel_config.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ bool within(int v, int low, int high) { return v >= low && v <= high; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const host::PanelConfig c = host::parse_panel_config(text, "fuzz.cfg");
+  const layout::PanelConfig c = layout::parse_panel_config(text, "fuzz.cfg");
 
   for (const std::string& e : c.errors) {
     require(e.rfind("fuzz.cfg:", 0) == 0, "every error starts with the file name");
@@ -33,16 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 9; i < colon; ++i) require(e[i] >= '0' && e[i] <= '9', "the line is a number");
   }
   require(!c.windows.empty() || !c.errors.empty(), "a file with no window is reported");
-  for (const host::PanelWindow& w : c.windows) {
+  for (const layout::PanelWindow& w : c.windows) {
     require(!w.name.empty(), "a window has its section name");
-    require(within(w.width, 0, host::kMaxPanelPx) && within(w.height, 0, host::kMaxPanelPx),
+    require(within(w.width, 0, layout::kMaxPanelPx) && within(w.height, 0, layout::kMaxPanelPx),
             "a window's size is within the limit");
-    for (const host::GaugePlacement& g : w.gauges) {
+    for (const layout::GaugePlacement& g : w.gauges) {
       require(!g.module.empty() && !g.gauge.empty(), "a placement names a module and a gauge");
       require(g.line >= 1 && g.file == "fuzz.cfg", "a placement knows where it was written");
-      require(within(g.x, -host::kMaxPanelPx, host::kMaxPanelPx) && within(g.y, -host::kMaxPanelPx, host::kMaxPanelPx),
+      require(within(g.x, -layout::kMaxPanelPx, layout::kMaxPanelPx) &&
+                  within(g.y, -layout::kMaxPanelPx, layout::kMaxPanelPx),
               "a placement's offset is within the limit");
-      require(within(g.width, 0, host::kMaxPanelPx) && within(g.height, 0, host::kMaxPanelPx),
+      require(within(g.width, 0, layout::kMaxPanelPx) && within(g.height, 0, layout::kMaxPanelPx),
               "a placement's size is within the limit");
       require(g.width > 0 || g.height == 0, "a height is only given after a width");
     }

@@ -42,7 +42,7 @@ void Panel::record(TraceEntry::Kind kind, uint32_t code, const void* what, uint3
   if (tracing_) trace_.push_back({kind, current_, code, what, value});
 }
 
-void Panel::place(const GaugePlacement& where, int window_w, int window_h) {
+void Panel::place(const layout::GaugePlacement& where, int window_w, int window_h) {
   PlacedGauge p;
   p.where = where;
   p.label = where.module + "!" + where.gauge;
@@ -67,7 +67,7 @@ void Panel::place(const GaugePlacement& where, int window_w, int window_h) {
   placements_.push_back(std::move(p));
 }
 
-void Panel::load_background(const PanelConfig& config, const PanelWindow& w) {
+void Panel::load_background(const layout::PanelConfig& config, const layout::PanelWindow& w) {
   if (w.background.empty()) return;
   const std::string path = find_any_case(config.folder, w.background);
   background_files_.push_back(path.empty() ? text_of(path_of(config.folder) / path_of(w.background)) : path);
@@ -96,7 +96,7 @@ namespace {
 
 // The window's size as the simulator shows it: size_mm, else its
 // background's; 0 on a side that neither gives (the gauges then set it).
-std::pair<int, int> window_size(const PanelWindow& w, int background_w, int background_h) {
+std::pair<int, int> window_size(const layout::PanelWindow& w, int background_w, int background_h) {
   if (w.width > 0 && w.height > 0) return {w.width, w.height};
   if (w.width > 0) return {w.width, background_w > 0 ? w.width * background_h / background_w : 0};
   return {background_w, background_h};
@@ -117,9 +117,9 @@ render::PixelBox window_clip(const render::Affine& m, int w, int h) {
 
 }  // namespace
 
-void Panel::load(const PanelConfig& config, const std::string& window) {
+void Panel::load(const layout::PanelConfig& config, const std::string& window) {
   for (const std::string& e : config.errors) note(e);
-  auto load_window = [&](const PanelWindow& w) {
+  auto load_window = [&](const layout::PanelWindow& w) {
     width_ = std::max(width_, w.width);
     height_ = std::max(height_, w.height);
     const size_t backgrounds = backgrounds_.size();
@@ -127,19 +127,19 @@ void Panel::load(const PanelConfig& config, const std::string& window) {
     const bool has_background = backgrounds_.size() > backgrounds;
     const auto [window_w, window_h] = window_size(w, has_background ? backgrounds_.back().bitmap->width() : 0,
                                                   has_background ? backgrounds_.back().bitmap->height() : 0);
-    for (const GaugePlacement& g : w.gauges) place(g, window_w, window_h);
+    for (const layout::GaugePlacement& g : w.gauges) place(g, window_w, window_h);
   };
   if (window.empty()) {
-    for (const PanelWindow& w : config.windows)
+    for (const layout::PanelWindow& w : config.windows)
       if (w.visible) load_window(w);
     return;
   }
-  if (const PanelWindow* w = find_window(config, window)) {
+  if (const layout::PanelWindow* w = layout::find_window(config, window)) {
     load_window(*w);
     return;
   }
   std::string known;
-  for (const PanelWindow& w : config.windows)
+  for (const layout::PanelWindow& w : config.windows)
     known += (known.empty() ? "" : ", ") + w.name + (w.ident.empty() ? "" : " (" + w.ident + ")");
   note("no window \"" + window + "\" in the layout; it has " + (known.empty() ? "none" : known));
 }

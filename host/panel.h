@@ -23,9 +23,9 @@
 #include "host/bitmap.h"
 #include "host/module.h"
 #include "host/module_shelf.h"
-#include "host/panel_config.h"
 #include "host/placed_gauge.h"
 #include "host/sim_vars.h"
+#include "layout/panel_config.h"
 
 namespace host {
 
@@ -43,7 +43,7 @@ class Panel final : private ModuleHostCalls {
   // ident (shown even when not visible). Problems go to messages() with the
   // file and line of the layout; a gauge that cannot be placed is drawn as a
   // labelled placeholder, a missing background is left out.
-  void load(const PanelConfig& config, const std::string& window = {});
+  void load(const layout::PanelConfig& config, const std::string& window = {});
   // Ends every gauge and lets the modules go, for a new load; the failures
   // in force stay.
   void clear();
@@ -98,8 +98,8 @@ class Panel final : private ModuleHostCalls {
   void read_var(int module_slot, HostVar* var) override;
 
   // Places a gauge in a window of this size (0: a side without a bound).
-  void place(const GaugePlacement& where, int window_w, int window_h);
-  void load_background(const PanelConfig& config, const PanelWindow& window);
+  void place(const layout::GaugePlacement& where, int window_w, int window_h);
+  void load_background(const layout::PanelConfig& config, const layout::PanelWindow& window);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
   void note(const std::string& message) { messages_.push_back(message); }

@@ -14,8 +14,8 @@
 #include "host/failure.h"
 #include "host/layer_cache.h"
 #include "host/module.h"
-#include "host/panel_config.h"
 #include "host/sim_vars.h"
+#include "layout/panel_config.h"
 #include "render/affine.h"
 #include "render/reduce.h"
 #include "render/surface.h"
@@ -78,7 +78,7 @@ struct UpdateTrace {
 };
 
 struct PlacedGauge {
-  GaugePlacement where;
+  layout::GaugePlacement where;
   std::string label;  // Module!Gauge
   Module* module = nullptr;
   GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder

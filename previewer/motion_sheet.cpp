@@ -90,10 +90,10 @@ struct OneGauge {
   host::Panel panel;
 };
 
-std::unique_ptr<OneGauge> host_for(const host::GaugePlacement& g, const std::string& module_dir) {
+std::unique_ptr<OneGauge> host_for(const layout::GaugePlacement& g, const std::string& module_dir) {
   const std::string cfg = "[Window00]\ngauge00=" + g.module + "!" + g.gauge + ", 0, 0\n";
   auto one = std::make_unique<OneGauge>(module_dir);
-  one->panel.load(host::parse_panel_config(cfg, "<motion sheet>"));
+  one->panel.load(layout::parse_panel_config(cfg, "<motion sheet>"));
   one->panel.set_up();
   for (const std::string& m : one->panel.messages()) std::fprintf(stderr, "valdane-motion-sheet: %s\n", m.c_str());
   return one;
@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: valdane-motion-sheet --out FILE.png [--modules DIR]\n");
     return 2;
   }
-  const host::PanelConfig sample = host::parse_panel_config(preview::embedded_panel_config(), "<built-in panel.cfg>");
-  std::vector<host::GaugePlacement> gauges;
-  for (const host::PanelWindow& w : sample.windows) gauges.insert(gauges.end(), w.gauges.begin(), w.gauges.end());
+  const layout::PanelConfig sample =
+      layout::parse_panel_config(preview::embedded_panel_config(), "<built-in panel.cfg>");
+  std::vector<layout::GaugePlacement> gauges;
+  for (const layout::PanelWindow& w : sample.windows) gauges.insert(gauges.end(), w.gauges.begin(), w.gauges.end());
   const int rows = static_cast<int>(gauges.size() + std::size(kAttitudeRows));
   const int per_block = (rows + 1) / 2;
   render::Surface surface(2 * kBlockW, kTitleH + per_block * kCell);
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     return std::pair<double, double>{(r / per_block) * kBlockW + kLabelW + c * kCell,
                                      kTitleH + (r % per_block) * kCell};
   };
-  for (const host::GaugePlacement& g : gauges) {
+  for (const layout::GaugePlacement& g : gauges) {
     auto one = host_for(g, module_dir);
     if (one->panel.placements().empty()) continue;
     const std::vector<uint32_t> tokens = tokens_of(one->panel.placements().front(), g.gauge);

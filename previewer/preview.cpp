@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/input_file.h"
+#include "host/layout_file.h"
 #include "host/overlay.h"
 #include "previewer/embedded_panel.h"
 
@@ -14,19 +15,19 @@ namespace preview {
 
 const char* embedded_panel_config() { return kEmbeddedPanelConfig; }
 
-host::PanelConfig layout_of(const Setup& setup) {
+layout::PanelConfig layout_of(const Setup& setup) {
   if (!setup.gauge.empty()) {
     // Not a file: its messages name the option, with no line number.
     const size_t bang = setup.gauge.find('!');
-    const host::GaugePlacement alone{
+    const layout::GaugePlacement alone{
         .module = setup.gauge.substr(0, bang), .gauge = setup.gauge.substr(bang + 1), .file = "--gauge " + setup.gauge};
-    return {.windows = {host::PanelWindow{.name = "Window00", .gauges = {alone}}}};
+    return {.windows = {layout::PanelWindow{.name = "Window00", .gauges = {alone}}}};
   }
-  return setup.panel_path.empty() ? host::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
+  return setup.panel_path.empty() ? layout::parse_panel_config(embedded_panel_config(), "<built-in panel.cfg>")
                                   : host::load_panel_config(setup.panel_path);
 }
 
-void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window) {
+void rebuild_panel(host::Cockpit& cockpit, const layout::PanelConfig& config, const std::string& window) {
   cockpit.input.mouse_up();  // a held area belongs to the old modules
   host::Panel& panel = cockpit.panel;
   panel.clear();
@@ -37,7 +38,7 @@ void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, cons
   for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
 }
 
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config) {
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const layout::PanelConfig& config) {
   auto cockpit = std::make_unique<host::Cockpit>(setup.module_dirs);
   cockpit->sim.scenario_enabled = setup.scenario;
   for (const host::TokenSetting& s : setup.settings) cockpit->aircraft.vars.hold(s.token, s.value);

@@ -28,16 +28,16 @@ struct Setup {
 
 // The layout a setup draws: the file, the built-in sample, or one gauge
 // alone. Read once per build and handed on to all that needs it.
-host::PanelConfig layout_of(const Setup& setup);
+layout::PanelConfig layout_of(const Setup& setup);
 // Builds the panel anew from a layout already read at the cockpit's present
 // moment, the modules loaded again, showing its window `window` (empty:
 // every visible one).
-void rebuild_panel(host::Cockpit& cockpit, const host::PanelConfig& config, const std::string& window);
+void rebuild_panel(host::Cockpit& cockpit, const layout::PanelConfig& config, const std::string& window);
 
 // Loads the modules of the setup's layout as read (`config`) and sets the
 // gauges up. Messages (with file and line) are printed to stderr as they
 // come.
-std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const host::PanelConfig& config);
+std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const layout::PanelConfig& config);
 // The same, reading the setup's layout itself.
 inline std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup) { return make_cockpit(setup, layout_of(setup)); }
 
@@ -85,7 +85,7 @@ std::string display_problem();
 // `setup` as `layout`; returns the process exit code. The caller has checked
 // the display (display_problem) before building the panel, so that a run
 // without one fails before any work.
-int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelConfig& layout, View view, double scale,
                const std::string& screenshot_dir);
 
 // The simulator's Gauges folder for a layout in an aircraft's panel folder

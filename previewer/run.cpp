@@ -10,8 +10,8 @@
 
 #include "host/input_file.h"
 #include "host/module_loader.h"
-#include "host/panel_config.h"
 #include "host/token_names.h"
+#include "layout/panel_config.h"
 #include "output/frame_sink.h"
 #include "output/safe_file.h"
 #include "previewer/keys.h"
@@ -74,8 +74,8 @@ void usage(FILE* to) {
                preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
                preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
                preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
-               preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
-               host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);
+               preview::failure_help().c_str(), host::size_text(layout::kMaxLayoutBytes).c_str(),
+               layout::kMaxGaugesPerWindow, layout::kMaxGaugesPerPanel);
   std::fprintf(to,
                "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
                "one of them), the token panel docks at its right.\n"
@@ -153,8 +153,8 @@ int preview::run(const std::vector<std::string>& args) {
   o.module_dirs = preview::module_folders(o.module_dirs, o.panel_path);
 
   preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
-  const host::PanelConfig layout = preview::layout_of(setup);
-  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup, layout);
+  const layout::PanelConfig config = preview::layout_of(setup);
+  std::unique_ptr<host::Cockpit> cockpit = preview::make_cockpit(setup, config);
   host::Panel& panel = cockpit->panel;
   const std::string empty = preview::nothing_to_draw(panel);
   if (!empty.empty()) return fail(empty);
@@ -171,7 +171,7 @@ int preview::run(const std::vector<std::string>& args) {
       std::fprintf(stderr, "valdane-preview: %s to %.1f s\n", o.scenario ? "flying the scenario" : "running", o.at_s);
     cockpit->sim.run_to(o.at_s);
     warn_unread(panel, o);
-    return preview::run_window(*cockpit, setup, layout, {o.overlay, o.night}, o.scale, o.screenshots);
+    return preview::run_window(*cockpit, setup, config, {o.overlay, o.night}, o.scale, o.screenshots);
   }
 
   // A size the format cannot hold is the user's choice of scale or file.

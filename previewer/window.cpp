@@ -332,7 +332,7 @@ bool Window::save_screenshot(const std::string& path, std::string* error) {
   return saved;
 }
 
-int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelConfig& layout, View view, double scale,
                const std::string& screenshot_dir) {
   Workbench bench(cockpit, setup, layout);
   bench.set_view(view);

@@ -491,7 +491,7 @@ bool Win32Window::save_screenshot(const std::string& path, std::string* error) {
 // A Windows session always has a desktop to open the window on.
 std::string display_problem() { return ""; }
 
-int run_window(host::Cockpit& cockpit, const Setup& setup, const host::PanelConfig& layout, View view, double scale,
+int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelConfig& layout, View view, double scale,
                const std::string& screenshot_dir) {
   become_dpi_aware();
   Workbench bench(cockpit, setup, layout);

@@ -4,12 +4,12 @@
 
 namespace preview {
 
-Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const host::PanelConfig& config)
+Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelConfig& config)
     : cockpit_(cockpit), setup_(std::move(setup)) {
   last_good_ = config;
   last_good_window_ = setup_.panel_window;
-  for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
-  if (const host::PanelWindow* chosen = host::find_window(config, setup_.panel_window))
+  for (const layout::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  if (const layout::PanelWindow* chosen = layout::find_window(config, setup_.panel_window))
     for (int i = 0; i < static_cast<int>(windows_.size()); ++i)
       if (windows_[i] == chosen->name) window_ = i;
   tokens_.set_tokens(host::tokens_read(cockpit_.panel));
@@ -49,7 +49,7 @@ bool Workbench::poll() {
 }
 
 void Workbench::rebuild() {
-  const host::PanelConfig config = layout_of(setup_);
+  const layout::PanelConfig config = layout_of(setup_);
   if (config.windows.empty()) {
     problem_ = config.errors.empty() ? "the layout has no window" : config.errors.front();
     problem_ += " (the last good panel stays on screen)";
@@ -57,7 +57,7 @@ void Workbench::rebuild() {
     return;
   }
   windows_.clear();
-  for (const host::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  for (const layout::PanelWindow& w : config.windows) windows_.push_back(w.name);
   if (window_ >= static_cast<int>(windows_.size())) {
     window_ = -1;
     setup_.panel_window.clear();

@@ -17,7 +17,7 @@ namespace preview {
 class Workbench {
  public:
   // `config` is the layout the cockpit was built from.
-  Workbench(host::Cockpit& cockpit, Setup setup, const host::PanelConfig& config);
+  Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelConfig& config);
   // The same, reading the setup's layout itself.
   Workbench(host::Cockpit& cockpit, Setup setup) : Workbench(cockpit, setup, layout_of(setup)) {}
 
@@ -59,7 +59,7 @@ class Workbench {
   int window_ = -1;                   // index into windows_, -1: every visible one
   std::string problem_;
   // The layout and window of the last panel that had something to draw.
-  host::PanelConfig last_good_;
+  layout::PanelConfig last_good_;
   std::string last_good_window_;
 };
 

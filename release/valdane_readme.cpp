@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   // The sample panel must load as it ships: every module and gauge found.
   host::SimVars vars;
   host::Panel panel({options["modules"]}, vars);
-  panel.load(host::parse_panel_config(panel_text, options["panel"]));
+  panel.load(layout::parse_panel_config(panel_text, options["panel"]));
   panel.set_up();
   if (!panel.messages().empty()) return fail(panel.messages().front());
   std::vector<ModuleRows> rows;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzzer from its seed inputs: one per gauge module, and the panel
-# host's panel.cfg parser and bitmap decoder.
+# Runs every fuzzer from its seed inputs: one per gauge module, the panel
+# host's panel.cfg parser and bitmap decoder, and the layout document under
+# edits.
 #   run-fuzzers.sh runs N      a fixed number of runs each (make test)
 #   run-fuzzers.sh seconds N   for N seconds each (make fuzz)
 set -euo pipefail
@@ -11,7 +12,7 @@ amount=${2:-20000}
 corpus=build/fuzz/corpus
 python3 fuzz/make_seeds.py "$corpus/seeds"
 
-for module in valdane pr_valdane_wep panel_config bitmap; do
+for module in valdane pr_valdane_wep panel_config layout_document bitmap; do
   target=build/fuzz/fuzz/fuzz_$module
   mkdir -p "$corpus/$module" build/fuzz/artifacts
   case "$mode" in

@@ -57,7 +57,7 @@ std::string module_dir(int generation) {
 // panel has nothing to draw (the reason printed).
 std::unique_ptr<Page> build_page(preview::Setup setup, double at_s, int width, int height) {
   auto built = std::make_unique<Page>();
-  const host::PanelConfig layout = preview::layout_of(setup);
+  const layout::PanelConfig layout = preview::layout_of(setup);
   built->cockpit = preview::make_cockpit(setup, layout);
   const std::string empty = preview::nothing_to_draw(built->cockpit->panel);
   if (!empty.empty()) {

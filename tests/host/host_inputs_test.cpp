@@ -15,6 +15,7 @@
 
 #include "host/bitmap.h"
 #include "host/input_file.h"
+#include "host/layout_file.h"
 #include "host/module_loader.h"
 #include "host/panel.h"
 #include "render/surface.h"
@@ -80,7 +81,7 @@ TEST_F(InputFolder, SpecialAndOversizedFilesAreRefusedBeforeTheyAreRead) {
       {path("big.bin"), "the file holds 300 MB; at most 4 MB is read"},
   };
   for (const auto& c : layouts) {
-    const host::PanelConfig config = host::load_panel_config(c.file);
+    const layout::PanelConfig config = host::load_panel_config(c.file);
     ASSERT_EQ(config.errors.size(), 1u) << c.file;
     EXPECT_EQ(config.errors[0], c.file + ":0: cannot read the panel layout: " + c.says);
   }
@@ -137,7 +138,7 @@ TEST(LayoutLimits, GaugesPastTheLimitsAreLeftOutWithTheCount) {
     std::vector<size_t> kept;  // gauges per window
     std::vector<std::string> errors;
   } cases[] = {
-      {"[Window00]\n" + gauge_lines(host::kMaxGaugesPerWindow), {256}, {}},
+      {"[Window00]\n" + gauge_lines(layout::kMaxGaugesPerWindow), {256}, {}},
       {"[Window00]\n" + gauge_lines(100000),
        {256},
        {"big.cfg:258: [Window00] places more than 256 gauges: 99744 left out from here on, past the gauges a "
@@ -149,15 +150,15 @@ TEST(LayoutLimits, GaugesPastTheLimitsAreLeftOutWithTheCount) {
         "layout may place"}},
   };
   for (const auto& c : cases) {
-    const host::PanelConfig config = host::parse_panel_config(c.text, "big.cfg");
+    const layout::PanelConfig config = layout::parse_panel_config(c.text, "big.cfg");
     EXPECT_EQ(config.errors, c.errors);
     ASSERT_EQ(config.windows.size(), c.kept.size());
     for (size_t w = 0; w < c.kept.size(); ++w) EXPECT_EQ(config.windows[w].gauges.size(), c.kept[w]) << w;
   }
   std::string many_windows;
-  for (int w = 0; w < host::kMaxWindows + 5; ++w) many_windows += "[Window" + std::to_string(w) + "]\nsize_mm=10\n";
-  const host::PanelConfig config = host::parse_panel_config(many_windows, "w.cfg");
-  EXPECT_EQ(config.windows.size(), static_cast<size_t>(host::kMaxWindows));
+  for (int w = 0; w < layout::kMaxWindows + 5; ++w) many_windows += "[Window" + std::to_string(w) + "]\nsize_mm=10\n";
+  const layout::PanelConfig config = layout::parse_panel_config(many_windows, "w.cfg");
+  EXPECT_EQ(config.windows.size(), static_cast<size_t>(layout::kMaxWindows));
   ASSERT_EQ(config.errors.size(), 1u);
   EXPECT_EQ(config.errors[0],
             "w.cfg:201: more than 100 [WindowNN] sections: 5 left out from here on, past the windows a layout may "
@@ -165,7 +166,7 @@ TEST(LayoutLimits, GaugesPastTheLimitsAreLeftOutWithTheCount) {
 }
 
 TEST(LayoutDuplicates, TheFirstCountsAndEachLaterOneIsReported) {
-  const host::PanelConfig c = host::parse_panel_config(
+  const layout::PanelConfig c = layout::parse_panel_config(
       "[Window00]\nsize_mm=300,200\ngauge00=Valdane!Clock, 0, 0\ngauge00=Valdane!VSI, 50, 50\n"
       "Size_MM=900,900\n[Window01]\ngauge00=Valdane!Airspeed, 0, 0\n[WINDOW00]\ngauge01=Valdane!Compass, 0, 0\n",
       "dup.cfg");
@@ -186,7 +187,7 @@ TEST(LayoutDuplicates, TheFirstCountsAndEachLaterOneIsReported) {
 
 TEST(LayoutAsTheSimulatorReadsIt, AGaugePastTheWindowIsCutAtItsEdgeAndReported) {
   host::Cockpit cockpit({host_test::module_dir()});
-  cockpit.panel.load(host::parse_panel_config(
+  cockpit.panel.load(layout::parse_panel_config(
       "[Window00]\nsize_mm=300,200\ngauge00=Valdane!VSI, 5000, 5000\ngauge01=Valdane!Clock, 250, 0, 100, 100\n"
       "gauge02=Valdane!Airspeed, 0, 0, 100, 100\n",
       "out.cfg"));
@@ -213,7 +214,7 @@ TEST(LayoutAsTheSimulatorReadsIt, AGaugePastTheWindowIsCutAtItsEdgeAndReported) 
 
 TEST(LayoutAsTheSimulatorReadsIt, ModulesAreFoundInAnyCaseAndAWrongCaseGaugeGetsItsName) {
   host::Cockpit cockpit({host_test::module_dir()});
-  cockpit.panel.load(host::parse_panel_config(
+  cockpit.panel.load(layout::parse_panel_config(
       "[Window00]\ngauge00=valdane!Clock, 0, 0\ngauge01=VALDANE!clock, 300, 0\ngauge02=Valdane!Airsped, 0, 300\n",
       "case.cfg"));
   cockpit.panel.set_up();
@@ -247,7 +248,7 @@ TEST(ModuleLoader, OpensALibraryFindsItsExportsAndSaysWhyOneCannotLoad) {
 
 TEST(ModuleLoader, ABitmapThatCannotBeDecodedIsReportedWithTheDecodersReason) {
   host::Cockpit cockpit({VALDANE_TEST_MODULE_DIR});
-  cockpit.panel.load(host::parse_panel_config("[Window00]\ngauge00=Broken_Bitmap!Face, 0, 0\n", "broken.cfg"));
+  cockpit.panel.load(layout::parse_panel_config("[Window00]\ngauge00=Broken_Bitmap!Face, 0, 0\n", "broken.cfg"));
   cockpit.panel.set_up();
   EXPECT_EQ(cockpit.panel.messages(),
             (std::vector<std::string>{
@@ -256,7 +257,7 @@ TEST(ModuleLoader, ABitmapThatCannotBeDecodedIsReportedWithTheDecodersReason) {
   // Bitmaps a module does not carry at all (the variant's) are drawn as
   // placeholders without a word.
   host::Cockpit variant({host_test::module_dir()});
-  variant.panel.load(host::parse_panel_config("[Window00]\ngauge00=PR_Valdane_WEP!TailGear_Lamp, 0, 0\n", "v.cfg"));
+  variant.panel.load(layout::parse_panel_config("[Window00]\ngauge00=PR_Valdane_WEP!TailGear_Lamp, 0, 0\n", "v.cfg"));
   variant.panel.set_up();
   EXPECT_EQ(variant.panel.messages(), std::vector<std::string>{});
 }

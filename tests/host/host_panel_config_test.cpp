@@ -2,7 +2,8 @@
 // line reported with its file and line; missing modules and gauges likewise.
 #include <gtest/gtest.h>
 
-#include "host/panel_config.h"
+#include "host/layout_file.h"
+#include "layout/panel_config.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -10,14 +11,14 @@ namespace {
 using namespace std::string_literals;
 
 TEST(PanelConfig, ReadsWindowsAndGaugeLines) {
-  const host::PanelConfig c = host::parse_panel_config(
+  const layout::PanelConfig c = layout::parse_panel_config(
       "// comment\n[Window Titles]\nWindow00=Main\n\n[Window00]\nfile=panel.bmp\nsize_mm=1100,620\nposition=7\n"
       "visible=1\nident=MAIN_PANEL\ngauge00=Valdane!Airspeed, 10, 20, 139, 139\n"
       "gauge01=Valdane!Altimeter,290,10,139\ngauge02 = PR_Valdane_WEP!Pitch_Trim , -5 , 7  // trailing\n",
       "panel.cfg");
   EXPECT_TRUE(c.errors.empty()) << c.errors[0];
   ASSERT_EQ(c.windows.size(), 1u);
-  const host::PanelWindow& w = c.windows[0];
+  const layout::PanelWindow& w = c.windows[0];
   EXPECT_EQ(w.width, 1100);
   EXPECT_EQ(w.height, 620);
   ASSERT_EQ(w.gauges.size(), 3u);
@@ -37,7 +38,7 @@ TEST(PanelConfig, ReadsWindowsAndGaugeLines) {
 }
 
 TEST(PanelConfig, SizeMayBeAWidthAlone) {
-  const host::PanelConfig c = host::parse_panel_config("[WINDOW01]\nsize_mm=640\nvisible=0\n", "p.cfg");
+  const layout::PanelConfig c = layout::parse_panel_config("[WINDOW01]\nsize_mm=640\nvisible=0\n", "p.cfg");
   EXPECT_TRUE(c.errors.empty());
   ASSERT_EQ(c.windows.size(), 1u);
   EXPECT_EQ(c.windows[0].width, 640);
@@ -54,7 +55,7 @@ class MalformedLines : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(MalformedLines, AreReportedWithFileAndLineAndLeftOut) {
   const BadLine& c = GetParam();
-  const host::PanelConfig config = host::parse_panel_config(
+  const layout::PanelConfig config = layout::parse_panel_config(
       std::string("[Window00]\ngauge00=Valdane!Airspeed, 0, 0\n") + c.line + "\ngauge02=Valdane!VSI, 1, 1\n",
       "cockpit/panel.cfg");
   ASSERT_EQ(config.errors.size(), 1u) << c.line;
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
                                            BadLine{"just some words", "key=value"}, BadLine{"[Window01", "']'"}));
 
 TEST(PanelConfig, WindowsLineEndsAndByteOrderMarkReadAsWritten) {
-  const host::PanelConfig c = host::parse_panel_config(
+  const layout::PanelConfig c = layout::parse_panel_config(
       "\xEF\xBB\xBF[Window00]\r\nsize_mm=640,480\r\ngauge00=Valdane!Clock, 5, 6, 70\r\n", "bom_crlf.cfg");
   EXPECT_TRUE(c.errors.empty()) << c.errors[0];
   ASSERT_EQ(c.windows.size(), 1u);
@@ -106,10 +107,10 @@ struct SameLayout {
 class LayoutSyntax : public ::testing::TestWithParam<SameLayout> {};
 
 TEST_P(LayoutSyntax, ReadsAsTheSameLayout) {
-  const host::PanelConfig c = host::parse_panel_config(GetParam().text, "syntax.cfg");
+  const layout::PanelConfig c = layout::parse_panel_config(GetParam().text, "syntax.cfg");
   EXPECT_TRUE(c.errors.empty()) << c.errors[0];
   ASSERT_EQ(c.windows.size(), 1u);
-  const host::PanelWindow& w = c.windows[0];
+  const layout::PanelWindow& w = c.windows[0];
   EXPECT_EQ(w.number, 0);
   EXPECT_EQ(w.width, 640);
   EXPECT_EQ(w.height, 480);
@@ -119,7 +120,7 @@ TEST_P(LayoutSyntax, ReadsAsTheSameLayout) {
     int x, y, width, height;
   } expected[] = {{"Airspeed", 10, 20, 139, 139}, {"Clock", 5, 6, 70, 0}};
   for (size_t i = 0; i < 2; ++i) {
-    const host::GaugePlacement& g = w.gauges[i];
+    const layout::GaugePlacement& g = w.gauges[i];
     EXPECT_EQ(g.module, "Valdane") << i;
     EXPECT_EQ(g.gauge, expected[i].gauge);
     EXPECT_EQ(g.x, expected[i].x) << g.gauge;
@@ -192,7 +193,7 @@ struct BadFile {
 class FilesWithNoPanel : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(FilesWithNoPanel, AreOneErrorForTheWholeFile) {
-  const host::PanelConfig c = host::parse_panel_config(GetParam().text, "odd.cfg");
+  const layout::PanelConfig c = layout::parse_panel_config(GetParam().text, "odd.cfg");
   ASSERT_FALSE(c.errors.empty());
   EXPECT_EQ(c.errors.back().rfind("odd.cfg:0: ", 0), 0u) << c.errors.back();
   EXPECT_NE(c.errors.back().find(GetParam().says), std::string::npos) << c.errors.back();
@@ -220,11 +221,12 @@ TEST(PanelConfig, SizesBeyondTheLimitSayWhatAndTheLimit) {
       {"gauge01=Valdane!Clock, 99999999999, 0", "gauge x 99999999999 is outside -16384..16384 pixels"},
   };
   for (const auto& c : cases) {
-    const host::PanelConfig config = host::parse_panel_config(std::string("[Window00]\n") + c.line + "\n", "big.cfg");
+    const layout::PanelConfig config =
+        layout::parse_panel_config(std::string("[Window00]\n") + c.line + "\n", "big.cfg");
     ASSERT_EQ(config.errors.size(), 1u) << c.line;
     EXPECT_EQ(config.errors[0], std::string("big.cfg:2: ") + c.says) << c.line;
   }
-  const host::PanelConfig edge = host::parse_panel_config(
+  const layout::PanelConfig edge = layout::parse_panel_config(
       "[Window00]\nsize_mm=16384,16384\ngauge00=Valdane!Clock, -16384, 16384, 16384, 1\n", "edge.cfg");
   EXPECT_TRUE(edge.errors.empty()) << edge.errors[0];
 }
@@ -238,7 +240,7 @@ TEST(PanelConfig, AnUnreadablePathIsOneErrorThatSaysWhy) {
       {::testing::TempDir(), "it is a folder, not a file"},
   };
   for (const auto& c : cases) {
-    const host::PanelConfig config = host::load_panel_config(c.path);
+    const layout::PanelConfig config = host::load_panel_config(c.path);
     ASSERT_EQ(config.errors.size(), 1u) << c.path;
     EXPECT_EQ(config.errors[0].rfind(c.path + ":0: cannot read the panel layout: ", 0), 0u) << config.errors[0];
     EXPECT_NE(config.errors[0].find(c.says), std::string::npos) << config.errors[0];
@@ -248,7 +250,7 @@ TEST(PanelConfig, AnUnreadablePathIsOneErrorThatSaysWhy) {
 TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
   host::Cockpit cockpit({host_test::module_dir()});
   cockpit.sim.scenario_enabled = false;
-  cockpit.panel.load(host::parse_panel_config(
+  cockpit.panel.load(layout::parse_panel_config(
       "[Window00]\ngauge00=Nowhere!Airspeed, 0, 0, 80, 80\ngauge01=Valdane!No_Such_Gauge, 100, 0\n"
       "gauge02=Valdane!Airspeed, 200, 0\ngauge03=Nowhere!VSI, 0, 100\n",
       "my.cfg"));

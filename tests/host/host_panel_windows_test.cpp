@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/bitmap.h"
+#include "host/layout_file.h"
 #include "host/panel.h"
 #include "tests/host/host_test_support.h"
 
@@ -155,7 +156,7 @@ TEST_F(PanelFolder, AMissingBackgroundIsReportedAndThePanelStillDrawn) {
 }
 
 TEST(PanelWindows, EachWindowIsChosenByNumberOrIdent) {
-  const host::PanelConfig config = host::parse_panel_config(
+  const layout::PanelConfig config = layout::parse_panel_config(
       "[Window00]\nsize_mm=300,300\nident=MAIN_PANEL\ngauge00=Valdane!Clock, 0, 0\n"
       "[Window01]\nsize_mm=200,200\nvisible=0\nident=GUNSIGHT\ngauge00=Valdane!Airspeed, 0, 0\n"
       "[Window12]\nsize_mm=100,100\ngauge00=Valdane!VSI, 0, 0\n",
@@ -168,7 +169,7 @@ TEST(PanelWindows, EachWindowIsChosenByNumberOrIdent) {
                {"MAIN_PANEL", "Window00"}, {"2", nullptr},           {"", nullptr},
                {"MAIN", nullptr},          {"99999999999", nullptr}};
   for (const auto& c : cases) {
-    const host::PanelWindow* w = host::find_window(config, c.choice);
+    const layout::PanelWindow* w = layout::find_window(config, c.choice);
     EXPECT_EQ(w ? w->name : "none", c.window ? c.window : "none") << c.choice;
   }
 

@@ -23,7 +23,7 @@ std::unique_ptr<host::Cockpit> traced_panel(const std::string& cfg) {
   auto cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{host_test::module_dir()});
   cockpit->sim.scenario_enabled = false;
   cockpit->panel.set_tracing(true);
-  cockpit->panel.load(host::parse_panel_config("[Window00]\n" + cfg, "test.cfg"));
+  cockpit->panel.load(layout::parse_panel_config("[Window00]\n" + cfg, "test.cfg"));
   cockpit->panel.set_up();
   return cockpit;
 }

@@ -15,7 +15,7 @@ std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool s
   auto cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{module_dir()});
   cockpit->sim.scenario_enabled = scenario;
   // A window without a size grows to hold its gauges: none is cut.
-  cockpit->panel.load(host::parse_panel_config("[Window00]\n" + cfg_lines, "test.cfg"));
+  cockpit->panel.load(layout::parse_panel_config("[Window00]\n" + cfg_lines, "test.cfg"));
   cockpit->panel.set_up();
   return cockpit;
 }

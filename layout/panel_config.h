@@ -17,13 +17,20 @@
 // first of two sections of one name (in any case) and the first of two
 // equal keys in a section count, and each later one is reported and left
 // out.
+//
+// The layout is read from a Document's lines (layout/document.h), so that
+// the host and the editor read one syntax, and each window and placement
+// names the line it came from.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace host {
+#include "layout/document.h"
+
+namespace layout {
 
 // The largest window, gauge or gauge offset a panel file may give, in
 // pixels: a panel drawn at this size is already far larger than any screen.
@@ -38,6 +45,22 @@ inline constexpr int kMaxWindows = 100;
 // The largest layout file read: a real panel.cfg is a few KB.
 inline constexpr uint64_t kMaxLayoutBytes = 4 * 1024 * 1024;
 
+// The whole numbers a panel file may give for a placement, with the names
+// its messages use.
+struct PxRange {
+  const char* name;
+  int low;
+  int high;
+};
+inline constexpr PxRange kGaugeX{.name = "x", .low = -kMaxPanelPx, .high = kMaxPanelPx};
+inline constexpr PxRange kGaugeY{.name = "y", .low = -kMaxPanelPx, .high = kMaxPanelPx};
+inline constexpr PxRange kWidth{.name = "width", .low = 1, .high = kMaxPanelPx};
+inline constexpr PxRange kHeight{.name = "height", .low = 1, .high = kMaxPanelPx};
+
+// Whether `value` lies in `range`; one outside says so in `why` as
+// "NAME VALUE is outside LOW..HIGH".
+bool within(long long value, const PxRange& range, std::string* why);
+
 struct GaugePlacement {
   std::string module;  // "Valdane"
   std::string gauge;   // "Airspeed"
@@ -46,12 +69,13 @@ struct GaugePlacement {
   int width = 0;  // 0: the gauge's design size
   int height = 0;
   std::string file;
-  int line = 0;  // 0: not a line of a file (one gauge named on the command line)
+  int line = 0;     // 0: not a line of a file (one gauge named on the command line); else 1 + its document line
+  std::string key;  // "gauge03", as the file writes it
   std::string where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
 struct PanelWindow {
-  std::string name;        // "Window00"
+  std::string name;        // "Window00", as the file writes it
   int number = 0;          // the NN of the section
   std::string ident;       // ident=, empty when not given
   std::string background;  // file=: a .bmp beside the layout, empty for none
@@ -59,6 +83,7 @@ struct PanelWindow {
   int height = 0;
   bool visible = true;
   std::vector<GaugePlacement> gauges;
+  int line = 0;  // of its section header: 1 + its document line
 };
 
 struct PanelConfig {
@@ -67,12 +92,33 @@ struct PanelConfig {
   std::vector<std::string> errors;  // "file:line: message"
 };
 
-PanelConfig parse_panel_config(const std::string& text, const std::string& file_name);
+PanelConfig parse_panel_config(const Document& doc, const std::string& file_name);
+PanelConfig parse_panel_config(std::string_view text, const std::string& file_name);
 
 // The window a choice names: its number ("1", "01", "Window01") or its ident,
 // in any case. nullptr when none matches.
 const PanelWindow* find_window(const PanelConfig& config, const std::string& choice);
-// Reads and parses a file; a file that cannot be read gives one error.
-PanelConfig load_panel_config(const std::string& path);
 
-}  // namespace host
+// The parts of a gauge line's value "Module!Gauge, x, y[, width[, height]]"
+// as spans of the value, each without its blanks.
+struct GaugeFields {
+  Span name;        // Module!Gauge
+  size_t bang;      // where the '!' is
+  Span numbers[4];  // x, y, width, height
+  int count = 0;    // how many of the numbers are given: 2 to 4
+};
+
+// False, with the message a panel file's reader gives, when `value` is not
+// a gauge line's value or a number is out of its range. `fields` may be null.
+bool read_gauge_value(std::string_view value, GaugePlacement* gauge, GaugeFields* fields, std::string* why);
+
+// Whether `key` names a gauge line: "gauge" and a number, in any case.
+bool is_gauge_key(std::string_view key);
+// Whether a section `name` is a panel window: "Window" and a number, in any case.
+bool is_window_section(std::string_view name);
+
+// Reads a window key the host knows into `window`; other keys are accepted
+// as they are. False with the message a panel file's reader gives.
+bool read_window_key(std::string_view key, std::string_view value, PanelWindow* window, std::string* why);
+
+}  // namespace layout
