@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 win32-tests win32-dist wasm web native native-release fuzz-build dist docs paint preview bench test \
+.PHONY: all deps deps-test win32 win32-tests win32-dist wasm web native native-release fuzz-build dist docs paint preview bench test \
         test-native test-wasm test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 \
         test-preview-window test-install test-fuzz fuzz clean
 
@@ -11,8 +11,13 @@ PAINTERS := build/native-release/painter
 
 all: dist wasm web
 
+# The build's packages; deps-test adds the tests', the benchmarks' and the
+# picture tools'.
 deps:
 	@scripts/install-deps.sh
+
+deps-test:
+	@scripts/install-deps.sh --test
 
 # The shipped Windows binaries; win32-tests adds the programs the Wine
 # phases run.
@@ -38,7 +43,7 @@ web: wasm
 	mkdir -p $(DIST)/web
 	cp $(WEB_FILES) $(DIST)/web/
 
-native: deps
+native: deps-test
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
@@ -57,7 +62,7 @@ dist: win32 native-release
 	scripts/make-release.sh build/win32 build/native-release $(DIST)
 
 # Draws the README's pictures again (tracked files: `make` leaves them alone).
-docs: native-release web
+docs: deps-test native-release web
 	cmake --build --preset native-release --target valdane_painter valdane-motion-sheet
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
@@ -70,7 +75,7 @@ docs: native-release web
 preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
-bench: native-release web win32
+bench: deps-test native-release web win32
 	cmake --build --preset native-release --target host_bench valdane_frame_bench pr_valdane_wep_frame_bench
 	build/native-release/bench/host_bench
 	build/native-release/bench/layout_bench
@@ -83,7 +88,7 @@ bench: native-release web win32
 
 # Repaints the committed bitmaps after a change to the art or to a gauge's geometry,
 # and bakes the renderer's font again.
-paint: native-release
+paint: deps-test native-release
 	cmake --build --preset native-release --target valdane_painter pr_valdane_wep_painter font_baker
 	$(PAINTERS)/valdane_painter --out resources/valdane
 	$(PAINTERS)/pr_valdane_wep_painter --out resources/variant
@@ -93,7 +98,7 @@ paint: native-release
 test:
 	@scripts/run-tests.sh $(MAKE)
 
-fuzz-build: deps
+fuzz-build: deps-test
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
@@ -155,7 +160,7 @@ test-canopy: win32-tests
 # module folders, and a few runs of the real program beside them), then the
 # scenes compared pixel by pixel.
 PREVIEW_WIN32 := build/artifacts/preview-win32
-test-preview-win32: win32-tests native-release
+test-preview-win32: deps-test win32-tests native-release
 	cmake --build --preset native-release --target compare_scenes
 	rm -rf $(PREVIEW_WIN32)
 	scripts/preview-scenes.sh build/native-release/previewer/valdane-preview build/native-release previewer/panel.cfg \

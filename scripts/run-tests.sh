@@ -88,7 +88,7 @@ scripts/wine-setup.sh --packages >"$logs/wine-packages.log" 2>&1 || {
     scripts/wine-setup.sh >"$logs/wine-setup.log" 2>&1 || rc=$?
     echo "$rc" >"$logs/wine-setup.rc"
 ) &
-mk deps
+mk deps-test
 
 wine_stream() {
     wine_setup_done() {
