@@ -7,10 +7,11 @@
 #
 #   scripts/measure-first-run.sh [--qemu] [--out DIR]
 #
-#   --qemu     send i386 code through qemu-i386 even where the kernel runs
-#              it itself, as on machines without 32-bit support: a private
-#              binfmt_misc instance in a new user namespace (Linux 6.7 or
-#              later), so the rest of the machine is not affected
+#   --qemu     send i386 code through qemu-i386 (the one wine-setup.sh
+#              chose) even where the kernel runs it itself, as on machines
+#              without 32-bit support: a private binfmt_misc instance in a
+#              new user namespace (Linux 6.7 or later), so the rest of the
+#              machine is not affected
 #   --out DIR  where the clone, the prefix and the logs go (default: a new
 #              folder under /tmp); kept afterwards
 #
@@ -74,14 +75,17 @@ trap 'kill "$monitor_pid" 2>/dev/null || true' EXIT
 start=$(date +%s)
 rc=0
 if [ "$qemu" -eq 1 ]; then
+    # shellcheck source=wine-env.sh
+    . "$here/wine-env.sh"
+    qemu_binary=$(valdane_qemu_interpreter)
     export -f run_tests
-    export out
+    export out qemu_binary valdane_i386_elf_head valdane_i386_elf_mask
     # shellcheck disable=SC2016 # expanded by the inner bash
     unshare --user --map-root-user --mount --fork bash -c '
         set -e
         bm=/proc/sys/fs/binfmt_misc
         mount -t binfmt_misc binfmt_misc "$bm"
-        printf "%s" ":qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" >"$bm/register"
+        printf "%s" ":qemu-i386:M::$valdane_i386_elf_head:$valdane_i386_elf_mask:$qemu_binary:F" >"$bm/register"
         run_tests' >"$out/make-test.log" 2>&1 || rc=$?
 else
     run_tests >"$out/make-test.log" 2>&1 || rc=$?

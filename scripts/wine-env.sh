@@ -50,6 +50,14 @@ valdane_i386_through_qemu() {
     [ -r "$entry" ] && [ "$(head -n 1 "$entry")" = enabled ]
 }
 
+# The qemu that runs i386 code where the kernel cannot: qemu-user 8 or
+# later when installed (see wine-setup.sh), else Debian 12's 7.2.
+valdane_fast_qemu=/usr/bin/qemu-i386         # qemu-user 8 and later (a static build from 10 on)
+valdane_slow_qemu=/usr/bin/qemu-i386-static  # Debian 12's qemu-user-static
+
+valdane_qemu_major() { "$1" --version 2>/dev/null | sed -n '1s/^qemu-i386 version \([0-9]*\)\..*/\1/p'; }
+valdane_qemu_is_fast() { [ -x "$1" ] && [ "$(valdane_qemu_major "$1")" -ge 8 ] 2>/dev/null; }
+valdane_qemu_interpreter() { if valdane_qemu_is_fast "$valdane_fast_qemu"; then echo "$valdane_fast_qemu"; else echo "$valdane_slow_qemu"; fi; }
 # How i386 code runs on this machine, in words, for the test logs. A
 # binfmt_misc handler takes precedence over the kernel's own loader.
 valdane_i386_mode() {

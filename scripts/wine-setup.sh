@@ -54,12 +54,6 @@ pkg_installed() {
 # start takes about a second. qemu-user therefore comes from the system's
 # own suite when that has 8 or later, else from its backports; only when
 # neither can be had is the old one used.
-fast_qemu=/usr/bin/qemu-i386         # qemu-user 8 and later (a static build from 10 on)
-slow_qemu=/usr/bin/qemu-i386-static  # Debian 12's qemu-user-static
-
-qemu_major() { "$1" --version 2>/dev/null | sed -n '1s/^qemu-i386 version \([0-9]*\)\..*/\1/p'; }
-qemu_is_fast() { [ -x "$1" ] && [ "$(qemu_major "$1")" -ge 8 ] 2>/dev/null; }
-qemu_interpreter() { if qemu_is_fast "$fast_qemu"; then echo "$fast_qemu"; else echo "$slow_qemu"; fi; }
 candidate_major() { apt-cache policy "$@" 2>/dev/null | sed -n 's/^ *Candidate: \([0-9]*:\)\{0,1\}\([0-9]*\)\..*/\2/p' | head -n 1; }
 
 apt_install() {
@@ -88,7 +82,7 @@ install_fast_qemu() {
 ensure_packages() {
     local want=(wine wine32:i386 xvfb xauth) missing=() p need_qemu=0
     if ! valdane_i386_through_qemu && ! valdane_can_run_i386; then need_qemu=1; fi
-    if valdane_i386_through_qemu && ! qemu_is_fast "$fast_qemu"; then need_qemu=1; fi
+    if valdane_i386_through_qemu && ! valdane_qemu_is_fast "$valdane_fast_qemu"; then need_qemu=1; fi
     for p in "${want[@]}"; do
         pkg_installed "$p" || missing+=("$p")
     done
@@ -111,7 +105,7 @@ ensure_packages() {
 # again when it names another qemu than the one chosen above.
 ensure_i386() {
     local bm=/proc/sys/fs/binfmt_misc qemu
-    qemu=$(qemu_interpreter)
+    qemu=$(valdane_qemu_interpreter)
     if valdane_i386_through_qemu; then
         grep -qx "interpreter $qemu" "$bm/qemu-i386" && return 0
     elif valdane_can_run_i386; then
