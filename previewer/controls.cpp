@@ -4,17 +4,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "host/overlay.h"
-#include "host/sim_vars.h"
 #include "host/token_names.h"
+#include "sim/sim_vars.h"
 
 namespace preview {
 
 namespace {
 
 constexpr double kTooltipDelayS = 0.4;
-constexpr double kLeverStep = host::kLeverTop / 10.0;
+constexpr double kLeverStep = kLeverTravel / 10.0;
 constexpr double kAimStepFt = 500.0;
 constexpr double kBankStepDeg = 10.0, kMaxBankDeg = 60.0;
 constexpr int kPanShare = 8;         // a pan key moves an eighth of the view
@@ -57,11 +58,6 @@ void WindowControls::follow_panel() {
   ++geometry_;
 }
 
-void WindowControls::lever(uint32_t token, uint32_t event, double step) {
-  const double v = std::clamp(cockpit_.aircraft.vars.get(token) + step, 0.0, host::kLeverTop);
-  cockpit_.panel.send_event(event, static_cast<uint32_t>(v));
-}
-
 // Typing into the token panel takes every key of a value while one is being
 // typed.
 bool WindowControls::token_key(int32_t key) {
@@ -102,29 +98,71 @@ KeyOutcome WindowControls::key(int32_t key, bool shift) {
   return out;
 }
 
+// What each action does, in the order of Action.
+const WindowControls::Handler WindowControls::kHandlers[] = {
+    &WindowControls::nothing,          // None
+    &WindowControls::quit,             // Quit
+    &WindowControls::pace,             // Pause
+    &WindowControls::pace,             // Faster
+    &WindowControls::pace,             // Slower
+    &WindowControls::toggle_scenario,  // ScriptedPilot
+    &WindowControls::steer,            // AimHigher
+    &WindowControls::steer,            // AimLower
+    &WindowControls::steer,            // BankLeft
+    &WindowControls::steer,            // BankRight
+    &WindowControls::move_lever,       // ThrottleUp
+    &WindowControls::move_lever,       // ThrottleDown
+    &WindowControls::move_lever,       // PropUp
+    &WindowControls::move_lever,       // PropDown
+    &WindowControls::steer,            // Gear
+    &WindowControls::steer,            // Wep
+    &WindowControls::toggle_failure,   // Failure
+    &WindowControls::screenshot,       // Screenshot
+    &WindowControls::toggle_keys,      // KeyList
+    &WindowControls::workbench,        // Overlay
+    &WindowControls::workbench,        // Night
+    &WindowControls::workbench,        // TokenPanel
+    &WindowControls::release_token,    // ReleaseToken
+    &WindowControls::workbench,        // NextWindow
+    &WindowControls::zoom,             // ZoomIn
+    &WindowControls::zoom,             // ZoomOut
+    &WindowControls::zoom,             // ZoomActual
+    &WindowControls::zoom,             // ZoomFit
+    &WindowControls::pan,              // PanLeft
+    &WindowControls::pan,              // PanRight
+    &WindowControls::pan,              // PanUp
+    &WindowControls::pan,              // PanDown
+};
+
 void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
-  host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
-  const Rect v = layout().view;
+  static_assert(std::size(kHandlers) == static_cast<size_t>(Action::_COUNT));
+  if (k.action < Action::_COUNT) (this->*kHandlers[static_cast<int>(k.action)])(k, out);
+}
+
+void WindowControls::nothing(const KeyBinding&, KeyOutcome&) {}
+
+void WindowControls::quit(const KeyBinding&, KeyOutcome& out) { out.quit = true; }
+
+void WindowControls::screenshot(const KeyBinding&, KeyOutcome& out) { out.screenshot = true; }
+
+void WindowControls::toggle_keys(const KeyBinding&, KeyOutcome&) { show_keys_ = !show_keys_; }
+
+void WindowControls::pace(const KeyBinding& k, KeyOutcome&) {
+  if (k.action == Action::Pause) pacing_.toggle_pause();
+  if (k.action == Action::Faster) pacing_.faster();
+  if (k.action == Action::Slower) pacing_.slower();
+}
+
+void WindowControls::toggle_scenario(const KeyBinding&, KeyOutcome&) {
+  bool& enabled = cockpit_.sim.scenario_enabled;
+  enabled = !enabled;
+  status_ = enabled ? "scripted pilot on" : "scripted pilot off: you fly";
+}
+
+// What the pilot aims for: height, bank, the gear handle, WEP.
+void WindowControls::steer(const KeyBinding& k, KeyOutcome&) {
+  sim::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
   switch (k.action) {
-    case Action::None:
-    case Action::_COUNT:
-      break;
-    case Action::Quit:
-      out.quit = true;
-      break;
-    case Action::Pause:
-      pacing_.toggle_pause();
-      break;
-    case Action::Faster:
-      pacing_.faster();
-      break;
-    case Action::Slower:
-      pacing_.slower();
-      break;
-    case Action::ScriptedPilot:
-      cockpit_.sim.scenario_enabled = !cockpit_.sim.scenario_enabled;
-      status_ = cockpit_.sim.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
-      break;
     case Action::AimHigher:
       pilot.altitude_ft += kAimStepFt;
       break;
@@ -137,92 +175,89 @@ void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
     case Action::BankRight:
       pilot.bank_deg = std::max(-kMaxBankDeg, pilot.bank_deg - kBankStepDeg);
       break;
-    case Action::ThrottleUp:
-    case Action::ThrottleDown:
-      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, k.action == Action::ThrottleUp ? kLeverStep : -kLeverStep);
-      break;
-    case Action::PropUp:
-    case Action::PropDown:
-      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, k.action == Action::PropUp ? kLeverStep : -kLeverStep);
-      break;
     case Action::Gear:
       pilot.gear_down = !pilot.gear_down;
       break;
     case Action::Wep:
       pilot.wep = !pilot.wep;
       break;
-    case Action::Failure: {
-      const bool on = !cockpit_.panel.failure(k.failure);
-      cockpit_.panel.set_failure(k.failure, on);
-      status_ = std::string(k.help) + (on ? " failed" : " restored");
+    default:
       break;
-    }
-    case Action::Screenshot:
-      out.screenshot = true;
-      break;
-    case Action::KeyList:
-      show_keys_ = !show_keys_;
-      break;
-    case Action::Overlay:
-      status_ = bench_.key('o');
-      break;
-    case Action::Night:
-      status_ = bench_.key('n');
-      break;
-    case Action::TokenPanel:
-      status_ = bench_.key('k');
-      out.widen_px = bench_.tokens_shown() ? kTokenPanelPx : -kTokenPanelPx;
-      ++geometry_;
-      break;
-    case Action::ReleaseToken: {
-      if (!bench_.tokens_shown()) {
-        status_ = "R releases a value held in the token panel (K shows it)";
-        break;
-      }
-      TokenPanel& tokens = bench_.tokens();
-      const Rect t = layout().tokens;
-      const int row = tokens.selected() >= 0               ? tokens.selected()
-                      : t.contains(pointer_x_, pointer_y_) ? tokens.row_at(pointer_y_ - t.y)
-                                                           : -1;
-      tokens.release(cockpit_.aircraft.vars, row);
-      tokens.cancel();
-      status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
-      break;
-    }
-    case Action::NextWindow:
-      status_ = bench_.key('\t');
-      follow_panel();
-      break;
+  }
+}
+
+// A tenth of the lever's travel up or down, sent as the lever's event.
+void WindowControls::move_lever(const KeyBinding& k, KeyOutcome&) {
+  const bool throttle = k.action == Action::ThrottleUp || k.action == Action::ThrottleDown;
+  const bool up = k.action == Action::ThrottleUp || k.action == Action::PropUp;
+  const uint32_t token = throttle ? TOKEN_THROTTLE_LEVER : TOKEN_PROP_LEVER;
+  const double v = std::clamp(cockpit_.aircraft.vars.get(token) + (up ? kLeverStep : -kLeverStep), 0.0, kLeverTravel);
+  cockpit_.panel.send_event(throttle ? EVENT_THROTTLE_SET : EVENT_PROP_SET, static_cast<uint32_t>(v));
+}
+
+void WindowControls::toggle_failure(const KeyBinding& k, KeyOutcome&) {
+  const bool on = !cockpit_.panel.failure(k.failure);
+  cockpit_.panel.set_failure(k.failure, on);
+  status_ = std::string(k.help) + (on ? " failed" : " restored");
+}
+
+// The workbench's views; the window docks the token panel at its side and
+// follows a panel built again for another window of the layout.
+void WindowControls::workbench(const KeyBinding& k, KeyOutcome& out) {
+  status_ = bench_.act(k.action);
+  if (k.action == Action::TokenPanel) {
+    out.widen_px = bench_.tokens_shown() ? kTokenPanelPx : -kTokenPanelPx;
+    ++geometry_;
+  }
+  if (k.action == Action::NextWindow) follow_panel();
+}
+
+void WindowControls::release_token(const KeyBinding&, KeyOutcome&) {
+  if (!bench_.tokens_shown()) {
+    status_ = "R releases a value held in the token panel (K shows it)";
+    return;
+  }
+  TokenPanel& tokens = bench_.tokens();
+  const Rect t = layout().tokens;
+  const int row = tokens.selected() >= 0               ? tokens.selected()
+                  : t.contains(pointer_x_, pointer_y_) ? tokens.row_at(pointer_y_ - t.y)
+                                                       : -1;
+  tokens.release(cockpit_.aircraft.vars, row);
+  tokens.cancel();
+  status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
+}
+
+// Zoom steps about the view's middle, 1:1, or the whole panel.
+void WindowControls::zoom(const KeyBinding& k, KeyOutcome&) {
+  const Rect v = layout().view;
+  switch (k.action) {
     case Action::ZoomIn:
+      view_.zoom_in(v.width / 2.0, v.height / 2.0);
+      break;
     case Action::ZoomOut:
-      if (k.action == Action::ZoomIn) view_.zoom_in(v.width / 2.0, v.height / 2.0);
-      if (k.action == Action::ZoomOut) view_.zoom_out(v.width / 2.0, v.height / 2.0);
-      status_ = zoom_text(view_.zoom());
-      ++geometry_;
+      view_.zoom_out(v.width / 2.0, v.height / 2.0);
       break;
     case Action::ZoomActual:
       view_.actual_size();
-      status_ = zoom_text(view_.zoom());
-      ++geometry_;
       break;
-    case Action::ZoomFit:
-      fit();
+    default:
+      view_.fit();
       break;
-    case Action::PanLeft:
-    case Action::PanRight:
-    case Action::PanUp:
-    case Action::PanDown: {
-      const double dx = v.width / kPanShare, dy = v.height / kPanShare;
-      view_.pan_by(k.action == Action::PanLeft    ? dx
-                   : k.action == Action::PanRight ? -dx
-                                                  : 0,
-                   k.action == Action::PanUp     ? dy
-                   : k.action == Action::PanDown ? -dy
-                                                 : 0);
-      ++geometry_;
-      break;
-    }
   }
+  status_ = zoom_text(view_.zoom());
+  ++geometry_;
+}
+
+void WindowControls::pan(const KeyBinding& k, KeyOutcome&) {
+  const Rect v = layout().view;
+  const double dx = v.width / kPanShare, dy = v.height / kPanShare;
+  view_.pan_by(k.action == Action::PanLeft    ? dx
+               : k.action == Action::PanRight ? -dx
+                                              : 0,
+               k.action == Action::PanUp     ? dy
+               : k.action == Action::PanDown ? -dy
+                                             : 0);
+  ++geometry_;
 }
 
 void WindowControls::fit() {

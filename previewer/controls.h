@@ -79,10 +79,26 @@ class WindowControls {
 
  private:
   void act(const KeyBinding& k, KeyOutcome& out);
+  // The key table's actions, one handler a kind of action.
+  using Handler = void (WindowControls::*)(const KeyBinding&, KeyOutcome&);
+  static const Handler kHandlers[];
+  void nothing(const KeyBinding&, KeyOutcome&);
+  void quit(const KeyBinding&, KeyOutcome& out);
+  void screenshot(const KeyBinding&, KeyOutcome& out);
+  void toggle_keys(const KeyBinding&, KeyOutcome&);
+  void pace(const KeyBinding& k, KeyOutcome&);
+  void toggle_scenario(const KeyBinding&, KeyOutcome&);
+  void steer(const KeyBinding& k, KeyOutcome&);
+  void move_lever(const KeyBinding& k, KeyOutcome&);
+  void toggle_failure(const KeyBinding& k, KeyOutcome&);
+  void workbench(const KeyBinding& k, KeyOutcome& out);
+  void release_token(const KeyBinding&, KeyOutcome&);
+  void zoom(const KeyBinding& k, KeyOutcome&);
+  void pan(const KeyBinding& k, KeyOutcome&);
+
   bool token_key(int32_t key);
   void follow_panel();
   std::string pointer_line() const;
-  void lever(uint32_t token, uint32_t event, double step);
 
   host::Cockpit& cockpit_;
   Workbench& bench_;

@@ -69,8 +69,8 @@ void usage(FILE* to) {
                "case, the first of two equal sections or keys, gauges cut at their window's size_mm. Inputs are\n"
                "refused by type (a device or FIFO) and by size: a layout of at most %s, %d gauges a window and\n"
                "%d a layout, a bitmap no longer than its header says.\n",
-               preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
-               preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
+               preview::kMaxAtS, sim::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
+               preview::kDefaultFps, sim::kFrameRateHz, host::module_file_name("Module").c_str(),
                preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
                preview::failure_help().c_str(), host::size_text(host::kMaxLayoutBytes).c_str(),
                host::kMaxGaugesPerWindow, host::kMaxGaugesPerPanel);

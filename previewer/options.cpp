@@ -8,8 +8,9 @@
 
 #include "frame/tokens.h"
 #include "host/failure.h"
-#include "host/simulation.h"
 #include "previewer/screenshots.h"
+#include "sim/simulation.h"
+#include "text/ascii.h"
 
 namespace preview {
 
@@ -25,11 +26,11 @@ std::string number_text(double v) {
 
 // A finite decimal number and nothing else ("nan", "inf" and trailing
 // characters are refused).
-bool read_number(const std::string& text, double* out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+bool read_number(const std::string& typed, double* out) {
+  if (typed.empty() || text::is_blank(typed[0])) return false;
   char* end = nullptr;
   errno = 0;
-  *out = std::strtod(text.c_str(), &end);
+  *out = std::strtod(typed.c_str(), &end);
   return *end == '\0' && errno == 0 && std::isfinite(*out);
 }
 
@@ -258,7 +259,7 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       if (!in_range(a, v, 0.0, kMaxAtS, "the last moment in seconds", &o->to_s, error)) return false;
       o->time_lapse = true;
     } else if (a == "--step") {
-      if (!in_range(a, v, 1.0 / host::kFrameRateHz, 3600.0, "the simulated seconds between frames", &o->step_s, error))
+      if (!in_range(a, v, 1.0 / sim::kFrameRateHz, 3600.0, "the simulated seconds between frames", &o->step_s, error))
         return false;
       o->time_lapse = true;
     } else if (a == "--overlay") {

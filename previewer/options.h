@@ -20,7 +20,7 @@ inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
 
 struct Options {
-  double at_s = host::kCruiseTimeS;  // the window starts at 0 unless --at is given
+  double at_s = sim::kCruiseTimeS;  // the window starts at 0 unless --at is given
   bool at_given = false;
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation

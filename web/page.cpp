@@ -175,12 +175,12 @@ EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
   const host::Cockpit& old = *page->cockpit;
   preview::Setup setup{.module_dirs = {module_dir(generation)}, .panel_window = page->bench->panel_window()};
   setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
-  for (uint32_t token = 0; token < host::kTokenSlots; ++token)
+  for (uint32_t token = 0; token < sim::kTokenSlots; ++token)
     if (old.aircraft.vars.held(token)) setup.settings.push_back({token, old.aircraft.vars.get(token)});
   std::unique_ptr<Page> fresh = build_page(setup, time_s, page->controls->width(), page->controls->height());
   if (!fresh) return 0;
   fresh->bench->set_view(page->bench->view());
-  if (page->bench->tokens_shown()) fresh->bench->key('k');
+  if (page->bench->tokens_shown()) fresh->bench->act(preview::Action::TokenPanel);
   if (page->controls->paused()) fresh->controls->key(preview::kKeySpace, false);
   while (fresh->controls->speed() < page->controls->speed()) fresh->controls->key('+', false);
   while (fresh->controls->speed() > page->controls->speed()) fresh->controls->key('-', false);

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "host/all_gauges.h"
 #include "host/panel_canvas.h"
+#include "tests/host/all_gauges.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -28,7 +28,7 @@ namespace {
 TEST(PerFrame, UpdatingEveryGaugeAllocatesNothing) {
   std::string cfg;
   int n = 0;
-  for (const char* g : host::kAllGauges) {
+  for (const char* g : host_test::kAllGauges) {
     cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n * 10) + ", 0\n";
     ++n;
   }
