@@ -1,13 +1,17 @@
 // The previewer's command line: every option and its value checked in one
 // place, so that nothing the user types reaches the panel host unchecked.
+// One table of options drives the reading, which options may repeat, and
+// the options' part of --help.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/token_names.h"
 #include "output/frame_sink.h"
+#include "previewer/preview.h"
 #include "sim/scenario.h"
 
 namespace preview {
@@ -18,26 +22,19 @@ inline constexpr double kMinFps = 0.1, kMaxFps = 60.0;
 inline constexpr long kMaxFrames = 10000;  // about 2.3 GB of file at full size
 inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
+inline constexpr double kMaxStepS = 3600.0;  // between the frames of a time-lapse
 
-struct Options {
+// The command line's choices: the panel's setup, and what is drawn from it.
+struct Options : Setup {
   double at_s = sim::kCruiseTimeS;  // the window starts at 0 unless --at is given
   bool at_given = false;
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation
   double scale = 1.0;
-  bool window = false, strict = false, scenario = true, help = false, list_tokens = false;
+  bool window = false, strict = false, help = false, list_tokens = false;
   std::string out;                               // file to write; empty with --window
   output::Format format = output::Format::None;  // chosen by the file name
-  std::string panel_path;                        // empty: the built-in layout
-  std::vector<std::string> module_dirs;
-  std::vector<uint32_t> failures;
   std::string screenshots = ".";
-
-  // The workbench: held readings, one gauge alone, one window of the
-  // layout, the mouse overlay, night lighting.
-  std::vector<host::TokenSetting> settings;
-  std::string gauge;         // Module!Gauge drawn alone; empty: the layout
-  std::string panel_window;  // a window's number or ident; empty: every visible one
   bool overlay = false, night = false;
 
   // A time-lapse: frames from --from to --to, --step apart in simulated
@@ -48,11 +45,49 @@ struct Options {
   double frame_interval_s() const { return time_lapse ? step_s : 1.0 / fps; }
 };
 
+// How an option's value is read.
+enum class ValueKind {
+  None,    // a switch: sets its flag
+  Number,  // a finite number within the row's range, into its number
+  Path,    // a non-empty path, into its path
+  Other,   // read by the row's own reader
+};
+
+// What --help says that only the program knows.
+struct HelpFacts {
+  std::string module_file;             // a module's file name, "Module.so"
+  std::string default_module_folders;  // where modules are looked for without --modules
+};
+
+// One option: its name, what it takes, whether it may repeat, the field it
+// fills, and its help.
+struct OptionSpec {
+  const char* name;
+  ValueKind kind = ValueKind::None;
+  bool repeatable = false;        // adds up (--set, --modules, --fail); any other given twice is refused
+  bool ends = false;              // the rest of the line is not read (--help, --list-tokens)
+  bool Options::*flag = nullptr;  // None: set to flag_value
+  bool flag_value = true;
+  double Options::*number = nullptr;  // Number: within lo..hi, named by `what`
+  double lo = 0.0, hi = 0.0;
+  const char* what = nullptr;
+  std::string Options::*path = nullptr;                                              // Path
+  bool (*read)(Options& o, const std::string& value, std::string* error) = nullptr;  // Other
+  // As --help shows it ("--at SECONDS"), and what it says; no synopsis: not
+  // listed on its own (an alias, or shown with the option before it).
+  const char* synopsis = nullptr;
+  const char* help = nullptr;
+  std::string (*made_help)(const HelpFacts&) = nullptr;  // a help with the program's numbers in it
+};
+
+std::span<const OptionSpec> option_specs();
+
 // Reads the command line (without the program name). False with `error`
 // set to a message naming the option, the value and what is accepted.
 bool parse_options(const std::vector<std::string>& args, Options* options, std::string* error);
 
-// The failure keys (host/failure.h), one a line, for the help.
-std::string failure_help();
+// The options as --help lists them, one entry a listed row, its help
+// beside it.
+std::string options_help(const HelpFacts& facts);
 
 }  // namespace preview

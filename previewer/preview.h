@@ -8,7 +8,6 @@
 
 #include "host/cockpit.h"
 #include "host/token_names.h"
-#include "previewer/options.h"
 #include "render/surface.h"
 
 namespace preview {
