@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "host/overlay.h"
 #include "host/token_names.h"
@@ -21,11 +22,26 @@ constexpr double kBankStepDeg = 10.0, kMaxBankDeg = 60.0;
 constexpr int kPanShare = 8;         // a pan key moves an eighth of the view
 constexpr int kWheelTokenRows = 3;   // rows a wheel step scrolls the token panel
 constexpr const char* kGap = "   ";  // between the status line's parts
+constexpr const char* kEllipsis = "...";
+// A paused panel still looks at its files this often; nothing else is due.
+constexpr double kFileCheckS = 1.0;
 
 std::string zoom_text(double zoom) {
   char text[32];
   std::snprintf(text, sizeof text, "zoom %.0f%%", zoom * 100.0);
   return text;
+}
+
+// The longest start of `line` that fits `width_px` with "..." after it, cut
+// on a whole character; empty when not one character fits. Widths grow with
+// the characters, so the cut is found by halving.
+std::string cut_to_width(const std::string& line, double width_px, WindowControls::TextWidth text_width) {
+  std::vector<size_t> cuts;  // the ends of the characters
+  for (size_t i = 1; i <= line.size(); ++i)
+    if (i == line.size() || (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  auto fits = [&](size_t n) { return text_width(line.substr(0, n) + kEllipsis) <= width_px; };
+  const auto too_wide = std::partition_point(cuts.begin(), cuts.end(), fits);
+  return too_wide == cuts.begin() ? std::string() : line.substr(0, *std::prev(too_wide)) + kEllipsis;
 }
 
 }  // namespace
@@ -343,27 +359,46 @@ void WindowControls::wheel(double x, double y, int steps) {
 
 void WindowControls::step(double real_dt) {
   still_s_ += real_dt;
-  pacing_.step(cockpit_, real_dt, input_);
+  if (pacing_.step(cockpit_, real_dt, input_) || input_) ++revision_;
   input_ = false;
   if (bench_.poll()) {
     // A file of the panel changed: it was built again, perhaps at a new size.
     follow_panel();
     status_ = bench_.problem().empty() ? "built again from the changed files" : bench_.problem();
+    ++revision_;
   }
 }
 
+bool WindowControls::tooltip_coming() const { return pointer_x_ >= 0 && still_s_ < kTooltipDelayS; }
+
+bool WindowControls::idle() const { return pacing_.paused() && !cockpit_.input.holding() && !tooltip_coming(); }
+
 int WindowControls::wait_ms() const {
-  const bool resting = pointer_x_ >= 0 && still_s_ < kTooltipDelayS;
-  return pacing_.wait_ms(cockpit_, resting ? kTooltipDelayS - still_s_ : 1.0);
+  return pacing_.wait_ms(cockpit_, tooltip_coming() ? kTooltipDelayS - still_s_ : kFileCheckS);
 }
 
-WindowControls::Tooltip WindowControls::tooltip() const {
+const WindowControls::Tooltip& WindowControls::tooltip() const {
   const Rect v = layout().view;
-  if (pointer_x_ < 0 || still_s_ < kTooltipDelayS || panning_ || !v.contains(pointer_x_, pointer_y_)) return {};
+  const bool shown = pointer_x_ >= 0 && still_s_ >= kTooltipDelayS && !panning_ && v.contains(pointer_x_, pointer_y_);
+  const TooltipKey key{.shown = shown, .x = pointer_x_, .y = pointer_y_, .geometry = geometry_};
+  if (key == tooltip_key_) return tooltip_;
+  tooltip_key_ = key;
+  tooltip_ = {};
+  if (!shown) return tooltip_;
   const PanelPoint at = view_.to_panel(pointer_x_ - v.x, pointer_y_ - v.y);
-  Tooltip t{cockpit_.input.pointer_info(at.x, at.y).help, pointer_x_ - v.x, pointer_y_ - v.y};
-  if (t.text.empty()) return {};
-  return t;
+  tooltip_.text = cockpit_.input.pointer_info(at.x, at.y).help;
+  if (!tooltip_.text.empty()) {
+    tooltip_.x = pointer_x_ - v.x;
+    tooltip_.y = pointer_y_ - v.y;
+  }
+  return tooltip_;
+}
+
+// The token row under the pointer, -1 for none.
+int WindowControls::token_row() const {
+  const Rect t = layout().tokens;
+  if (pointer_x_ < 0 || !t.contains(pointer_x_, pointer_y_)) return -1;
+  return bench_.tokens().row_at(pointer_y_ - t.y);
 }
 
 // What is under the pointer: in the token panel the token's value; with the
@@ -372,7 +407,7 @@ std::string WindowControls::pointer_line() const {
   if (pointer_x_ < 0) return "";
   const WindowLayout l = layout();
   if (l.tokens.contains(pointer_x_, pointer_y_)) {
-    const int row = bench_.tokens().row_at(pointer_y_ - l.tokens.y);
+    const int row = token_row();
     if (row < 0) return "";
     const uint32_t token = bench_.tokens().tokens()[row];
     char value[64];
@@ -386,8 +421,42 @@ std::string WindowControls::pointer_line() const {
   return host::pointer_position_text(cockpit_.panel, at.x, at.y) + (action.empty() ? "" : kGap + action);
 }
 
-std::string WindowControls::status_line(double width_px,
-                                        const std::function<double(const std::string&)>& text_width) const {
+// Everything the status line reads, so that it is made again only when
+// one of them changed.
+WindowControls::StatusKey WindowControls::status_key(double width_px) const {
+  const int row = token_row();
+  const uint32_t token = row >= 0 ? bench_.tokens().tokens()[row] : TOKEN_NONE;
+  return {.time_s = cockpit_.sim.time_s(),
+          .speed = pacing_.speed(),
+          .paused = pacing_.paused(),
+          .scenario = cockpit_.sim.scenario_enabled,
+          .overlay = bench_.view().overlay,
+          .tokens_shown = bench_.tokens_shown(),
+          .pointer_x = pointer_x_,
+          .pointer_y = pointer_y_,
+          .geometry = geometry_,
+          .width = width_,
+          .height = height_,
+          .token = token,
+          .token_value = cockpit_.aircraft.vars.get(token),
+          .token_held = cockpit_.aircraft.vars.held(token),
+          .width_px = width_px};
+}
+
+const std::string& WindowControls::status_line(double width_px, TextWidth text_width) const {
+  const StatusKey key = status_key(width_px);
+  if (key == status_key_ && status_ == status_made_from_ && cockpit_.panel.failures() == failures_made_from_ &&
+      text_width == status_width_)
+    return status_line_;
+  status_key_ = key;
+  status_made_from_ = status_;
+  failures_made_from_ = cockpit_.panel.failures();
+  status_width_ = text_width;
+  status_line_ = make_status_line(width_px, text_width);
+  return status_line_;
+}
+
+std::string WindowControls::make_status_line(double width_px, TextWidth text_width) const {
   char clock[64];
   std::snprintf(clock, sizeof clock, "t %.1f s   x%g%s", cockpit_.sim.time_s(), pacing_.speed(),
                 pacing_.paused() ? " paused" : "");
@@ -410,10 +479,7 @@ std::string WindowControls::status_line(double width_px,
   };
   for (const std::string& c : candidates)
     if (text_width(c) <= width_px) return c;
-  // Cut at the end, on a whole character.
-  std::string line = candidates[2];
-  while (!line.empty() && text_width(line + "...") > width_px) line.pop_back();
-  return line.empty() ? line : line + "...";
+  return cut_to_width(candidates[2], width_px, text_width);
 }
 
 }  // namespace preview
