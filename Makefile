@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps win32 wasm web native native-release fuzz-build dist paint preview bench test test-native test-wasm \
+.PHONY: all deps win32 wasm web native native-release fuzz-build dist docs paint preview bench test test-native test-wasm \
         test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 test-preview-window \
         test-install test-fuzz fuzz clean
 
@@ -47,11 +47,15 @@ dist: win32 native-release
 	    build/win32/valdane-preview.exe $(DIST)/
 	cp previewer/panel.cfg $(DIST)/
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
+	scripts/make-release.sh build/win32 build/native-release $(DIST)
+
+# Draws the pictures in docs/ again: every bitmap, the mouse overlay, night
+# and the gauges in motion.
+docs: native-release
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant
 	build/native-release/previewer/valdane-motion-sheet --out docs/motion-sheet.png
 	build/native-release/previewer/valdane-preview --overlay --out docs/overlay.png
 	build/native-release/previewer/valdane-preview --night --out docs/night.png
-	scripts/make-release.sh build/win32 build/native-release $(DIST)
 
 # The panel in a window: click, hold and drag the controls; H lists the keys.
 preview: native-release
