@@ -19,6 +19,35 @@ namespace {
 
 constexpr size_t kHelpColumn = 22;  // where --help starts each option's text
 
+// How an option's value is read.
+enum class ValueKind {
+  None,    // a switch: sets its flag
+  Number,  // a finite number within the row's range, into its number
+  Path,    // a non-empty path, into its path
+  Other,   // read by the row's own reader
+};
+
+// One option: its name, what it takes, whether it may repeat, the field it
+// fills, and its help.
+struct OptionSpec {
+  const char* name;
+  ValueKind kind = ValueKind::None;
+  bool repeatable = false;        // adds up (--set, --modules, --fail); any other given twice is refused
+  bool ends = false;              // the rest of the line is not read (--help, --list-tokens)
+  bool Options::*flag = nullptr;  // None: set to flag_value
+  bool flag_value = true;
+  double Options::*number = nullptr;  // Number: within lo..hi, named by `what`
+  double lo = 0.0, hi = 0.0;
+  const char* what = nullptr;
+  std::string Options::*path = nullptr;                                              // Path
+  bool (*read)(Options& o, const std::string& value, std::string* error) = nullptr;  // Other
+  // As --help shows it ("--at SECONDS"), and what it says; no synopsis: not
+  // listed on its own (an alias, or shown with the option before it).
+  const char* synopsis = nullptr;
+  const char* help = nullptr;
+  std::string (*made_help)(const HelpFacts&) = nullptr;  // a help with the program's numbers in it
+};
+
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string number_text(double v) {
@@ -433,8 +462,6 @@ std::string help_entry(const std::string& synopsis, const std::string& help) {
 }
 
 }  // namespace
-
-std::span<const OptionSpec> option_specs() { return kOptions; }
 
 bool parse_options(const std::vector<std::string>& args, Options* o, std::string* error) {
   std::vector<std::string> seen;

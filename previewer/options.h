@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -45,42 +44,11 @@ struct Options : Setup {
   double frame_interval_s() const { return time_lapse ? step_s : 1.0 / fps; }
 };
 
-// How an option's value is read.
-enum class ValueKind {
-  None,    // a switch: sets its flag
-  Number,  // a finite number within the row's range, into its number
-  Path,    // a non-empty path, into its path
-  Other,   // read by the row's own reader
-};
-
 // What --help says that only the program knows.
 struct HelpFacts {
   std::string module_file;             // a module's file name, "Module.so"
   std::string default_module_folders;  // where modules are looked for without --modules
 };
-
-// One option: its name, what it takes, whether it may repeat, the field it
-// fills, and its help.
-struct OptionSpec {
-  const char* name;
-  ValueKind kind = ValueKind::None;
-  bool repeatable = false;        // adds up (--set, --modules, --fail); any other given twice is refused
-  bool ends = false;              // the rest of the line is not read (--help, --list-tokens)
-  bool Options::*flag = nullptr;  // None: set to flag_value
-  bool flag_value = true;
-  double Options::*number = nullptr;  // Number: within lo..hi, named by `what`
-  double lo = 0.0, hi = 0.0;
-  const char* what = nullptr;
-  std::string Options::*path = nullptr;                                              // Path
-  bool (*read)(Options& o, const std::string& value, std::string* error) = nullptr;  // Other
-  // As --help shows it ("--at SECONDS"), and what it says; no synopsis: not
-  // listed on its own (an alias, or shown with the option before it).
-  const char* synopsis = nullptr;
-  const char* help = nullptr;
-  std::string (*made_help)(const HelpFacts&) = nullptr;  // a help with the program's numbers in it
-};
-
-std::span<const OptionSpec> option_specs();
 
 // Reads the command line (without the program name). False with `error`
 // set to a message naming the option, the value and what is accepted.
