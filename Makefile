@@ -61,7 +61,9 @@ dist: win32 native-release
 	build/native-release/previewer/valdane-preview --out $(DIST)/preview.png
 	scripts/make-release.sh build/win32 build/native-release $(DIST)
 
-# Draws the README's pictures again (tracked files: `make` leaves them alone).
+# Draws the pictures in docs/ again (tracked files: `make` leaves them
+# alone): every bitmap, the mouse overlay, night, the gauges in motion and
+# the page.
 docs: deps-test native-release web
 	cmake --build --preset native-release --target valdane_painter valdane-motion-sheet
 	$(PAINTERS)/valdane_painter --sheet docs/contact-sheet.png resources/valdane resources/variant

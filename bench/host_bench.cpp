@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "host/all_gauges.h"
 #include "host/cockpit.h"
 #include "host/panel_canvas.h"
 #include "render/surface.h"
+#include "tests/host/all_gauges.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct BenchPanel {
   BenchPanel() {
     std::string cfg = "[Window00]\n";
     int i = 0;
-    for (const char* g : host::kAllGauges) {
+    for (const char* g : host_test::kAllGauges) {
       char line[160];
       std::snprintf(line, sizeof line, "gauge%02d=%s, %d, %d\n", i, g, (i % 6) * 320, (i / 6) * 320);
       cfg += line;
@@ -36,7 +36,7 @@ struct BenchPanel {
     cockpit = std::make_unique<host::Cockpit>(std::vector<std::string>{dir && *dir ? dir : VALDANE_MODULE_DIR});
     cockpit->panel.load(layout::parse_panel_config(cfg, "bench.cfg"));
     cockpit->panel.set_up();
-    cockpit->sim.run_to(host::kCruiseTimeS);
+    cockpit->sim.run_to(sim::kCruiseTimeS);
     surface.resize(cockpit->panel.width(), cockpit->panel.height());
     // One frame drawn first builds the gauges' static layers, so that every
     // measured frame, the first included, costs what a running panel pays.
@@ -138,7 +138,7 @@ BENCHMARK(BM_CanvasFrameStill)->Unit(benchmark::kMicrosecond);
 // One panel step of the scenario (scenario, flight model, every gauge) alone.
 void BM_AdvanceOneStep(benchmark::State& state) {
   BenchPanel& p = panel();
-  for (auto _ : state) p.cockpit->sim.advance(1.0 / host::kFrameRateHz);
+  for (auto _ : state) p.cockpit->sim.advance(1.0 / sim::kFrameRateHz);
 }
 BENCHMARK(BM_AdvanceOneStep)->Unit(benchmark::kMicrosecond);
 
@@ -148,7 +148,7 @@ void BM_CanvasFrameFlying(benchmark::State& state) {
   Canvas& c = canvas();
   int64_t pixels = 0;
   for (auto _ : state) {
-    p.cockpit->sim.advance(1.0 / host::kFrameRateHz);
+    p.cockpit->sim.advance(1.0 / sim::kFrameRateHz);
     pixels += c.canvas.frame(p.cockpit->panel).area();
   }
   state.counters["redrawn_px"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);

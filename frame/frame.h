@@ -54,8 +54,6 @@ constexpr uint32_t count_of(const T (&)[N]) {
   return static_cast<uint32_t>(N);
 }
 
-inline ElementHeader* gauge_root(GaugeHeader* gauge) { return gauge->elements[0]; }
-
 // --- Builders for constant records
 
 constexpr LinkageHead linkage_head() {
@@ -98,45 +96,56 @@ constexpr GaugeHeader gauge_header(const char* name, ElementHeader** elements, M
   };
 }
 
-constexpr HostVar host_var(uint32_t token) { return HostVar{.token = token, .host_4 = {}, .value = 0.0, .host_20 = {}}; }
+constexpr HostVar host_var(uint32_t token) {
+  return HostVar{.token = token, .host_4 = {}, .value = 0.0, .host_20 = {}};
+}
 
 constexpr FailureEntry failure(FailureKey key, FailureAction action) {
   return FailureEntry{.key = key, .action = action, .reserved = 0};
 }
-constexpr FailureEntry failure_end() { return FailureEntry{.key = FAILURE_END, .action = FAILURE_ACTION_0, .reserved = 0}; }
+constexpr FailureEntry failure_end() {
+  return FailureEntry{.key = FAILURE_END, .action = FAILURE_ACTION_0, .reserved = 0};
+}
 
 constexpr NonlinearityPoint calibration_point(int32_t x, int32_t y, double value) {
   return NonlinearityPoint{.x = x, .y = y, .value = value, .angle = 0.0};
 }
 
+// Every entry of a mouse list, whatever its kind: the fields a kind does not
+// use are 0 or none.
+constexpr MouseRect mouse_rect(MouseRectKind kind, int32_t x, int32_t y, int32_t width, int32_t height, CursorId cursor,
+                               HelpId help, uint32_t flags, Event event, MouseHandler handler) {
+  return MouseRect{.kind = kind,
+                   .x = x,
+                   .y = y,
+                   .width = width,
+                   .height = height,
+                   .cursor = cursor,
+                   .help_id = help,
+                   .flags = flags,
+                   .event = event,
+                   .handler = handler,
+                   .reserved = 0};
+}
+
 constexpr MouseRect mouse_region(int32_t x, int32_t y, int32_t width, int32_t height, HelpId help = HELP_NONE) {
-  return MouseRect{.kind = MR_REGION, .x = x, .y = y, .width = width, .height = height,
-                   .cursor = CURSOR_NONE, .help_id = help, .flags = 0, .event = EVENT_NONE,
-                   .handler = nullptr, .reserved = 0};
+  return mouse_rect(MR_REGION, x, y, width, height, CURSOR_NONE, help, 0, EVENT_NONE, nullptr);
 }
 
 constexpr MouseRect mouse_area(int32_t x, int32_t y, int32_t width, int32_t height, CursorId cursor, uint32_t flags,
                                Event event) {
-  return MouseRect{.kind = MR_AREA, .x = x, .y = y, .width = width, .height = height,
-                   .cursor = cursor, .help_id = HELP_NONE, .flags = flags, .event = event,
-                   .handler = nullptr, .reserved = 0};
+  return mouse_rect(MR_AREA, x, y, width, height, cursor, HELP_NONE, flags, event, nullptr);
 }
 
 constexpr MouseRect mouse_area(int32_t x, int32_t y, int32_t width, int32_t height, CursorId cursor, uint32_t flags,
                                MouseHandler handler) {
-  return MouseRect{.kind = MR_AREA, .x = x, .y = y, .width = width, .height = height,
-                   .cursor = cursor, .help_id = HELP_NONE, .flags = flags, .event = EVENT_NONE,
-                   .handler = handler, .reserved = 0};
+  return mouse_rect(MR_AREA, x, y, width, height, cursor, HELP_NONE, flags, EVENT_NONE, handler);
 }
 
 constexpr MouseRect mouse_end_region() {
-  return MouseRect{.kind = MR_END_REGION, .x = 0, .y = 0, .width = 0, .height = 0,
-                   .cursor = CURSOR_NONE, .help_id = HELP_NONE, .flags = 0, .event = EVENT_NONE,
-                   .handler = nullptr, .reserved = 0};
+  return mouse_rect(MR_END_REGION, 0, 0, 0, 0, CURSOR_NONE, HELP_NONE, 0, EVENT_NONE, nullptr);
 }
 
 constexpr MouseRect mouse_end_list() {
-  return MouseRect{.kind = MR_END_OF_LIST, .x = 0, .y = 0, .width = 0, .height = 0,
-                   .cursor = CURSOR_NONE, .help_id = HELP_NONE, .flags = 0, .event = EVENT_NONE,
-                   .handler = nullptr, .reserved = 0};
+  return mouse_rect(MR_END_OF_LIST, 0, 0, 0, 0, CURSOR_NONE, HELP_NONE, 0, EVENT_NONE, nullptr);
 }

@@ -1,4 +1,4 @@
-// Arithmetic shared by every gauge: the one clamp and the truncations. The
+// Arithmetic shared by every gauge: the one clamp and the truncation. The
 // shipped modules link no C runtime, so nothing here calls the maths library.
 #pragma once
 
@@ -18,15 +18,4 @@ constexpr double trunc_toward_zero(double x) {
   constexpr double kWhole = 4503599627370496.0;  // 2^52
   if (!(x > -kWhole && x < kWhole)) return x;
   return static_cast<double>(static_cast<int64_t>(x));
-}
-
-constexpr double frac_part(double x) { return x - trunc_toward_zero(x); }
-
-// x truncated toward zero into a 32-bit integer, saturating at the ends of the
-// range and giving 0 for NaN, so no conversion is ever undefined.
-constexpr int32_t trunc_to_int32(double x) {
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  if (!(x == x)) return 0;
-  return static_cast<int32_t>(x);
 }

@@ -137,6 +137,10 @@ void for_each_element(ElementHeader* e, F&& f) {
 // ---------------------------------------------------------------------------
 // The first-child chain
 
+// A gauge's root element as a host reads a module it did not build: null for
+// a gauge without an element list.
+inline ElementHeader* root_element(GaugeHeader* gauge) { return gauge->elements ? gauge_root(gauge) : nullptr; }
+
 // The element `depth` first-child steps below `e`, and at the last step entry
 // `sibling` of the child list; null where the chain is shorter.
 inline ElementHeader* chain_child(ElementHeader* e, uint32_t depth, uint32_t sibling = 0) {

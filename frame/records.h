@@ -339,6 +339,9 @@ CHECK_HOST_OFFSET(GaugeHeader, callback, 84);
 CHECK_HOST_OFFSET(GaugeHeader, host_88, 88);
 CHECK_HOST_SIZE(GaugeHeader, 116);
 
+// A gauge's root element: the first of its element list.
+inline ElementHeader* gauge_root(GaugeHeader* gauge) { return gauge->elements[0]; }
+
 struct LinkageHead {
   uint32_t module_id;
   ModuleRoutine start;

@@ -9,32 +9,32 @@ inline constexpr uint32_t SERVICE_PRE_INSTALL = 2;
 inline constexpr uint32_t SERVICE_PRE_INITIALIZE = 4;
 inline constexpr uint32_t SERVICE_PRE_UPDATE = 6;
 
-// Host variable tokens.
+// Host variable tokens; their units are in token_table.h.
 enum Token : uint32_t {
   TOKEN_NONE = 0,
   TOKEN_CLOCK_HOUR = 3,
   TOKEN_CLOCK_MINUTE = 4,
   TOKEN_CLOCK_SECOND = 5,
   TOKEN_AIRSPEED = 61,
-  TOKEN_VERTICAL_SPEED = 65,  // x 0.797194 = dial reading
-  TOKEN_SIDE_SLIP = 69,       // x 0.1575 = scale reading
-  TOKEN_TURN_RATE = 70,       // x 0.003663 = scale reading
-  TOKEN_ALTITUDE = 74,        // feet
-  TOKEN_KOHLSMAN = 75,        // altimeter setting, millibars
-  TOKEN_PITCH = 78,           // degrees
-  TOKEN_BANK = 80,            // degrees
-  TOKEN_HEADING = 81,         // degrees, 0 to 360
-  TOKEN_THROTTLE_LEVER = 128,  // 0 to 16384
+  TOKEN_VERTICAL_SPEED = 65,
+  TOKEN_SIDE_SLIP = 69,
+  TOKEN_TURN_RATE = 70,
+  TOKEN_ALTITUDE = 74,  // feet
+  TOKEN_KOHLSMAN = 75,  // altimeter setting, millibars
+  TOKEN_PITCH = 78,     // degrees
+  TOKEN_BANK = 80,      // degrees
+  TOKEN_HEADING = 81,   // degrees, 0 to 360
+  TOKEN_THROTTLE_LEVER = 128,
   TOKEN_PROP_LEVER = 129,
   TOKEN_MIXTURE_LEVER = 130,
   TOKEN_FUEL_TANK_1 = 305,  // US gallons
-  TOKEN_ELEVATOR_TRIM = 318,  // -16384 to 16384
+  TOKEN_ELEVATOR_TRIM = 318,
   TOKEN_TAIL_GEAR = 332,
   TOKEN_GEAR_LEG_333 = 333,  // above 16372: down and locked
   TOKEN_GEAR_LEG_334 = 334,
-  TOKEN_G_FORCE = 351,        // / 617 = g
-  TOKEN_ELECTRICAL = 352,     // signed; negative while discharging
-  TOKEN_FUEL_TANK_2 = 385,    // US gallons
+  TOKEN_G_FORCE = 351,
+  TOKEN_ELECTRICAL = 352,   // signed; negative while discharging
+  TOKEN_FUEL_TANK_2 = 385,  // US gallons
   TOKEN_ENGINE_RPM = 390,
   TOKEN_MANIFOLD_PRESSURE = 391,  // lb/ft^2
   TOKEN_MAGNETO_1 = 399,
@@ -45,7 +45,7 @@ enum Token : uint32_t {
   TOKEN_WEP_VALUE = 409,
   TOKEN_OIL_TEMPERATURE = 416,  // degrees Rankine
   TOKEN_RADIATOR_TEMPERATURE = 417,
-  TOKEN_OIL_PRESSURE = 418,  // lb/ft^2
+  TOKEN_OIL_PRESSURE = 418,   // lb/ft^2
   TOKEN_FUEL_PRESSURE = 425,  // below 1050: low
   TOKEN_PITCH_TRIM = 783,     // -0.35 to 0.35
 };
@@ -60,8 +60,8 @@ enum Event : uint32_t {
   EVENT_PROP_SET = 65923,
   EVENT_MAGNETO_2_TOGGLE = 65928,
   EVENT_MAGNETO_1_TOGGLE = 65929,
-  EVENT_ENGINE_START = 65932,  // value 4, when the host's main window was found
-  EVENT_KOHLSMAN_SET = 66040,  // sixteenths of a millibar
+  EVENT_ENGINE_START = 65932,           // value 4, when the host's main window was found
+  EVENT_KOHLSMAN_SET = 66040,           // sixteenths of a millibar
   EVENT_ENGINE_START_FALLBACK = 66300,  // value 0
 };
 

@@ -5,6 +5,7 @@
 
 #include "frame/gauge_math.h"
 #include "frame/records.h"
+#include "frame/token_table.h"
 
 // Depths below each root.
 enum AttitudeDepth : uint32_t { ATTITUDE_DEPTH_HORIZON = 1, ATTITUDE_DEPTH_BANK_POINTER = 2 };
@@ -15,10 +16,9 @@ inline constexpr double kPitchLimitDeg = 89.0;
 inline constexpr double kSideSlipLimit = 20.0;  // ends of the side-slip scale
 inline constexpr double kTurnLimit = 4.0;       // ends of the turn scale
 inline constexpr double kHeadingCardRangeDeg = 360.0;
-// Scale readings per host unit: the side-slip scale's divisions and the turn
-// scale's degrees a second.
-inline constexpr double kSideSlipPerUnit = 0.1575;
-inline constexpr double kTurnDpsPerUnit = 0.003663;
+static_assert(token_spans(TOKEN_PITCH, -kPitchLimitDeg, kPitchLimitDeg));
+static_assert(token_spans(TOKEN_SIDE_SLIP, -kSideSlipLimit / kSideSlipPerUnit, kSideSlipLimit / kSideSlipPerUnit));
+static_assert(token_spans(TOKEN_TURN_RATE, -kTurnLimit / kTurnDpsPerUnit, kTurnLimit / kTurnDpsPerUnit));
 
 // Horizon bar's pitch in degrees, kept short of the vertical; the sprite's y
 // scale turns it into pixels.

@@ -5,6 +5,7 @@
 
 #include "frame/gauge_math.h"
 #include "frame/records.h"
+#include "frame/token_table.h"
 
 // Depths below each face: the tachometer's two hands, the other dials' one.
 enum TachometerDepth : uint32_t { TACHOMETER_DEPTH_THOUSANDS_HAND = 1, TACHOMETER_DEPTH_HUNDREDS_HAND = 2 };
@@ -15,17 +16,18 @@ inline constexpr uint32_t kEngineDialNeedleDepth = 1;  // Boost, oil and radiato
 inline constexpr double kHundredsHandDegPerRpm = 0.36;
 inline constexpr double kThousandsHandDegPerRpm = 0.036;
 
-inline constexpr double kPsfPerPsi = 144.0;
-inline constexpr double kPsiPerPsf = 0.006944444444444444;  // 1/144
-static_assert(kPsiPerPsf == 1.0 / kPsfPerPsi);
-inline constexpr double kBoostDatumPsf = 2073.0;  // the dial's 0
-inline constexpr double kRankineAtZeroCelsius = 492.0;
-inline constexpr double kCelsiusPerRankine = 0.555556;  // as the faces were calibrated, not exactly 5/9
-
 inline constexpr double kBoostMinPsi = -5.0, kBoostMaxPsi = 24.0;
 inline constexpr double kOilTemperatureMinC = 0.0, kOilTemperatureMaxC = 120.0;
 inline constexpr double kOilPressureMinPsi = 0.0, kOilPressureMaxPsi = 120.0;
 inline constexpr double kRadiatorTemperatureMinC = 40.0, kRadiatorTemperatureMaxC = 140.0;
+static_assert(token_spans(TOKEN_MANIFOLD_PRESSURE, kBoostDatumPsf + kBoostMinPsi * kPsfPerPsi,
+                          kBoostDatumPsf + kBoostMaxPsi * kPsfPerPsi));
+static_assert(token_spans(TOKEN_OIL_TEMPERATURE, kRankineAtZeroCelsius + kOilTemperatureMinC / kCelsiusPerRankine,
+                          kRankineAtZeroCelsius + kOilTemperatureMaxC / kCelsiusPerRankine));
+static_assert(token_spans(TOKEN_RADIATOR_TEMPERATURE,
+                          kRankineAtZeroCelsius + kRadiatorTemperatureMinC / kCelsiusPerRankine,
+                          kRankineAtZeroCelsius + kRadiatorTemperatureMaxC / kCelsiusPerRankine));
+static_assert(token_spans(TOKEN_OIL_PRESSURE, kOilPressureMinPsi* kPsfPerPsi, kOilPressureMaxPsi* kPsfPerPsi));
 
 // Hand angle in degrees (270 straight up at 0 rpm), neither clamped nor
 // reduced: the host draws any angle modulo 360.

@@ -4,11 +4,13 @@
 
 #include "frame/gauge_math.h"
 #include "frame/records.h"
+#include "frame/token_table.h"
 
 // Depth of the needle below the face of each of the three dials.
 inline constexpr uint32_t kFlightDialNeedleDepth = 1;
 
 inline constexpr double kAirspeedMaxKts = 500.0;
+static_assert(token_spans(TOKEN_AIRSPEED, 0.0, kAirspeedMaxKts));
 
 // Needle angle in degrees (clockwise from pointing right, not reduced) for an
 // indicated airspeed: eleven straight pieces that follow the dial's uneven
@@ -33,15 +35,14 @@ constexpr double airspeed_needle_deg(double kts) {
   return 95.0 + 0.1 * s;
 }
 
-// The host's units: 617 acceleration units make 1 g; one vertical speed
-// unit is 0.797194 feet a minute on the dial.
-inline constexpr double kGForceUnitsPerG = 617.0;
-inline constexpr double kGPerGForceUnit = 1.0 / kGForceUnitsPerG;
-static_assert(kGPerGForceUnit == 0.0016207455429497568);
-inline constexpr double kFpmPerVerticalSpeedUnit = 0.797194;
+inline constexpr double kVsiLimitFpm = 4000.0;  // the dial's ends, up and down
+static_assert(token_spans(TOKEN_VERTICAL_SPEED, -kVsiLimitFpm / kFpmPerVerticalSpeedUnit,
+                          kVsiLimitFpm / kFpmPerVerticalSpeedUnit));
 
 // Host acceleration value to g, limited to the dial's -5 to 10.
 constexpr double accelerometer_g(double raw) { return clamp_reading(raw * kGPerGForceUnit, -5.0, 10.0); }
 
 // Host vertical speed to the dial's -4000 to 4000 scale.
-constexpr double vsi_reading(double raw) { return clamp_reading(raw * kFpmPerVerticalSpeedUnit, -4000.0, 4000.0); }
+constexpr double vsi_reading(double raw) {
+  return clamp_reading(raw * kFpmPerVerticalSpeedUnit, -kVsiLimitFpm, kVsiLimitFpm);
+}

@@ -5,21 +5,21 @@
 
 #include "frame/gauge_math.h"
 #include "frame/records.h"
+#include "frame/token_table.h"
 
 // Depth of the needles below each face; Fuel_Quantity's two needles are
 // siblings there, left tank first.
 inline constexpr uint32_t kDialNeedleDepth = 1;
 enum FuelQuantityNeedle : uint32_t { FUEL_NEEDLE_LEFT = 0, FUEL_NEEDLE_RIGHT = 1 };
 
-inline constexpr double kImperialPerUsGallon = 0.8327;
 inline constexpr double kFuelLeftNeedleMaxGal = 50.0;   // 0 to 50 on the shared dial
 inline constexpr double kFuelRightNeedleMaxGal = 30.0;  // the dial's 50 to 80
 inline constexpr double kFuelPressToReadMaxGal = 37.0;
+static_assert(token_spans(TOKEN_FUEL_TANK_2, 0.0, kFuelPressToReadMaxGal / kImperialPerUsGallon));
 
-inline constexpr double kElectricalUnitsPerAmp = 935.0;
-inline constexpr double kAmpsPerUnit = 0.0010695187165775401;  // 1/935
-static_assert(kAmpsPerUnit == 1.0 / kElectricalUnitsPerAmp);
 inline constexpr double kAmmeterMinAmps = -50.0, kAmmeterMaxAmps = 130.0;
+static_assert(token_spans(TOKEN_ELECTRICAL, kAmmeterMinAmps* kElectricalUnitsPerAmp,
+                          kAmmeterMaxAmps* kElectricalUnitsPerAmp));
 
 inline constexpr double kElectricalUnitsPerVolt = 8188.0;
 inline constexpr double kVoltsPerUnit = 0.00012212994626282364;  // 1/8188

@@ -46,7 +46,7 @@ constexpr SliderElement lever(uint32_t bitmap_id, Point32 position, Token token,
       .x_scale = 0.0,
       .x_unused = nullptr,
       .y_var = host_var(token),
-      .y_scale = -travel_px / kLeverUnitsPerTravel,
+      .y_scale = -travel_px / kLeverTravel,
       .y_unused = nullptr,
   };
 }

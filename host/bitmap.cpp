@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "host/input_file.h"
+#include "render/dib.h"
 
 namespace host {
 
 namespace {
 
-constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kInfoHeaderSize = render::kDibInfoHeaderSize;
 constexpr uint32_t kMaxSide = render::Image::kMaxSide;
 
 uint32_t u32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
@@ -57,46 +58,18 @@ bool read_bmp_file(const std::string& path, std::vector<uint8_t>* file, std::str
 
 }  // namespace
 
-std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error) *error = why;
-    return nullptr;
-  };
-  if (dib == nullptr || size < kInfoHeaderSize) return fail("shorter than a bitmap header");
-  const uint32_t header_size = u32(dib);
-  const int32_t width = static_cast<int32_t>(u32(dib + 4));
-  const int32_t raw_height = static_cast<int32_t>(u32(dib + 8));
-  const uint16_t bits = u16(dib + 14);
-  const uint32_t compression = u32(dib + 16);
-  uint32_t colours = u32(dib + 32);
-  if (header_size < kInfoHeaderSize || header_size > size) return fail("bad header size");
-  if (bits != 8) return fail("not 8 bits per pixel");
-  if (compression != 0) return fail("compressed");
-  if (colours == 0 || colours > 256) colours = 256;
-  const bool top_down = raw_height < 0;
-  const int64_t height = top_down ? -static_cast<int64_t>(raw_height) : raw_height;
-  if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide || height > kMaxSide)
-    return fail("bad dimensions");
-  const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~3ull;
-  const uint64_t palette_at = header_size;
-  const uint64_t pixels_at = palette_at + colours * 4ull;
-  if (pixels_at + stride * height > size) return fail("pixel rows run past the end");
-
-  // Indices past the palette read as black, as an undersized palette would.
-  uint32_t palette[256] = {};
-  for (uint32_t i = 0; i < colours; ++i) {
-    const uint8_t* q = dib + palette_at + i * 4;  // blue, green, red, reserved
-    palette[i] = uint32_t{q[2]} << 16 | q[1] << 8 | q[0];
-  }
-
-  const int rows = static_cast<int>(height);
-  render::Image image(width, rows);
-  for (int y = 0; y < rows; ++y) {
-    const int source_row = top_down ? y : rows - 1 - y;
-    const uint8_t* src = dib + pixels_at + stride * source_row;
-    for (int x = 0; x < width; ++x) image.set_rgb(x, y, palette[src[x]]);
+std::unique_ptr<Bitmap> Bitmap::from_dib(const std::optional<render::Dib8>& dib) {
+  if (!dib) return nullptr;
+  render::Image image(dib->width, dib->height);
+  for (int y = 0; y < dib->height; ++y) {
+    const uint8_t* src = dib->row(y);
+    for (int x = 0; x < dib->width; ++x) image.set_rgb(x, y, dib->palette[src[x]]);
   }
   return std::unique_ptr<Bitmap>(new Bitmap(std::move(image)));
+}
+
+std::unique_ptr<Bitmap> Bitmap::decode(const uint8_t* dib, uint32_t size, std::string* error) {
+  return from_dib(render::read_dib8(dib, size, error));
 }
 
 std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* error) {
@@ -112,16 +85,9 @@ std::unique_ptr<Bitmap> Bitmap::load_file(const std::string& path, std::string* 
   const uint16_t bits = u16(dib + 14);
   std::string why;
   if (bits == 8) {
-    // The module decoder wants the pixels right after the palette; a file
-    // may leave a gap before them.
-    const uint32_t header_size = u32(dib);
-    uint32_t colours = u32(dib + 32);
-    if (colours == 0 || colours > 256) colours = 256;
-    const uint64_t packed_at = kFileHeaderSize + uint64_t{header_size} + colours * 4ull;
-    if (pixels_at < packed_at || pixels_at > file.size()) return fail("bad pixel offset");
-    std::vector<uint8_t> packed(dib, dib + (packed_at - kFileHeaderSize));
-    packed.insert(packed.end(), file.begin() + pixels_at, file.end());
-    auto bitmap = decode(packed.data(), static_cast<uint32_t>(packed.size()), &why);
+    // A file may leave a gap between the palette and the rows.
+    auto bitmap = from_dib(
+        render::read_dib8(dib, file.size() - kFileHeaderSize, &why, int64_t{pixels_at} - int64_t{kFileHeaderSize}));
     return bitmap ? std::move(bitmap) : fail(why);
   }
   if (bits != 24 && bits != 32) return fail("not 8, 24 or 32 bits per pixel");

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "render/dib.h"
 #include "render/image.h"
 
 namespace host {
@@ -36,6 +37,8 @@ class Bitmap {
  private:
   // Decoded once and never changed: the picture's content is found once.
   explicit Bitmap(render::Image image) : image_(std::move(image)) { image_.find_content(); }
+  // The bitmap's palette colours, pure black transparent; nullptr for none.
+  static std::unique_ptr<Bitmap> from_dib(const std::optional<render::Dib8>& dib);
   render::Image image_;
 };
 

@@ -4,43 +4,38 @@
 
 namespace host {
 
+namespace {
+
+struct HelpEntry {
+  uint32_t id;
+  const char* text;
+};
+
+constexpr HelpEntry kHelpTexts[] = {
+    {HELP_ALTIMETER, "Altimeter"},
+    {HELP_ALTIMETER_KNOB, "Altimeter setting knob (millibars)"},
+    {HELP_AIRSPEED, "Airspeed indicator (knots)"},
+    {HELP_ATTITUDE, "Artificial horizon"},
+    {HELP_COMPASS, "Heading indicator"},
+    {HELP_TAIL_GEAR, "Tail wheel position lamp"},
+    {HELP_CLOCK, "Clock"},
+    {HELP_TURN, "Turn and slip indicator"},
+    {HELP_VSI, "Vertical speed (feet per minute)"},
+    {HELP_TACHOMETER, "Engine speed (rpm)"},
+    {HELP_BOOST, "Boost (lb/sq in)"},
+    {HELP_OIL_TEMPERATURE, "Oil temperature (\u00b0C)"},
+    {HELP_OIL_PRESSURE, "Oil pressure (lb/sq in)"},
+    {HELP_AMMETER, "Ammeter"},
+    {HELP_RADIATOR_TEMPERATURE, "Radiator temperature (\u00b0C)"},
+    {HELP_FUEL_LEVEL, "Fuel contents (US gallons)"},
+};
+
+}  // namespace
+
 const char* help_text(uint32_t help_id) {
-  switch (help_id) {
-    case HELP_ALTIMETER:
-      return "Altimeter";
-    case HELP_ALTIMETER_KNOB:
-      return "Altimeter setting knob (millibars)";
-    case HELP_AIRSPEED:
-      return "Airspeed indicator (knots)";
-    case HELP_ATTITUDE:
-      return "Artificial horizon";
-    case HELP_COMPASS:
-      return "Heading indicator";
-    case HELP_TAIL_GEAR:
-      return "Tail wheel position lamp";
-    case HELP_CLOCK:
-      return "Clock";
-    case HELP_TURN:
-      return "Turn and slip indicator";
-    case HELP_VSI:
-      return "Vertical speed (feet per minute)";
-    case HELP_TACHOMETER:
-      return "Engine speed (rpm)";
-    case HELP_BOOST:
-      return "Boost (lb/sq in)";
-    case HELP_OIL_TEMPERATURE:
-      return "Oil temperature (\u00b0C)";
-    case HELP_OIL_PRESSURE:
-      return "Oil pressure (lb/sq in)";
-    case HELP_AMMETER:
-      return "Ammeter";
-    case HELP_RADIATOR_TEMPERATURE:
-      return "Radiator temperature (\u00b0C)";
-    case HELP_FUEL_LEVEL:
-      return "Fuel contents (US gallons)";
-    default:
-      return "";
-  }
+  for (const HelpEntry& e : kHelpTexts)
+    if (e.id == help_id) return e.text;
+  return "";
 }
 
 std::string help_label(uint32_t help_id) {

@@ -2,19 +2,11 @@
 // words, names found in any letter case, UTF-8 names as paths.
 #include "host/input_file.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "text/ascii.h"
+
 namespace host {
-
-namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-}  // namespace
 
 std::filesystem::path path_of(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -38,7 +30,7 @@ std::string find_any_case(const std::string& folder, const std::string& name) {
   std::error_code ec;
   if (fs::exists(dir / path_of(name), ec)) return text_of(dir / path_of(name));
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-    if (lower(text_of(e.path().filename())) == lower(name)) return text_of(e.path());
+    if (text::iequals(text_of(e.path().filename()), name)) return text_of(e.path());
   return {};
 }
 

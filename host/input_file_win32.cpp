@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "host/input_file.h"
-#include "host/wide_text.h"
+#include "text/wide.h"
 
 namespace host {
 
@@ -23,7 +23,7 @@ const char* kind_of(DWORD type) {
 class PlainFile {
  public:
   PlainFile(const std::string& path, std::string* error) {
-    const std::wstring name = wide_text(path);
+    const std::wstring name = text::wide_text(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       *error = "it is a folder, not a file";
@@ -32,7 +32,7 @@ class PlainFile {
     handle_ = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) {
-      *error = system_message(::GetLastError());
+      *error = text::system_message(::GetLastError());
       return;
     }
     const DWORD type = ::GetFileType(handle_);
@@ -40,7 +40,7 @@ class PlainFile {
     if (type != FILE_TYPE_DISK) {
       *error = std::string("it is ") + kind_of(type) + ", not a file";
     } else if (!::GetFileSizeEx(handle_, &size)) {
-      *error = system_message(::GetLastError());
+      *error = text::system_message(::GetLastError());
     } else {
       size_ = static_cast<uint64_t>(size.QuadPart);
       return;
@@ -87,7 +87,7 @@ bool read_input_file(const std::string& path, uint64_t limit, bool allow_longer,
     DWORD n = 0;
     const DWORD ask = static_cast<DWORD>(std::min<size_t>(bytes->size() - got, 1u << 30));
     if (!::ReadFile(file.handle(), bytes->data() + got, ask, &n, nullptr)) {
-      *error = system_message(::GetLastError());
+      *error = text::system_message(::GetLastError());
       return false;
     }
     if (n == 0) break;

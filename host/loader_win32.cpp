@@ -9,7 +9,7 @@
 
 #include "host/input_file.h"
 #include "host/module_loader.h"
-#include "host/wide_text.h"
+#include "text/wide.h"
 
 namespace host {
 
@@ -73,8 +73,8 @@ std::string header_problem(const std::string& path) {
 
 std::string load_problem(DWORD code) {
   if (code == ERROR_DLL_INIT_FAILED) return "its entry routine (DllMain) reported failure";
-  if (code == ERROR_BAD_EXE_FORMAT) return "not a 32-bit Windows DLL (" + system_message(code) + ")";
-  return system_message(code);
+  if (code == ERROR_BAD_EXE_FORMAT) return "not a 32-bit Windows DLL (" + text::system_message(code) + ")";
+  return text::system_message(code);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ std::unique_ptr<LoadedLibrary> load_library(const std::string& path, std::string
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   // The module's own folder first for anything it links, as the simulator
   // loads modules from its Gauges folder.
-  HMODULE handle = ::LoadLibraryExW(wide_text(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE handle = ::LoadLibraryExW(text::wide_text(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (handle == nullptr) {
     *error = load_problem(::GetLastError());
     return nullptr;
@@ -103,14 +103,14 @@ void stand_in_for_main_window(LoadedLibrary&, const char* class_name, const char
   // hidden window, but not a message-only one.
   static HWND window = nullptr;
   if (window != nullptr) return;
-  const std::wstring class_w = wide_text(class_name);
+  const std::wstring class_w = text::wide_text(class_name);
   const WNDCLASSEXW window_class{.cbSize = sizeof(WNDCLASSEXW),
                                  .lpfnWndProc = ::DefWindowProcW,
                                  .hInstance = ::GetModuleHandleW(nullptr),
                                  .lpszClassName = class_w.c_str()};
   ::RegisterClassExW(&window_class);
-  window = ::CreateWindowExW(0, class_w.c_str(), wide_text(title).c_str(), WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr,
-                             ::GetModuleHandleW(nullptr), nullptr);
+  window = ::CreateWindowExW(0, class_w.c_str(), text::wide_text(title).c_str(), WS_OVERLAPPED, 0, 0, 1, 1, nullptr,
+                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace host

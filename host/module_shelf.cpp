@@ -1,19 +1,15 @@
 #include "host/module_shelf.h"
 
-#include <cctype>
-
 #include "host/input_file.h"
 #include "host/module_loader.h"
+#include "text/ascii.h"
 
 namespace host {
 
 namespace {
 
 // Module names are kept in one case: the simulator's folders are case-blind.
-std::string folded(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string folded(std::string_view s) { return text::ascii_lower(s); }
 
 }  // namespace
 

@@ -1,18 +1,13 @@
 #include "host/nearest_name.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
+
+#include "text/ascii.h"
 
 namespace host {
 
 namespace {
-
-std::string folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Levenshtein distance, one row at a time.
 size_t edits(const std::string& a, const std::string& b) {
@@ -33,11 +28,11 @@ size_t edits(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string nearest_name(const std::string& typed, const std::vector<std::string>& known) {
-  const std::string t = folded(typed);
+  const std::string t = text::ascii_lower(typed);
   std::string best;
   size_t best_edits = std::max<size_t>(1, t.size() / 3) + 1;
   for (const std::string& name : known) {
-    const size_t d = edits(t, folded(name));
+    const size_t d = edits(t, text::ascii_lower(name));
     if (d < best_edits) {
       best = name;
       best_edits = d;

@@ -13,13 +13,7 @@
 
 namespace host {
 
-namespace {
-
-ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->elements[0] : nullptr; }
-
-}  // namespace
-
-Panel::Panel(std::vector<std::string> module_dirs, SimVars& vars)
+Panel::Panel(std::vector<std::string> module_dirs, sim::SimVars& vars)
     : vars_(vars), modules_(std::move(module_dirs), this) {}
 
 Panel::~Panel() { clear(); }
@@ -183,7 +177,7 @@ void Panel::run_routine(int placement, Step step) {
       if (g->kill) g->kill();
       break;
   }
-  if (!step_done_) element_step(p.module->slot(), step, root_of(g), 0);
+  if (!step_done_) element_step(p.module->slot(), step, root_element(g), 0);
   current_ = -1;
 }
 
@@ -306,14 +300,14 @@ void Panel::send_event(int, uint32_t event, uint32_t value) {
 
 void Panel::init_var(int, HostVar* var) {
   record(TraceEntry::InitVar, var->token, var);
-  if (var->token < kTokenSlots) tokens_asked_.set(var->token);
+  if (var->token < sim::kTokenSlots) tokens_asked_.set(var->token);
   var->host_4[0] = 1;  // bound
   var->value = vars_.get(var->token);
 }
 
 void Panel::read_var(int, HostVar* var) {
   record(TraceEntry::ReadVar, var->token, var);
-  if (var->token < kTokenSlots) tokens_asked_.set(var->token);
+  if (var->token < sim::kTokenSlots) tokens_asked_.set(var->token);
   var->value = vars_.get(var->token);
 }
 
@@ -354,7 +348,7 @@ int placement_at(const Panel& panel, double x, double y) {
 
 std::vector<uint32_t> tokens_read(const Panel& panel) {
   std::set<uint32_t> tokens;
-  for (uint32_t t = 0; t < kTokenSlots; ++t)
+  for (uint32_t t = 0; t < sim::kTokenSlots; ++t)
     if (t != TOKEN_NONE && panel.tokens_asked().test(t)) tokens.insert(t);
   for (const PlacedGauge& p : panel.placements())
     for (const ElementSlot& s : p.elements)

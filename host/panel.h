@@ -24,15 +24,15 @@
 #include "host/module.h"
 #include "host/module_shelf.h"
 #include "host/placed_gauge.h"
-#include "host/sim_vars.h"
 #include "layout/panel_config.h"
+#include "sim/sim_vars.h"
 
 namespace host {
 
 class Panel final : private ModuleHostCalls {
  public:
   // Modules are looked for as Name.so in `module_dirs`, in order.
-  Panel(std::vector<std::string> module_dirs, SimVars& vars);
+  Panel(std::vector<std::string> module_dirs, sim::SimVars& vars);
   ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
@@ -69,7 +69,7 @@ class Panel final : private ModuleHostCalls {
   const std::vector<std::string>& messages() const { return messages_; }
   // The tokens the modules have asked the host for (host_init_var,
   // host_read_var) since the panel was loaded.
-  const std::bitset<kTokenSlots>& tokens_asked() const { return tokens_asked_; }
+  const std::bitset<sim::kTokenSlots>& tokens_asked() const { return tokens_asked_; }
   // The files the panel was built from besides its layout: the modules and
   // the backgrounds, found or not, for a watch that rebuilds it.
   std::vector<std::string> files() const;
@@ -105,7 +105,7 @@ class Panel final : private ModuleHostCalls {
   void note(const std::string& message) { messages_.push_back(message); }
   void record(TraceEntry::Kind kind, uint32_t code, const void* what, uint32_t value = 0);
 
-  SimVars& vars_;
+  sim::SimVars& vars_;
   ModuleShelf modules_;
   std::vector<PlacedGauge> placements_;
   // A window's background, drawn behind the gauges over the window's size.
@@ -120,7 +120,7 @@ class Panel final : private ModuleHostCalls {
   bool tracing_ = false;
   std::set<uint32_t> failures_;
   std::set<uint32_t> unknown_events_;
-  std::bitset<kTokenSlots> tokens_asked_;
+  std::bitset<sim::kTokenSlots> tokens_asked_;
   bool step_done_ = false;       // the gauge's routine reached the host
   bool gauges_updated_ = false;  // since the last set-up
   int width_ = 0, height_ = 0;

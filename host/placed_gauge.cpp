@@ -14,8 +14,6 @@ constexpr int kMaxElements = 64;  // per gauge; deeper or longer trees are cut
 constexpr int kMaxDepth = 16;
 constexpr int kMissingGaugeSize = 100;
 
-ElementHeader* root_of(GaugeHeader* gauge) { return gauge->elements ? gauge->elements[0] : nullptr; }
-
 }  // namespace
 
 void PlacedGauge::build_elements() {
@@ -39,7 +37,7 @@ void PlacedGauge::build_elements() {
     }
     return index;
   };
-  add(add, root_of(gauge), 0);
+  add(add, root_element(gauge), 0);
   static_count = 0;
   // At most 63: a layer's key holds a bit for each and one for the lighting.
   while (static_count < std::min<int>(elements.size(), 63) &&
@@ -153,7 +151,7 @@ void show_values(ElementSlot& s, const double (&value)[VALUE_COUNT]) {
 
 }  // namespace
 
-void PlacedGauge::update(const SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace) {
+void PlacedGauge::update(const sim::SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace) {
   for (ElementSlot& s : elements) {
     ElementHeader* e = s.element;
     s.failure = failure_effect(e, failures);

@@ -14,11 +14,11 @@
 #include "host/failure.h"
 #include "host/layer_cache.h"
 #include "host/module.h"
-#include "host/sim_vars.h"
 #include "layout/panel_config.h"
 #include "render/affine.h"
 #include "render/reduce.h"
 #include "render/surface.h"
+#include "sim/sim_vars.h"
 
 namespace host {
 
@@ -107,7 +107,7 @@ struct PlacedGauge {
   void attach_drawn_image();
   // Refreshes each element's variables from `vars`, calls each of its
   // callbacks once and keeps what it is to show.
-  void update(const SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace);
+  void update(const sim::SimVars& vars, const std::set<uint32_t>& failures, const UpdateTrace& trace);
   // Draws the element tree onto `t`, the gauge's design pixels placed on
   // the device by `m`. The static images drawn first come from the cached
   // layer. With `damage`, only what reaches one of its boxes is drawn, within

@@ -67,9 +67,7 @@ void draw_label(const render::Target& t, const render::Affine& m, render::FontFa
                 double size, const render::Colour& colour, std::string_view text) {
   const render::Point at = m.apply(x, y);
   const double size_px = size * std::sqrt(std::fabs(m.determinant()));
-  const render::PixelBox r = t.reach();
-  const render::PixelBox clip{r.x0 - t.origin_x, r.y0 - t.origin_y, r.x1 - t.origin_x, r.y1 - t.origin_y};
-  render::draw_text(t.pixels, clip, face, size_px, at.x - t.origin_x, at.y - t.origin_y, t.tint.apply(colour), text);
+  render::draw_text(t, face, size_px, at.x, at.y, colour, text);
 }
 
 Rect label_rect(render::FontFace face, double x, double y, double size, std::string_view text) {

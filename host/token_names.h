@@ -1,40 +1,18 @@
 // The host variable tokens and key events by the names the project gives
-// them, each token with the unit it reads in and its conversion from the
-// host's raw value, for the previewer's command line, its token panel, its
-// overlay and its motion sheet. The conversions are the gauges' own
-// constants: a reading here is what the gauge that reads the token shows.
+// them, and values in each token's unit (the frame's token table) read and
+// written as text, for the previewer's command line, its token panel, its
+// overlay and its motion sheet. The gauges convert with the same table: a
+// reading here is what the gauge that reads the token shows.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
-#include "frame/tokens.h"
+#include "frame/token_table.h"
 
 namespace host {
 
-// reading = (raw - raw_at_zero) * unit_per_raw. A token without a unit of
-// its own reads its raw value (symbol "").
-struct TokenUnit {
-  const char* symbol = "";  // as typed after a value: "C", "g"; any case
-  const char* name = "";    // "degrees Celsius"
-  double unit_per_raw = 1.0;
-  double raw_at_zero = 0.0;
-};
-
-struct TokenName {
-  const char* name;  // as in TOKEN_AIRSPEED, without the prefix
-  uint32_t token;
-  TokenUnit unit;
-  // The raw values that take the gauges that read the token from one end of
-  // their scales to the other.
-  double raw_lower, raw_upper;
-};
-
-std::span<const TokenName> token_names();
-// The token's entry; nullptr for a token without a name.
-const TokenName* token_entry(uint32_t token);
 // The name of a token, or its number when it has none.
 std::string token_label(uint32_t token);
 

@@ -11,6 +11,8 @@ namespace output::fs {
 // permission bits when `like` is an existing file, else the user's default.
 // -1 with errno set on failure.
 int create_new(const std::string& path, const std::string& like);
+// Closes a file that create_new opened.
+void close_file(int fd);
 // Whether an existing file may be written by this process.
 bool writable(const std::string& path);
 // Waits until the file's data is on the disk. False with errno set.

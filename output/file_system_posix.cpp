@@ -15,6 +15,8 @@ int create_new(const std::string& path, const std::string& like) {
   return fd;
 }
 
+void close_file(int fd) { ::close(fd); }
+
 bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 bool flush_to_disk(int fd) { return ::fsync(fd) == 0; }

@@ -10,15 +10,15 @@
 #include <csignal>
 #include <cstdint>
 
-#include "host/wide_text.h"
 #include "output/file_system.h"
+#include "text/wide.h"
 
 namespace output::fs {
 
 // Opened with delete sharing, so that a signal handler can remove the file
 // while it is still open.
 int create_new(const std::string& path, const std::string& /*like: no permission bits to copy*/) {
-  const HANDLE file = ::CreateFileW(host::wide_text(path).c_str(), GENERIC_WRITE,
+  const HANDLE file = ::CreateFileW(text::wide_text(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -34,15 +34,17 @@ int create_new(const std::string& path, const std::string& /*like: no permission
   return fd;
 }
 
+void close_file(int fd) { ::_close(fd); }
+
 bool writable(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(host::wide_text(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(text::wide_text(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }
 
 bool replace(const std::string& from, const std::string& to) {
-  if (::MoveFileExW(host::wide_text(from).c_str(), host::wide_text(to).c_str(),
+  if (::MoveFileExW(text::wide_text(from).c_str(), text::wide_text(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   errno = ::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;

@@ -2,18 +2,18 @@
 // format answers to, and one of what each format can store and who writes it.
 #include "output/frame_sink.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "output/png_writer.h"
 #include "output/video_writers.h"
+#include "text/ascii.h"
 
 namespace output {
 
 namespace {
 
 struct Extension {
-  std::string_view name;  // lower case, without the dot
+  std::string_view name;  // without the dot; a file name's matches in any letter case
   Format format;
 };
 constexpr Extension kExtensions[] = {
@@ -60,10 +60,9 @@ Format format_of(std::string_view path) {
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return Format::None;
-  std::string extension(name.substr(dot + 1));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view extension = name.substr(dot + 1);
   for (const Extension& e : kExtensions)
-    if (e.name == extension) return e.format;
+    if (text::iequals(e.name, extension)) return e.format;
   return Format::None;
 }
 

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <map>
 #include <numeric>
+#include <optional>
+
+#include "render/dib.h"
 
 namespace painter {
 namespace {
@@ -272,38 +275,29 @@ std::vector<uint8_t> encode_bmp(const IndexedImage& image) {
 }
 
 bool decode_bmp(const std::vector<uint8_t>& file, IndexedImage& image, std::string& error) {
-  const size_t header_end = kBmpFileHeaderSize + kBmpInfoHeaderSize;
-  if (file.size() < header_end || file[0] != 'B' || file[1] != 'M') {
+  if (file.size() < kBmpFileHeaderSize + kBmpInfoHeaderSize || file[0] != 'B' || file[1] != 'M') {
     error = "not a bitmap file";
     return false;
   }
-  const uint32_t offset = get32(file, 10);
   const uint32_t info = kBmpFileHeaderSize;
-  const int32_t width = static_cast<int32_t>(get32(file, info + 4));
-  const int32_t height = static_cast<int32_t>(get32(file, info + 8));
-  const uint32_t colours = get32(file, info + 32) == 0 ? kBmpPaletteEntries : get32(file, info + 32);
-  if (get32(file, info) != kBmpInfoHeaderSize || get16(file, info + 12) != 1 || get16(file, info + 14) != 8 ||
-      get32(file, info + 16) != 0 || width <= 0 || height <= 0 || colours > kBmpPaletteEntries) {
+  const std::optional<render::Dib8> dib = render::read_dib8(file.data() + info, file.size() - info, &error,
+                                                            int64_t{get32(file, 10)} - int64_t{kBmpFileHeaderSize});
+  if (!dib) return false;
+  // Only the resource format that encode_bmp writes.
+  if (dib->header_size != kBmpInfoHeaderSize || get16(file, info + 12) != 1 || dib->top_down ||
+      get32(file, info + 32) > kBmpPaletteEntries) {
     error = "not an uncompressed 8-bit bitmap with a 40-byte header";
     return false;
   }
-  const uint32_t stride = (static_cast<uint32_t>(width) + 3u) & ~3u;
-  if (offset < header_end + 4 * colours || file.size() < offset + static_cast<size_t>(stride) * height) {
-    error = "truncated bitmap";
-    return false;
-  }
-  image.width = width;
-  image.height = height;
-  image.palette.assign(kBmpPaletteEntries, kTransparent);
-  for (uint32_t i = 0; i < colours; ++i) {
-    const size_t at = header_end + 4 * i;
-    image.palette[i] = Rgb{file[at + 2], file[at + 1], file[at]};
-  }
-  image.indices.resize(static_cast<size_t>(width) * height);
-  for (int32_t y = 0; y < height; ++y) {
-    const size_t row = offset + static_cast<size_t>(height - 1 - y) * stride;
-    std::copy_n(file.begin() + static_cast<long>(row), width, image.indices.begin() + static_cast<long>(y) * width);
-  }
+  image.width = dib->width;
+  image.height = dib->height;
+  image.palette.clear();
+  for (uint32_t rgb : dib->palette)
+    image.palette.push_back(
+        Rgb{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
+  image.indices.resize(static_cast<size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(dib->row(y), image.width, image.indices.begin() + static_cast<long>(y) * image.width);
   return true;
 }
 

@@ -4,27 +4,44 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "host/overlay.h"
-#include "host/sim_vars.h"
 #include "host/token_names.h"
+#include "sim/sim_vars.h"
 
 namespace preview {
 
 namespace {
 
 constexpr double kTooltipDelayS = 0.4;
-constexpr double kLeverStep = host::kLeverTop / 10.0;
+constexpr double kLeverStep = kLeverTravel / 10.0;
 constexpr double kAimStepFt = 500.0;
 constexpr double kBankStepDeg = 10.0, kMaxBankDeg = 60.0;
 constexpr int kPanShare = 8;         // a pan key moves an eighth of the view
 constexpr int kWheelTokenRows = 3;   // rows a wheel step scrolls the token panel
 constexpr const char* kGap = "   ";  // between the status line's parts
+constexpr const char* kEllipsis = "...";
+// A paused panel still looks at its files this often; nothing else is due.
+constexpr double kFileCheckS = 1.0;
 
 std::string zoom_text(double zoom) {
   char text[32];
   std::snprintf(text, sizeof text, "zoom %.0f%%", zoom * 100.0);
   return text;
+}
+
+// The longest start of `line` that fits `width_px` with "..." after it, cut
+// on a whole character; empty when not one character fits. Widths grow with
+// the characters, so the cut is found by halving.
+std::string cut_to_width(const std::string& line, double width_px, WindowControls::TextWidth text_width) {
+  std::vector<size_t> cuts;  // the ends of the characters
+  for (size_t i = 1; i <= line.size(); ++i)
+    if (i == line.size() || (static_cast<uint8_t>(line[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  auto fits = [&](size_t n) { return text_width(line.substr(0, n) + kEllipsis) <= width_px; };
+  const auto too_wide = std::partition_point(cuts.begin(), cuts.end(), fits);
+  return too_wide == cuts.begin() ? std::string() : line.substr(0, *std::prev(too_wide)) + kEllipsis;
 }
 
 }  // namespace
@@ -55,11 +72,6 @@ void WindowControls::follow_panel() {
     view_.set_panel(w, h);
   }
   ++geometry_;
-}
-
-void WindowControls::lever(uint32_t token, uint32_t event, double step) {
-  const double v = std::clamp(cockpit_.aircraft.vars.get(token) + step, 0.0, host::kLeverTop);
-  cockpit_.panel.send_event(event, static_cast<uint32_t>(v));
 }
 
 // Typing into the token panel takes every key of a value while one is being
@@ -102,29 +114,71 @@ KeyOutcome WindowControls::key(int32_t key, bool shift) {
   return out;
 }
 
+// What each action does, in the order of Action.
+const WindowControls::Handler WindowControls::kHandlers[] = {
+    &WindowControls::nothing,          // None
+    &WindowControls::quit,             // Quit
+    &WindowControls::pace,             // Pause
+    &WindowControls::pace,             // Faster
+    &WindowControls::pace,             // Slower
+    &WindowControls::toggle_scenario,  // ScriptedPilot
+    &WindowControls::steer,            // AimHigher
+    &WindowControls::steer,            // AimLower
+    &WindowControls::steer,            // BankLeft
+    &WindowControls::steer,            // BankRight
+    &WindowControls::move_lever,       // ThrottleUp
+    &WindowControls::move_lever,       // ThrottleDown
+    &WindowControls::move_lever,       // PropUp
+    &WindowControls::move_lever,       // PropDown
+    &WindowControls::steer,            // Gear
+    &WindowControls::steer,            // Wep
+    &WindowControls::toggle_failure,   // Failure
+    &WindowControls::screenshot,       // Screenshot
+    &WindowControls::toggle_keys,      // KeyList
+    &WindowControls::workbench,        // Overlay
+    &WindowControls::workbench,        // Night
+    &WindowControls::workbench,        // TokenPanel
+    &WindowControls::release_token,    // ReleaseToken
+    &WindowControls::workbench,        // NextWindow
+    &WindowControls::zoom,             // ZoomIn
+    &WindowControls::zoom,             // ZoomOut
+    &WindowControls::zoom,             // ZoomActual
+    &WindowControls::zoom,             // ZoomFit
+    &WindowControls::pan,              // PanLeft
+    &WindowControls::pan,              // PanRight
+    &WindowControls::pan,              // PanUp
+    &WindowControls::pan,              // PanDown
+};
+
 void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
-  host::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
-  const Rect v = layout().view;
+  static_assert(std::size(kHandlers) == static_cast<size_t>(Action::_COUNT));
+  if (k.action < Action::_COUNT) (this->*kHandlers[static_cast<int>(k.action)])(k, out);
+}
+
+void WindowControls::nothing(const KeyBinding&, KeyOutcome&) {}
+
+void WindowControls::quit(const KeyBinding&, KeyOutcome& out) { out.quit = true; }
+
+void WindowControls::screenshot(const KeyBinding&, KeyOutcome& out) { out.screenshot = true; }
+
+void WindowControls::toggle_keys(const KeyBinding&, KeyOutcome&) { show_keys_ = !show_keys_; }
+
+void WindowControls::pace(const KeyBinding& k, KeyOutcome&) {
+  if (k.action == Action::Pause) pacing_.toggle_pause();
+  if (k.action == Action::Faster) pacing_.faster();
+  if (k.action == Action::Slower) pacing_.slower();
+}
+
+void WindowControls::toggle_scenario(const KeyBinding&, KeyOutcome&) {
+  bool& enabled = cockpit_.sim.scenario_enabled;
+  enabled = !enabled;
+  status_ = enabled ? "scripted pilot on" : "scripted pilot off: you fly";
+}
+
+// What the pilot aims for: height, bank, the gear handle, WEP.
+void WindowControls::steer(const KeyBinding& k, KeyOutcome&) {
+  sim::PilotTargets& pilot = cockpit_.aircraft.model.pilot;
   switch (k.action) {
-    case Action::None:
-    case Action::_COUNT:
-      break;
-    case Action::Quit:
-      out.quit = true;
-      break;
-    case Action::Pause:
-      pacing_.toggle_pause();
-      break;
-    case Action::Faster:
-      pacing_.faster();
-      break;
-    case Action::Slower:
-      pacing_.slower();
-      break;
-    case Action::ScriptedPilot:
-      cockpit_.sim.scenario_enabled = !cockpit_.sim.scenario_enabled;
-      status_ = cockpit_.sim.scenario_enabled ? "scripted pilot on" : "scripted pilot off: you fly";
-      break;
     case Action::AimHigher:
       pilot.altitude_ft += kAimStepFt;
       break;
@@ -137,92 +191,89 @@ void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
     case Action::BankRight:
       pilot.bank_deg = std::max(-kMaxBankDeg, pilot.bank_deg - kBankStepDeg);
       break;
-    case Action::ThrottleUp:
-    case Action::ThrottleDown:
-      lever(TOKEN_THROTTLE_LEVER, EVENT_THROTTLE_SET, k.action == Action::ThrottleUp ? kLeverStep : -kLeverStep);
-      break;
-    case Action::PropUp:
-    case Action::PropDown:
-      lever(TOKEN_PROP_LEVER, EVENT_PROP_SET, k.action == Action::PropUp ? kLeverStep : -kLeverStep);
-      break;
     case Action::Gear:
       pilot.gear_down = !pilot.gear_down;
       break;
     case Action::Wep:
       pilot.wep = !pilot.wep;
       break;
-    case Action::Failure: {
-      const bool on = !cockpit_.panel.failure(k.failure);
-      cockpit_.panel.set_failure(k.failure, on);
-      status_ = std::string(k.help) + (on ? " failed" : " restored");
+    default:
       break;
-    }
-    case Action::Screenshot:
-      out.screenshot = true;
-      break;
-    case Action::KeyList:
-      show_keys_ = !show_keys_;
-      break;
-    case Action::Overlay:
-      status_ = bench_.key('o');
-      break;
-    case Action::Night:
-      status_ = bench_.key('n');
-      break;
-    case Action::TokenPanel:
-      status_ = bench_.key('k');
-      out.widen_px = bench_.tokens_shown() ? kTokenPanelPx : -kTokenPanelPx;
-      ++geometry_;
-      break;
-    case Action::ReleaseToken: {
-      if (!bench_.tokens_shown()) {
-        status_ = "R releases a value held in the token panel (K shows it)";
-        break;
-      }
-      TokenPanel& tokens = bench_.tokens();
-      const Rect t = layout().tokens;
-      const int row = tokens.selected() >= 0               ? tokens.selected()
-                      : t.contains(pointer_x_, pointer_y_) ? tokens.row_at(pointer_y_ - t.y)
-                                                           : -1;
-      tokens.release(cockpit_.aircraft.vars, row);
-      tokens.cancel();
-      status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
-      break;
-    }
-    case Action::NextWindow:
-      status_ = bench_.key('\t');
-      follow_panel();
-      break;
+  }
+}
+
+// A tenth of the lever's travel up or down, sent as the lever's event.
+void WindowControls::move_lever(const KeyBinding& k, KeyOutcome&) {
+  const bool throttle = k.action == Action::ThrottleUp || k.action == Action::ThrottleDown;
+  const bool up = k.action == Action::ThrottleUp || k.action == Action::PropUp;
+  const uint32_t token = throttle ? TOKEN_THROTTLE_LEVER : TOKEN_PROP_LEVER;
+  const double v = std::clamp(cockpit_.aircraft.vars.get(token) + (up ? kLeverStep : -kLeverStep), 0.0, kLeverTravel);
+  cockpit_.panel.send_event(throttle ? EVENT_THROTTLE_SET : EVENT_PROP_SET, static_cast<uint32_t>(v));
+}
+
+void WindowControls::toggle_failure(const KeyBinding& k, KeyOutcome&) {
+  const bool on = !cockpit_.panel.failure(k.failure);
+  cockpit_.panel.set_failure(k.failure, on);
+  status_ = std::string(k.help) + (on ? " failed" : " restored");
+}
+
+// The workbench's views; the window docks the token panel at its side and
+// follows a panel built again for another window of the layout.
+void WindowControls::workbench(const KeyBinding& k, KeyOutcome& out) {
+  status_ = bench_.act(k.action);
+  if (k.action == Action::TokenPanel) {
+    out.widen_px = bench_.tokens_shown() ? kTokenPanelPx : -kTokenPanelPx;
+    ++geometry_;
+  }
+  if (k.action == Action::NextWindow) follow_panel();
+}
+
+void WindowControls::release_token(const KeyBinding&, KeyOutcome&) {
+  if (!bench_.tokens_shown()) {
+    status_ = "R releases a value held in the token panel (K shows it)";
+    return;
+  }
+  TokenPanel& tokens = bench_.tokens();
+  const Rect t = layout().tokens;
+  const int row = tokens.selected() >= 0               ? tokens.selected()
+                  : t.contains(pointer_x_, pointer_y_) ? tokens.row_at(pointer_y_ - t.y)
+                                                       : -1;
+  tokens.release(cockpit_.aircraft.vars, row);
+  tokens.cancel();
+  status_ = row >= 0 ? "released " + host::token_label(tokens.tokens()[row]) : "point at a token to release it";
+}
+
+// Zoom steps about the view's middle, 1:1, or the whole panel.
+void WindowControls::zoom(const KeyBinding& k, KeyOutcome&) {
+  const Rect v = layout().view;
+  switch (k.action) {
     case Action::ZoomIn:
+      view_.zoom_in(v.width / 2.0, v.height / 2.0);
+      break;
     case Action::ZoomOut:
-      if (k.action == Action::ZoomIn) view_.zoom_in(v.width / 2.0, v.height / 2.0);
-      if (k.action == Action::ZoomOut) view_.zoom_out(v.width / 2.0, v.height / 2.0);
-      status_ = zoom_text(view_.zoom());
-      ++geometry_;
+      view_.zoom_out(v.width / 2.0, v.height / 2.0);
       break;
     case Action::ZoomActual:
       view_.actual_size();
-      status_ = zoom_text(view_.zoom());
-      ++geometry_;
       break;
-    case Action::ZoomFit:
-      fit();
+    default:
+      view_.fit();
       break;
-    case Action::PanLeft:
-    case Action::PanRight:
-    case Action::PanUp:
-    case Action::PanDown: {
-      const double dx = v.width / kPanShare, dy = v.height / kPanShare;
-      view_.pan_by(k.action == Action::PanLeft    ? dx
-                   : k.action == Action::PanRight ? -dx
-                                                  : 0,
-                   k.action == Action::PanUp     ? dy
-                   : k.action == Action::PanDown ? -dy
-                                                 : 0);
-      ++geometry_;
-      break;
-    }
   }
+  status_ = zoom_text(view_.zoom());
+  ++geometry_;
+}
+
+void WindowControls::pan(const KeyBinding& k, KeyOutcome&) {
+  const Rect v = layout().view;
+  const double dx = v.width / kPanShare, dy = v.height / kPanShare;
+  view_.pan_by(k.action == Action::PanLeft    ? dx
+               : k.action == Action::PanRight ? -dx
+                                              : 0,
+               k.action == Action::PanUp     ? dy
+               : k.action == Action::PanDown ? -dy
+                                             : 0);
+  ++geometry_;
 }
 
 void WindowControls::fit() {
@@ -308,27 +359,46 @@ void WindowControls::wheel(double x, double y, int steps) {
 
 void WindowControls::step(double real_dt) {
   still_s_ += real_dt;
-  pacing_.step(cockpit_, real_dt, input_);
+  if (pacing_.step(cockpit_, real_dt, input_) || input_) ++revision_;
   input_ = false;
   if (bench_.poll()) {
     // A file of the panel changed: it was built again, perhaps at a new size.
     follow_panel();
     status_ = bench_.problem().empty() ? "built again from the changed files" : bench_.problem();
+    ++revision_;
   }
 }
 
+bool WindowControls::tooltip_coming() const { return pointer_x_ >= 0 && still_s_ < kTooltipDelayS; }
+
+bool WindowControls::idle() const { return pacing_.paused() && !cockpit_.input.holding() && !tooltip_coming(); }
+
 int WindowControls::wait_ms() const {
-  const bool resting = pointer_x_ >= 0 && still_s_ < kTooltipDelayS;
-  return pacing_.wait_ms(cockpit_, resting ? kTooltipDelayS - still_s_ : 1.0);
+  return pacing_.wait_ms(cockpit_, tooltip_coming() ? kTooltipDelayS - still_s_ : kFileCheckS);
 }
 
-WindowControls::Tooltip WindowControls::tooltip() const {
+const WindowControls::Tooltip& WindowControls::tooltip() const {
   const Rect v = layout().view;
-  if (pointer_x_ < 0 || still_s_ < kTooltipDelayS || panning_ || !v.contains(pointer_x_, pointer_y_)) return {};
+  const bool shown = pointer_x_ >= 0 && still_s_ >= kTooltipDelayS && !panning_ && v.contains(pointer_x_, pointer_y_);
+  const TooltipKey key{.shown = shown, .x = pointer_x_, .y = pointer_y_, .geometry = geometry_};
+  if (key == tooltip_key_) return tooltip_;
+  tooltip_key_ = key;
+  tooltip_ = {};
+  if (!shown) return tooltip_;
   const PanelPoint at = view_.to_panel(pointer_x_ - v.x, pointer_y_ - v.y);
-  Tooltip t{cockpit_.input.pointer_info(at.x, at.y).help, pointer_x_ - v.x, pointer_y_ - v.y};
-  if (t.text.empty()) return {};
-  return t;
+  tooltip_.text = cockpit_.input.pointer_info(at.x, at.y).help;
+  if (!tooltip_.text.empty()) {
+    tooltip_.x = pointer_x_ - v.x;
+    tooltip_.y = pointer_y_ - v.y;
+  }
+  return tooltip_;
+}
+
+// The token row under the pointer, -1 for none.
+int WindowControls::token_row() const {
+  const Rect t = layout().tokens;
+  if (pointer_x_ < 0 || !t.contains(pointer_x_, pointer_y_)) return -1;
+  return bench_.tokens().row_at(pointer_y_ - t.y);
 }
 
 // What is under the pointer: in the token panel the token's value; with the
@@ -337,7 +407,7 @@ std::string WindowControls::pointer_line() const {
   if (pointer_x_ < 0) return "";
   const WindowLayout l = layout();
   if (l.tokens.contains(pointer_x_, pointer_y_)) {
-    const int row = bench_.tokens().row_at(pointer_y_ - l.tokens.y);
+    const int row = token_row();
     if (row < 0) return "";
     const uint32_t token = bench_.tokens().tokens()[row];
     char value[64];
@@ -351,8 +421,42 @@ std::string WindowControls::pointer_line() const {
   return host::pointer_position_text(cockpit_.panel, at.x, at.y) + (action.empty() ? "" : kGap + action);
 }
 
-std::string WindowControls::status_line(double width_px,
-                                        const std::function<double(const std::string&)>& text_width) const {
+// Everything the status line reads, so that it is made again only when
+// one of them changed.
+WindowControls::StatusKey WindowControls::status_key(double width_px) const {
+  const int row = token_row();
+  const uint32_t token = row >= 0 ? bench_.tokens().tokens()[row] : TOKEN_NONE;
+  return {.time_s = cockpit_.sim.time_s(),
+          .speed = pacing_.speed(),
+          .paused = pacing_.paused(),
+          .scenario = cockpit_.sim.scenario_enabled,
+          .overlay = bench_.view().overlay,
+          .tokens_shown = bench_.tokens_shown(),
+          .pointer_x = pointer_x_,
+          .pointer_y = pointer_y_,
+          .geometry = geometry_,
+          .width = width_,
+          .height = height_,
+          .token = token,
+          .token_value = cockpit_.aircraft.vars.get(token),
+          .token_held = cockpit_.aircraft.vars.held(token),
+          .width_px = width_px};
+}
+
+const std::string& WindowControls::status_line(double width_px, TextWidth text_width) const {
+  const StatusKey key = status_key(width_px);
+  if (key == status_key_ && status_ == status_made_from_ && cockpit_.panel.failures() == failures_made_from_ &&
+      text_width == status_width_)
+    return status_line_;
+  status_key_ = key;
+  status_made_from_ = status_;
+  failures_made_from_ = cockpit_.panel.failures();
+  status_width_ = text_width;
+  status_line_ = make_status_line(width_px, text_width);
+  return status_line_;
+}
+
+std::string WindowControls::make_status_line(double width_px, TextWidth text_width) const {
   char clock[64];
   std::snprintf(clock, sizeof clock, "t %.1f s   x%g%s", cockpit_.sim.time_s(), pacing_.speed(),
                 pacing_.paused() ? " paused" : "");
@@ -375,10 +479,7 @@ std::string WindowControls::status_line(double width_px,
   };
   for (const std::string& c : candidates)
     if (text_width(c) <= width_px) return c;
-  // Cut at the end, on a whole character.
-  std::string line = candidates[2];
-  while (!line.empty() && text_width(line + "...") > width_px) line.pop_back();
-  return line.empty() ? line : line + "...";
+  return cut_to_width(candidates[2], width_px, text_width);
 }
 
 }  // namespace preview

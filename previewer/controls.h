@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <set>
 #include <string>
 
 #include "host/cockpit.h"
@@ -55,7 +55,15 @@ class WindowControls {
   // Moves the panel on by `real_dt` seconds of wall time and rebuilds it
   // when one of its files changed.
   void step(double real_dt);
+  // Milliseconds until something is due: a panel step, a held repeat, a
+  // tooltip, or the next look at the panel's files.
   int wait_ms() const;
+  // Nothing is due but the look at the files: paused, no button held, no
+  // tooltip coming.
+  bool idle() const;
+  // Changes whenever the panel or what the window shows of it may have
+  // changed: input arrived, the panel stepped or was built again.
+  int revision() const { return revision_; }
 
   bool paused() const { return pacing_.paused(); }
   double speed() const { return pacing_.speed(); }
@@ -71,18 +79,59 @@ class WindowControls {
     double x = 0.0, y = 0.0;
     bool operator==(const Tooltip&) const = default;
   };
-  Tooltip tooltip() const;
+  // Made again only when the pointer, its rest or the panel changed.
+  const Tooltip& tooltip() const;
 
   // The status line, shortened to `width_px` as `text_width` measures it:
-  // the message and what lies under the pointer are kept longest.
-  std::string status_line(double width_px, const std::function<double(const std::string&)>& text_width) const;
+  // the message and what lies under the pointer are kept longest. Made
+  // again only when something it shows changed.
+  using TextWidth = double (*)(const std::string& text);
+  const std::string& status_line(double width_px, TextWidth text_width) const;
 
  private:
   void act(const KeyBinding& k, KeyOutcome& out);
+  // The key table's actions, one handler a kind of action.
+  using Handler = void (WindowControls::*)(const KeyBinding&, KeyOutcome&);
+  static const Handler kHandlers[];
+  void nothing(const KeyBinding&, KeyOutcome&);
+  void quit(const KeyBinding&, KeyOutcome& out);
+  void screenshot(const KeyBinding&, KeyOutcome& out);
+  void toggle_keys(const KeyBinding&, KeyOutcome&);
+  void pace(const KeyBinding& k, KeyOutcome&);
+  void toggle_scenario(const KeyBinding&, KeyOutcome&);
+  void steer(const KeyBinding& k, KeyOutcome&);
+  void move_lever(const KeyBinding& k, KeyOutcome&);
+  void toggle_failure(const KeyBinding& k, KeyOutcome&);
+  void workbench(const KeyBinding& k, KeyOutcome& out);
+  void release_token(const KeyBinding&, KeyOutcome&);
+  void zoom(const KeyBinding& k, KeyOutcome&);
+  void pan(const KeyBinding& k, KeyOutcome&);
+
   bool token_key(int32_t key);
   void follow_panel();
+  bool tooltip_coming() const;
+  int token_row() const;
   std::string pointer_line() const;
-  void lever(uint32_t token, uint32_t event, double step);
+
+  struct StatusKey {
+    double time_s, speed;
+    bool paused, scenario, overlay, tokens_shown;
+    double pointer_x, pointer_y;
+    int geometry, width, height;
+    uint32_t token;  // the token panel's row under the pointer
+    double token_value;
+    bool token_held;
+    double width_px;
+    bool operator==(const StatusKey&) const = default;
+  };
+  StatusKey status_key(double width_px) const;
+  std::string make_status_line(double width_px, TextWidth text_width) const;
+  struct TooltipKey {
+    bool shown = false;
+    double x = -1.0, y = -1.0;
+    int geometry = -1;
+    bool operator==(const TooltipKey&) const = default;
+  };
 
   host::Cockpit& cockpit_;
   Workbench& bench_;
@@ -93,6 +142,7 @@ class WindowControls {
   int panel_w_ = 0, panel_h_ = 0;
   bool show_keys_ = false;
   bool input_ = false;  // events arrived since the last step
+  int revision_ = 0;
   std::string status_;
   // The pointer in window pixels; x < 0 when it is outside.
   double pointer_x_ = -1.0, pointer_y_ = -1.0;
@@ -102,6 +152,15 @@ class WindowControls {
   double token_drag_x_ = 0.0;
   bool panning_ = false;
   double pan_x_ = 0.0, pan_y_ = 0.0;  // where the pan drag was last
+  // The tooltip and the status line as made last, and what they were made
+  // from.
+  mutable TooltipKey tooltip_key_;
+  mutable Tooltip tooltip_;
+  mutable StatusKey status_key_{};
+  mutable std::string status_made_from_;
+  mutable std::set<uint32_t> failures_made_from_;
+  mutable TextWidth status_width_ = nullptr;
+  mutable std::string status_line_;
 };
 
 }  // namespace preview

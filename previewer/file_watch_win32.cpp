@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "previewer/file_watch.h"
+#include "text/wide.h"
 
 namespace preview {
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE;
 constexpr size_t kBufferBytes = 16384;
-
-std::wstring widen(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
 
 bool same_name(const wchar_t* a, int a_length, const std::wstring& b) {
   return CompareStringOrdinal(a, a_length, b.data(), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
@@ -111,7 +105,7 @@ void FileWatch::watch(const std::vector<std::string>& files) {
   std::map<std::wstring, FolderWatch*> by_folder;
   for (const std::string& file : files) {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(widen(file)), error);
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(text::wide_text(file)), error);
     if (error) continue;
     const std::wstring folder = path.parent_path().wstring();
     auto it = by_folder.find(folder);

@@ -1,8 +1,8 @@
 // The window's keys in one table: each row a key, its help text and the
 // action it takes. Every window (the SDL one here, any other that shows the
 // panel) maps its own key codes to these and looks the action up here; the
-// key list in the window, the previewer's --help and the README's key table
-// are all written from the same rows.
+// key list in the window, the previewer's --help and the key table of
+// docs/workbench.md are all written from the same rows.
 #pragma once
 
 #include <cstdint>
@@ -104,8 +104,8 @@ const char* group_title(KeyGroup group);
 // its keys ("Space pause", "+ faster") run together and wrapped. The window's
 // key list and --help print these.
 std::string key_help_text(int width, const std::string& indent = "");
-// The keys as the README's Markdown table (key, what it does), group by
-// group. The README's section holds exactly this text.
+// The keys as the Markdown table of docs/workbench.md (key, what it does),
+// group by group. The page's section holds exactly this text.
 std::string key_help_markdown();
 
 }  // namespace preview

@@ -40,8 +40,8 @@ struct GaugeSpan {
 constexpr GaugeSpan kGaugeSpans[] = {
     {"Voltmeter", {TOKEN_ELECTRICAL, -24 * kElectricalUnitsPerVolt, 16 * kElectricalUnitsPerVolt}},
     {"Fuel_Quantity", {TOKEN_FUEL_TANK_1, 0, kFuelLeftNeedleMaxGal / kImperialPerUsGallon}},
-    {"Gear_Indicator", {TOKEN_GEAR_LEG_333, 0, 16383}},
-    {"Gear_Indicator", {TOKEN_GEAR_LEG_334, 0, 16383}},
+    {"Gear_Indicator", {TOKEN_GEAR_LEG_333, 0, kLeverFull}},
+    {"Gear_Indicator", {TOKEN_GEAR_LEG_334, 0, kLeverFull}},
     {"Start_Isolate", {TOKEN_ENGINE_RUNNING, 0, 1}},
     {"Starter_Switch", {TOKEN_ENGINE_RUNNING, 0, 1}},
     {"Fuel_Pressure_Warning", {TOKEN_ENGINE_RUNNING, 0, 1}},
@@ -75,7 +75,7 @@ std::vector<uint32_t> tokens_of(const host::PlacedGauge& p, const std::string& g
 Span span_of(const std::string& gauge, uint32_t token) {
   for (const GaugeSpan& g : kGaugeSpans)
     if (gauge == g.gauge && g.span.token == token) return g.span;
-  if (const host::TokenName* n = host::token_entry(token)) return {token, n->raw_lower, n->raw_upper};
+  if (const TokenEntry* n = token_entry(token)) return {token, n->raw_lower, n->raw_upper};
   return {token, 0, 0};
 }
 
@@ -86,7 +86,7 @@ void text(const render::Target& t, double x, double y, double size, const std::s
 // One gauge alone on its own panel, reading variables the sheet sets.
 struct OneGauge {
   explicit OneGauge(const std::string& module_dir) : panel({module_dir}, vars) {}
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel;
 };
 

@@ -1,5 +1,7 @@
 // The previewer's command line: every option and its value checked in one
 // place, so that nothing the user types reaches the panel host unchecked.
+// One table of options drives the reading, which options may repeat, and
+// the options' part of --help.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 
 #include "host/token_names.h"
 #include "output/frame_sink.h"
+#include "previewer/preview.h"
 #include "sim/scenario.h"
 
 namespace preview {
@@ -18,26 +21,19 @@ inline constexpr double kMinFps = 0.1, kMaxFps = 60.0;
 inline constexpr long kMaxFrames = 10000;  // about 2.3 GB of file at full size
 inline constexpr double kMinScale = 0.1, kMaxScale = 8.0;
 inline constexpr double kDefaultFps = 6.0;
+inline constexpr double kMaxStepS = 3600.0;  // between the frames of a time-lapse
 
-struct Options {
-  double at_s = host::kCruiseTimeS;  // the window starts at 0 unless --at is given
+// The command line's choices: the panel's setup, and what is drawn from it.
+struct Options : Setup {
+  double at_s = sim::kCruiseTimeS;  // the window starts at 0 unless --at is given
   bool at_given = false;
   double fps = kDefaultFps;
   long frames = 1;  // more than one: an animation
   double scale = 1.0;
-  bool window = false, strict = false, scenario = true, help = false, list_tokens = false;
+  bool window = false, strict = false, help = false, list_tokens = false;
   std::string out;                               // file to write; empty with --window
   output::Format format = output::Format::None;  // chosen by the file name
-  std::string panel_path;                        // empty: the built-in layout
-  std::vector<std::string> module_dirs;
-  std::vector<uint32_t> failures;
   std::string screenshots = ".";
-
-  // The workbench: held readings, one gauge alone, one window of the
-  // layout, the mouse overlay, night lighting.
-  std::vector<host::TokenSetting> settings;
-  std::string gauge;         // Module!Gauge drawn alone; empty: the layout
-  std::string panel_window;  // a window's number or ident; empty: every visible one
   bool overlay = false, night = false;
 
   // A time-lapse: frames from --from to --to, --step apart in simulated
@@ -48,11 +44,18 @@ struct Options {
   double frame_interval_s() const { return time_lapse ? step_s : 1.0 / fps; }
 };
 
+// What --help says that only the program knows.
+struct HelpFacts {
+  std::string module_file;             // a module's file name, "Module.so"
+  std::string default_module_folders;  // where modules are looked for without --modules
+};
+
 // Reads the command line (without the program name). False with `error`
 // set to a message naming the option, the value and what is accepted.
 bool parse_options(const std::vector<std::string>& args, Options* options, std::string* error);
 
-// The failure keys (host/failure.h), one a line, for the help.
-std::string failure_help();
+// The options as --help lists them, one entry a listed row, its help
+// beside it.
+std::string options_help(const HelpFacts& facts);
 
 }  // namespace preview

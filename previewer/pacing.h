@@ -14,9 +14,10 @@ class Pacing {
  public:
   // Moves the panel on by `real_dt` seconds of wall time; `input`: events
   // arrived since the last step, which a paused panel answers at once.
-  void step(host::Cockpit& cockpit, double real_dt, bool input);
-  // Milliseconds until the next panel step or held repeat is due, at most
-  // one second (`also_s`: something else due sooner, such as a tooltip).
+  // Whether the panel stepped.
+  bool step(host::Cockpit& cockpit, double real_dt, bool input);
+  // Milliseconds until the next panel step or held repeat is due, or
+  // `also_s` (something else due, such as a tooltip), whichever is sooner.
   int wait_ms(const host::Cockpit& cockpit, double also_s) const;
 
   void toggle_pause() { paused_ = !paused_; }

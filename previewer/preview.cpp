@@ -1,7 +1,6 @@
 #include "previewer/preview.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "host/layout_file.h"
 #include "host/overlay.h"
 #include "previewer/embedded_panel.h"
+#include "text/ascii.h"
 
 namespace preview {
 
@@ -97,24 +97,11 @@ std::string image_too_big(ImageSize size, double scale) {
   return text;
 }
 
-void step_to(host::Simulation& sim, double time_s) {
+void step_to(sim::Simulation& sim, double time_s) {
   sim.run_to(time_s);
   const double rest = time_s - sim.time_s();
   if (rest > 1e-9) sim.advance(rest);
 }
-
-namespace {
-
-bool same_name(std::string a, std::string b) {
-  auto fold = [](std::string& s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
-  fold(a);
-  fold(b);
-  return a == b;
-}
-
-}  // namespace
 
 std::string simulator_gauges_folder(const std::string& panel_path) {
   if (panel_path.empty()) return "";
@@ -123,8 +110,8 @@ std::string simulator_gauges_folder(const std::string& panel_path) {
   const std::filesystem::path panel_folder = std::filesystem::absolute(host::path_of(forward)).parent_path();
   const std::filesystem::path aircraft_folder = panel_folder.parent_path();
   const std::filesystem::path aircraft_list = aircraft_folder.parent_path();
-  if (!same_name(host::text_of(panel_folder.filename()), "panel") ||
-      !same_name(host::text_of(aircraft_list.filename()), "Aircraft"))
+  if (!text::iequals(host::text_of(panel_folder.filename()), "panel") ||
+      !text::iequals(host::text_of(aircraft_list.filename()), "Aircraft"))
     return "";
   const std::string gauges = host::find_any_case(host::text_of(aircraft_list.parent_path()), "Gauges");
   std::error_code ec;

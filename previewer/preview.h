@@ -8,7 +8,6 @@
 
 #include "host/cockpit.h"
 #include "host/token_names.h"
-#include "previewer/options.h"
 #include "render/surface.h"
 
 namespace preview {
@@ -75,7 +74,7 @@ std::string image_too_big(ImageSize size, double scale);
 // Moves the panel on to exactly `time_s`: whole panel frames while they
 // fit, then one shorter step, so that frames drawn faster than the panel
 // rate each show their own moment.
-void step_to(host::Simulation& sim, double time_s);
+void step_to(sim::Simulation& sim, double time_s);
 
 // The window shell, one source file per platform (window.cpp with SDL on
 // Linux, window_win32.cpp on Windows). Why a window cannot be opened here

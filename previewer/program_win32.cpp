@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "host/wide_text.h"
 #include "previewer/preview.h"
 #include "previewer/program.h"
+#include "text/wide.h"
 
 namespace preview {
 
@@ -18,7 +18,7 @@ std::vector<std::string> program_arguments(int, char**) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   std::vector<std::string> args;
-  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(host::utf8_text(wide[i]));
+  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(text::utf8_text(wide[i]));
   if (wide) ::LocalFree(wide);
   return args;
 }
@@ -40,7 +40,7 @@ std::string program_folder() {
     path.resize(path.size() * 2);
   }
   const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? "." : host::utf8_text(path.substr(0, slash));
+  return slash == std::wstring::npos ? "." : text::utf8_text(path.substr(0, slash));
 }
 
 }  // namespace

@@ -22,42 +22,15 @@
 namespace {
 
 void usage(FILE* to) {
+  std::fputs(
+      "usage: valdane-preview --out FILE.png [options]   draw the panel to a file\n"
+      "       valdane-preview --window [options]         the panel in an interactive window\n",
+      to);
+  std::fputs(preview::options_help({.module_file = host::module_file_name("Module"),
+                                    .default_module_folders = preview::default_module_folders_help()})
+                 .c_str(),
+             to);
   std::fprintf(to,
-               "usage: valdane-preview --out FILE.png [options]   draw the panel to a file\n"
-               "       valdane-preview --window [options]         the panel in an interactive window\n"
-               "  --at SECONDS        moment of the scenario, 0 to %.0f (default: %.0f, cruise, for a file;\n"
-               "                      the scenario's start for the window)\n"
-               "  --out FILE          .png or .apng: the panel at that moment; with --frames an animated PNG;\n"
-               "                      .gif or .mp4: an animation (or one frame); an MP4 (H.264) keeps even\n"
-               "                      sides, an odd last column or row left out\n"
-               "  --frames N          with --out: N frames (1 to %ld) from --at on\n"
-               "  --fps F             frames per second of simulated time for --frames, %g to %g (default %g);\n"
-               "                      each frame shows its own moment, also above the panel's %g updates a second\n"
-               "  --from S --to S --step S  a time-lapse: frames from S to S, STEP simulated seconds apart,\n"
-               "                      played at --fps\n"
-               "  --window            open the interactive window (needs a display)\n"
-               "  --set TOKEN=VALUE   hold a host variable at a value (repeatable); TOKEN is a number or a\n"
-               "                      name such as AIRSPEED or ENGINE_RPM; VALUE is in the token's unit, its\n"
-               "                      symbol optional (OIL_TEMPERATURE=80C, G_FORCE=3g), or raw with \"raw\"\n"
-               "                      (OIL_TEMPERATURE=636raw); a token no placed gauge reads is a warning\n"
-               "  --list-tokens       print every token's name, number, unit and conversion, and exit\n"
-               "  --gauge MODULE!GAUGE  draw that gauge alone at its design size (or --scale)\n"
-               "  --panel-window W    only the layout's window W, by number or ident (also a hidden one)\n"
-               "  --overlay           draw each gauge's box and mouse areas with what they do\n"
-               "  --night             the panel at night, lit by its panel lights\n"
-               "  --panel FILE        panel layout in panel.cfg format (default: the built-in sample)\n"
-               "  --modules DIR       where %s files are looked for, in order; a copy that cannot be\n"
-               "                      loaded is reported and the next folder tried (repeatable; %s)\n"
-               "  --scale F           drawing scale, %g to %g (default 1)\n"
-               "  --fail KEY[,KEY]    failure keys in force from the start:\n"
-               "%s"
-               "  --free              no scripted scenario: the aircraft stays cold and dark\n"
-               "  --strict            any problem with the layout or its modules fails the run: a malformed,\n"
-               "                      duplicate or left-out line, a gauge cut at its window's edge, a\n"
-               "                      missing module, gauge or background\n"
-               "  --screenshots DIR   where the window's S key saves screenshots of the panel's view (default .,\n"
-               "                      checked when the window opens); an existing valdane-N.png is never\n"
-               "                      overwritten\n"
                "An option is given once; --set (once per token), --modules and --fail may repeat.\n"
                "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
                "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
@@ -71,11 +44,8 @@ void usage(FILE* to) {
                "case, the first of two equal sections or keys, gauges cut at their window's size_mm. Inputs are\n"
                "refused by type (a device or FIFO) and by size: a layout of at most %s, %d gauges a window and\n"
                "%d a layout, a bitmap no longer than its header says.\n",
-               preview::kMaxAtS, host::kCruiseTimeS, preview::kMaxFrames, preview::kMinFps, preview::kMaxFps,
-               preview::kDefaultFps, host::kFrameRateHz, host::module_file_name("Module").c_str(),
-               preview::default_module_folders_help().c_str(), preview::kMinScale, preview::kMaxScale,
-               preview::failure_help().c_str(), host::size_text(layout::kMaxLayoutBytes).c_str(),
-               layout::kMaxGaugesPerWindow, layout::kMaxGaugesPerPanel);
+               host::size_text(layout::kMaxLayoutBytes).c_str(), layout::kMaxGaugesPerWindow,
+               layout::kMaxGaugesPerPanel);
   std::fprintf(to,
                "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
                "one of them), the token panel docks at its right.\n"

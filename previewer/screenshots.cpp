@@ -1,30 +1,23 @@
+// Where the window's screenshots go: the next free name claimed through the
+// file writers' own creation of a new file, on every system.
 #include "previewer/screenshots.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "output/file_system.h"
 
 namespace preview {
 
-std::string screenshot_dir_problem(const std::string& dir) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) return "--screenshots \"" + dir + "\": " + std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return "--screenshots \"" + dir + "\": not a folder";
-  if (::access(dir.c_str(), W_OK | X_OK) != 0)
-    return "--screenshots \"" + dir + "\": the folder cannot be written: " + std::strerror(errno);
-  return "";
-}
-
 std::string claim_screenshot_path(const std::string& dir, int* next, std::string* error) {
   constexpr int kMaxTries = 100000;
+  constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
   for (int tries = 0; tries < kMaxTries; ++tries) {
-    const std::string path = dir + "/valdane-" + std::to_string((*next)++) + ".png";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const std::string path = dir + kSeparator + "valdane-" + std::to_string((*next)++) + ".png";
+    const int fd = output::fs::create_new(path, "");
     if (fd >= 0) {
-      ::close(fd);
+      output::fs::close_file(fd);
       return path;
     }
     if (errno != EEXIST) {

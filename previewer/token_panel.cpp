@@ -59,13 +59,13 @@ void TokenPanel::backspace() {
   if (!typed_.empty()) typed_.pop_back();
 }
 
-bool TokenPanel::commit(host::SimVars& vars, std::string* error) {
+bool TokenPanel::commit(sim::SimVars& vars, std::string* error) {
   if (selected_ < 0) return false;
   const uint32_t token = tokens_[selected_];
   std::string why;
   const std::optional<double> value = host::parse_token_value(token, typed_, &why);
   if (!value) {
-    const host::TokenName* n = host::token_entry(token);
+    const TokenEntry* n = token_entry(token);
     *error = host::token_label(token) + " wants a number" +
              (n && *n->unit.symbol ? std::string(" in ") + n->unit.name : std::string()) + ", got \"" + typed_ + "\"";
     return false;
@@ -80,18 +80,18 @@ void TokenPanel::cancel() {
   typed_.clear();
 }
 
-void TokenPanel::drag(host::SimVars& vars, int row, double dx_px) const {
+void TokenPanel::drag(sim::SimVars& vars, int row, double dx_px) const {
   if (row < 0 || row >= static_cast<int>(tokens_.size())) return;
   const uint32_t token = tokens_[row];
   const host::TokenRange range = host::token_range(token);
   vars.hold(token, vars.get(token) + dx_px * (range.high - range.low) / kDragRangePx);
 }
 
-void TokenPanel::release(host::SimVars& vars, int row) const {
+void TokenPanel::release(sim::SimVars& vars, int row) const {
   if (row >= 0 && row < static_cast<int>(tokens_.size())) vars.release(tokens_[row]);
 }
 
-void TokenPanel::draw(const render::Target& t, const host::SimVars& vars, int x, int y, int height) const {
+void TokenPanel::draw(const render::Target& t, const sim::SimVars& vars, int x, int y, int height) const {
   const render::Target column = t.clipped({x, y, x + kWidthPx, y + height});
   render::clear(column, {0.10, 0.11, 0.12});
   constexpr double kTextPx = 11, kValueX = 150, kNameX = 6;

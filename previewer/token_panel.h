@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/sim_vars.h"
 #include "previewer/view.h"
 #include "render/surface.h"
+#include "sim/sim_vars.h"
 
 namespace preview {
 
@@ -45,17 +45,17 @@ class TokenPanel {
   // Holds the selected row's variable at the typed value, read in the
   // token's unit as the row shows it (or raw, ending in "raw"); false with
   // `error` when the text is not such a value (the text stays for mending).
-  bool commit(host::SimVars& vars, std::string* error);
+  bool commit(sim::SimVars& vars, std::string* error);
   void cancel();
 
   // Holds a row's variable at its value moved by a drag of dx pixels: the
   // whole of the token's range in kDragRangePx, whatever its value now.
   static constexpr double kDragRangePx = 400.0;
-  void drag(host::SimVars& vars, int row, double dx_px) const;
-  void release(host::SimVars& vars, int row) const;
+  void drag(sim::SimVars& vars, int row, double dx_px) const;
+  void release(sim::SimVars& vars, int row) const;
 
   // Draws the panel at device pixel (x, y) in a column of `height` pixels.
-  void draw(const render::Target& t, const host::SimVars& vars, int x, int y, int height) const;
+  void draw(const render::Target& t, const sim::SimVars& vars, int x, int y, int height) const;
 
  private:
   std::vector<uint32_t> tokens_;

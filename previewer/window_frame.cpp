@@ -122,6 +122,7 @@ bool WindowFrame::make(const WindowControls& controls, std::string*) {
   canvas_ =
       std::make_unique<host::PanelCanvas>(frame_.view(), view.zoom(), kPanelPaint, view.origin_x(), view.origin_y());
   status_line_.clear();
+  drawn_revision_ = -1;
   shown_tooltip_ = {};
   shown_keys_ = false;
   shown_overlay_ = false;
@@ -153,14 +154,24 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   const host::Lighting lighting = view.night ? host::Lighting::Night : host::Lighting::Day;
   if (lighting != cockpit.panel.lighting()) canvas.invalidate();
   cockpit.panel.set_lighting(lighting);
-  // The overlay and the token panel change with the pointer and every
-  // reading: drawn whole over a panel drawn whole. The overlay just taken
-  // away leaves the panel to be drawn whole once more.
-  if (view.overlay || view.overlay != shown_overlay_ || bench.tokens_shown()) canvas.invalidate();
+  const WindowControls::Tooltip& tooltip = controls.tooltip();
+  const bool boxes_changed = !(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_;
+  // The overlay and the token panel show the panel's state and every
+  // reading: drawn whole over a panel drawn whole, whenever the input, the
+  // panel or a box of text over them may have changed. The overlay just
+  // taken away leaves the panel to be drawn whole once more.
+  const bool live_views = view.overlay || bench.tokens_shown();
+  if ((live_views && (controls.revision() != drawn_revision_ || boxes_changed)) || view.overlay != shown_overlay_)
+    canvas.invalidate();
   shown_overlay_ = view.overlay;
+  drawn_revision_ = controls.revision();
   canvas.find_changes(cockpit.panel);
-  const bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
-  const WindowControls::Tooltip tooltip = controls.tooltip();
+  bool whole = canvas.damage().size() == 1 && canvas.damage()[0] == canvas.bounds();
+  if (live_views && !whole && !canvas.damage().empty()) {
+    canvas.invalidate();
+    canvas.find_changes(cockpit.panel);
+    whole = true;
+  }
   const TextBoxLayout tip_layout = tooltip_of(tooltip), keys_layout = this->keys();
   const render::PixelBox tip = tip_layout.box;
   const render::PixelBox keys = controls.keys_shown() ? keys_layout.box : render::PixelBox{};
@@ -168,7 +179,7 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   // list is translucent.
   canvas.keep_whole(tip);
   canvas.keep_whole(keys);
-  if (!(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_) {
+  if (boxes_changed) {
     canvas.add_damage(tooltip_of(shown_tooltip_).box);
     if (shown_keys_) canvas.add_damage(keys_layout.box);
     canvas.add_damage(tip);
@@ -177,7 +188,7 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   canvas.redraw(cockpit.panel);
   const host::Damage& damage = canvas.damage();
   const render::Target frame = frame_.target();
-  if (view.overlay) {
+  if (view.overlay && whole) {
     const ZoomView& zoom = controls.view();
     const render::Affine panel_to_frame{.xx = zoom.zoom(),
                                         .yy = zoom.zoom(),
@@ -185,14 +196,13 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
                                         .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
     host::draw_overlay(frame.clipped(box_of(layout.view)), panel_to_frame, cockpit.panel);
   }
-  if (bench.tokens_shown())
+  if (bench.tokens_shown() && whole)
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
   if (damage.intersects(tip)) draw_text_box(frame, tip_layout, {&tooltip.text, 1});
   if (damage.intersects(keys)) draw_text_box(frame, keys_layout, key_lines_);
   shown_tooltip_ = tooltip;
   shown_keys_ = controls.keys_shown();
-  const std::string line = controls.status_line(layout.status.width - 2 * kStatusTextX,
-                                                [](const std::string& t) { return window_text_width(t); });
+  const std::string& line = controls.status_line(layout.status.width - 2 * kStatusTextX, window_text_width);
   const render::PixelBox status = box_of(layout.status);
   const bool status_changed = whole || damage.intersects(status) || line != status_line_;
   if (status_changed) draw_status(layout.status, line);

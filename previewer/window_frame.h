@@ -75,6 +75,7 @@ class WindowFrame {
   WindowControls::Tooltip shown_tooltip_;  // as drawn in the frame
   bool shown_keys_ = false;
   bool shown_overlay_ = false;  // the mouse overlay is drawn in the frame
+  int drawn_revision_ = -1;     // the controls' revision drawn last
   std::string status_line_;
   host::Damage changed_;
 };

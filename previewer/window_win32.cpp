@@ -13,19 +13,19 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "host/wide_text.h"
 #include "output/png_writer.h"
 #include "previewer/controls.h"
 #include "previewer/preview.h"
 #include "previewer/screenshots.h"
 #include "previewer/window_frame.h"
 #include "previewer/workbench.h"
+#include "text/ascii.h"
+#include "text/wide.h"
 
 namespace preview {
 
@@ -83,7 +83,7 @@ int32_t table_key(WPARAM vk) {
   const UINT typed = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_CHAR);
   constexpr UINT kDeadKey = 0x80000000u;  // an accent waiting for its letter
   if (typed == 0 || (typed & kDeadKey) || typed >= 128) return kKeyNone;
-  return std::tolower(static_cast<int>(typed));
+  return text::ascii_lower(static_cast<char>(typed));
 }
 
 bool shift_held() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
@@ -188,7 +188,7 @@ bool Win32Window::open(std::string* error) {
                                  .lpszClassName = kClassName,
                                  .hIconSm = nullptr};
   if (RegisterClassExW(&window_class) == 0) {
-    *error = "cannot open a window: " + host::error_text(GetLastError());
+    *error = "cannot open a window: " + text::error_text(GetLastError());
     return false;
   }
   registered_ = true;
@@ -215,7 +215,7 @@ bool Win32Window::open(std::string* error) {
       CreateWindowExW(0, kClassName, kTitle, kStyle, work_x + std::max(0, (work_w - outer_w) / 2),
                       work_y + std::max(0, (work_h - outer_h) / 2), outer_w, outer_h, nullptr, nullptr, instance, this);
   if (hwnd_ == nullptr) {
-    *error = "cannot open a window: " + host::error_text(GetLastError());
+    *error = "cannot open a window: " + text::error_text(GetLastError());
     return false;
   }
   follow_window_size();
@@ -466,7 +466,7 @@ void Win32Window::take_screenshot() {
   std::string error;
   const std::string path = claim_screenshot_path(screenshot_dir_, &next_screenshot_, &error);
   const bool saved = !path.empty() && save_screenshot(path, &error);
-  if (!saved && !path.empty()) DeleteFileW(host::wide_text(path).c_str());  // the name claimed for it, still empty
+  if (!saved && !path.empty()) DeleteFileW(text::wide_text(path).c_str());  // the name claimed for it, still empty
   controls_.set_status(saved ? "saved " + path : error);
 }
 

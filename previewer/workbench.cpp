@@ -18,28 +18,32 @@ Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelCon
 
 std::string Workbench::window_label() const { return window_ < 0 ? "all visible windows" : windows_[window_]; }
 
-std::string Workbench::key(char k) {
-  switch (k) {
-    case 'o':
+std::string Workbench::act(Action action) {
+  switch (action) {
+    case Action::Overlay:
       overlay_ = !overlay_;
       return overlay_ ? "mouse overlay on" : "mouse overlay off";
-    case 'n':
+    case Action::Night:
       night_ = !night_;
       return night_ ? "night: panel lights on" : "day";
-    case 'k':
+    case Action::TokenPanel:
       show_tokens_ = !show_tokens_;
       tokens_.cancel();
       return show_tokens_ ? "token panel: click a value to type one, drag it to move it, R releases"
                           : "token panel off";
-    case '\t':
-      if (windows_.empty()) return "the layout has no window";
-      window_ = window_ + 1 < static_cast<int>(windows_.size()) ? window_ + 1 : -1;
-      setup_.panel_window = window_ < 0 ? "" : windows_[window_];
-      rebuild();
-      return "showing " + window_label();
+    case Action::NextWindow:
+      return next_window();
     default:
       return "";
   }
+}
+
+std::string Workbench::next_window() {
+  if (windows_.empty()) return "the layout has no window";
+  window_ = window_ + 1 < static_cast<int>(windows_.size()) ? window_ + 1 : -1;
+  setup_.panel_window = window_ < 0 ? "" : windows_[window_];
+  rebuild();
+  return "showing " + window_label();
 }
 
 bool Workbench::poll() {

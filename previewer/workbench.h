@@ -1,7 +1,8 @@
 // What the window adds for panel makers: the mouse overlay, night lighting,
 // the token panel, the layout's windows one at a time, and the panel built
 // again whenever one of its files changes, at the same simulated moment.
-// Keys arrive as characters, so all of it runs without a window.
+// The key table's actions arrive as they are, so all of it runs without a
+// window.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "host/cockpit.h"
 #include "previewer/file_watch.h"
+#include "previewer/keys.h"
 #include "previewer/preview.h"
 #include "previewer/token_panel.h"
 
@@ -21,10 +23,10 @@ class Workbench {
   // The same, reading the setup's layout itself.
   Workbench(host::Cockpit& cockpit, Setup setup) : Workbench(cockpit, setup, layout_of(setup)) {}
 
-  // O overlay, N night, K token panel, Tab the layout's next window (after
-  // the last, every visible one again). Returns what changed, for the status
-  // line; empty for a key that is not the workbench's.
-  std::string key(char k);
+  // Overlay, Night, TokenPanel and NextWindow (after the layout's last
+  // window, every visible one again). Returns what changed, for the status
+  // line; empty for an action that is not the workbench's.
+  std::string act(Action action);
   // Builds the panel again when a watched file changed; true when it did.
   bool poll();
   // Builds the panel again from the files as they are now. A layout that no
@@ -49,6 +51,7 @@ class Workbench {
 
  private:
   void watch_files();
+  std::string next_window();
 
   host::Cockpit& cockpit_;
   Setup setup_;

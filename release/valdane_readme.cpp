@@ -20,6 +20,7 @@
 
 #include "host/panel.h"
 #include "previewer/keys.h"
+#include "text/ascii.h"
 #include "valdane_version.h"
 
 namespace {
@@ -83,17 +84,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string trimmed(std::string s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The lines a simmer copies from each window of the sample panel: the section
 // header, size_mm= and the gaugeNN= lines, as the file writes them.
 std::vector<std::string> window_lines(const std::string& panel_text) {
@@ -101,15 +91,15 @@ std::vector<std::string> window_lines(const std::string& panel_text) {
   bool in_window = false;
   for (std::string line : lines_of(panel_text)) {
     if (size_t c = line.find("//"); c != std::string::npos) line.erase(c);
-    line = trimmed(line);
+    line = std::string(text::trim(line));
     if (line.empty()) continue;
     if (line.front() == '[') {
-      const std::string section = lower(line);
+      const std::string section = text::ascii_lower(line);
       in_window = section.size() == 10 && section.starts_with("[window") && section != "[window titles]";
       if (in_window) out.push_back((out.empty() ? "" : "\n") + line);
       continue;
     }
-    const std::string key = lower(trimmed(line.substr(0, line.find('='))));
+    const std::string key = text::ascii_lower(text::trim(std::string_view(line).substr(0, line.find('='))));
     if (in_window && (key == "size_mm" || (key.starts_with("gauge") && key.size() > 5))) out.push_back(line);
   }
   return out;
@@ -226,7 +216,7 @@ int main(int argc, char** argv) {
   if (!read_text(options["panel"], &panel_text)) return fail("cannot read " + options["panel"]);
 
   // The sample panel must load as it ships: every module and gauge found.
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel({options["modules"]}, vars);
   panel.load(layout::parse_panel_config(panel_text, options["panel"]));
   panel.set_up();
@@ -245,7 +235,7 @@ int main(int argc, char** argv) {
   };
   std::string out;
   for (std::string line : lines_of(template_text)) {
-    const std::string field = trimmed(line);
+    const std::string field(text::trim(line));
     if (auto block = blocks.find(field); block != blocks.end()) {
       const std::string indent = line.substr(0, line.find('@'));
       for (const std::string& entry : block->second) {

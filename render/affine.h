@@ -23,9 +23,6 @@ struct Affine {
     const double c = std::cos(radians), s = std::sin(radians);
     return {.xx = c, .yx = s, .xy = -s, .yy = c};
   }
-  static Affine rotation_about(double radians, double px, double py) {
-    return translation(px, py).rotated(radians).translated(-px, -py);
-  }
 
   Point apply(double x, double y) const { return {xx * x + xy * y + x0, yx * x + yy * y + y0}; }
   Point apply(Point p) const { return apply(p.x, p.y); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "render/font_data.h"
+#include "render/surface.h"
 
 namespace render {
 
@@ -88,37 +89,18 @@ int strike_for(double size_px) {
   return kSizeCount - 1;
 }
 
-// x * y / 255, rounded, for 8-bit x and y: pixman's multiply.
-uint32_t mul255(uint32_t x, uint32_t y) {
-  const uint32_t t = x * y + 0x80;
-  return (t + (t >> 8)) >> 8;
-}
-
 double clamp01(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }  // NaN is 0
 
 // A 0..1 value as Cairo hands it to pixman: 16 bits, then the top 8.
 uint32_t channel8(double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5) >> 8; }
 
-struct Premultiplied {
-  uint32_t a, r, g, b;
-};
-
-Premultiplied premultiplied(const Colour& c) {
+// The colour premultiplied as Cairo does before it cuts each channel to 8
+// bits (the surface's own conversion cuts first, then multiplies). Every
+// channel stays within alpha, so the blends' sums never carry.
+uint32_t cairo_pixel(const Colour& c) {
   const double a = clamp01(c.a);
-  return {.a = channel8(a),
-          .r = channel8(clamp01(c.r) * a),
-          .g = channel8(clamp01(c.g) * a),
-          .b = channel8(clamp01(c.b) * a)};
-}
-
-// Source-over of the colour at `coverage` (0..255), saturating as pixman does.
-uint32_t blend(uint32_t dst, const Premultiplied& src, uint32_t coverage) {
-  const uint32_t keep = 255 - mul255(src.a, coverage);
-  auto channel = [&](uint32_t s, int shift) {
-    const uint32_t v = mul255(s, coverage) + mul255((dst >> shift) & 0xFF, keep);
-    return (v > 255 ? 255 : v) << shift;
-  };
-  return channel(src.a, 24) | channel(src.r, 16) | channel(src.g, 8) | channel(src.b, 0);
+  return channel8(a) << 24 | channel8(clamp01(c.r) * a) << 16 | channel8(clamp01(c.g) * a) << 8 |
+         channel8(clamp01(c.b) * a);
 }
 
 struct Strike {
@@ -181,13 +163,17 @@ double text_width(FontFace face, double size_px, std::string_view text) {
   return width_px;
 }
 
-void draw_text(const PixelView& target, const PixelBox& clip_box, FontFace face, double size_px, double x,
-               double baseline_y, const Colour& colour, std::string_view text) {
-  const PixelBox clip = clip_box.clipped(target.bounds());
+void draw_text(const Target& t, FontFace face, double size_px, double device_x, double device_baseline_y,
+               const Colour& colour, std::string_view text) {
+  // Drawn in the target's own pixels, from its origin.
+  const PixelView& target = t.pixels;
+  const PixelBox reach = t.reach();
+  const PixelBox clip{reach.x0 - t.origin_x, reach.y0 - t.origin_y, reach.x1 - t.origin_x, reach.y1 - t.origin_y};
+  const double x = device_x - t.origin_x, baseline_y = device_baseline_y - t.origin_y;
   if (!target.data || clip.empty() || !drawable_size(size_px) || !std::isfinite(x) || !std::isfinite(baseline_y))
     return;
-  const Premultiplied src = premultiplied(colour);
-  if (src.a == 0) return;
+  const uint32_t src = cairo_pixel(t.tint.apply(colour));
+  if (src >> 24 == 0) return;
   // Every glyph lies within a few sizes of its pen: text wholly above, below
   // or right of the clip is skipped before any position becomes an integer.
   const double reach_px = 2 * size_px + 2;
@@ -236,7 +222,7 @@ void draw_text(const PixelView& target, const PixelBox& clip_box, FontFace face,
       }
       uint32_t* row = target.row(static_cast<int>(y)) + band_x0;
       for (int i = 0; i < count; ++i)
-        if (coverage[i]) row[i] = blend(row[i], src, std::min<uint32_t>(coverage[i], 255));
+        if (coverage[i]) row[i] = over(scale_pixel(src, std::min<uint32_t>(coverage[i], 255)), row[i]);
     }
   }
 }

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "render/pixels.h"
+#include "render/surface.h"
 
 namespace render {
 
@@ -21,13 +21,13 @@ inline constexpr double kMaxTextSizePx = 512.0;
 double text_width(FontFace face, double size_px, std::string_view text);
 
 // Draws `text` with its baseline's left end at (x, baseline_y) in device
-// pixels, blending `colour` source-over in premultiplied ARGB32 with the
-// colour's alpha times each pixel's coverage. Pixels outside `clip` or the
-// view are never touched. Each glyph is placed at the whole pixel nearest its
-// pen position; a size between the baked sizes is resampled from the next
-// larger one. A size that is not a finite number in (0, kMaxTextSizePx], or
-// a position that is not finite, draws nothing.
-void draw_text(const PixelView& target, const PixelBox& clip, FontFace face, double size_px, double x,
-               double baseline_y, const Colour& colour, std::string_view text);
+// pixels, blending `colour` (under the target's tint) source-over with the
+// colour's alpha times each pixel's coverage. Pixels outside the target's
+// reach are never touched. Each glyph is placed at the whole pixel nearest
+// its pen position; a size between the baked sizes is resampled from the
+// next larger one. A size that is not a finite number in (0,
+// kMaxTextSizePx], or a position that is not finite, draws nothing.
+void draw_text(const Target& t, FontFace face, double size_px, double x, double baseline_y, const Colour& colour,
+               std::string_view text);
 
 }  // namespace render

@@ -3,15 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace host {
+namespace sim {
 
 namespace {
 
+constexpr uint32_t kLeverEventFull = static_cast<uint32_t>(kLeverFull);
+
 std::vector<ScenarioAction> build_default_scenario() {
   return {
-      event_at(4.0, EVENT_MIXTURE_SET, 16383),   // mixture rich
-      event_at(4.5, EVENT_PROP_SET, 16383),      // propeller fine
-      event_at(5.0, EVENT_MAGNETO_1_TOGGLE, 0),  // magnetos on
+      event_at(4.0, EVENT_MIXTURE_SET, kLeverEventFull),  // mixture rich
+      event_at(4.5, EVENT_PROP_SET, kLeverEventFull),     // propeller fine
+      event_at(5.0, EVENT_MAGNETO_1_TOGGLE, 0),           // magnetos on
       event_at(6.0, EVENT_MAGNETO_2_TOGGLE, 0),
       click_at(8.0, "Valdane!Starter_Switch", 37, 12),                                // starter cover up
       click_at(10.0, "Valdane!Starter_Switch", 37, 60, EVENT_ENGINE_START_FALLBACK),  // start
@@ -25,8 +27,8 @@ std::vector<ScenarioAction> build_default_scenario() {
                  p.elevator_trim = 2048.0;
                  p.pitch_trim = 0.08;
                }),
-      event_at(165.0, EVENT_THROTTLE_SET, 16383),  // take-off power
-      click_at(165.0, "Valdane!Timer", 254, 52),   // stopwatch started
+      event_at(165.0, EVENT_THROTTLE_SET, kLeverEventFull),  // take-off power
+      click_at(165.0, "Valdane!Timer", 254, 52),             // stopwatch started
       pilot_at(165.0,
                [](PilotTargets& p) {  // take-off roll
                  p.take_off = true;
@@ -78,4 +80,4 @@ const std::vector<ScenarioAction>& default_scenario() {
   return actions;
 }
 
-}  // namespace host
+}  // namespace sim

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "frame/tokens.h"
-#include "host/flight_model.h"
+#include "sim/flight_model.h"
 
-namespace host {
+namespace sim {
 
 // One timed action of a scenario.
 struct ScenarioAction {
@@ -50,4 +50,4 @@ int first_out_of_order(std::span<const ScenarioAction> actions);
 const std::vector<ScenarioAction>& default_scenario();
 inline constexpr double kCruiseTimeS = 540.0;
 
-}  // namespace host
+}  // namespace sim

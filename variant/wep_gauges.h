@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frame/records.h"
+#include "frame/token_table.h"
 
 // Depths below each root.
 enum WepDepth : uint32_t { WEP_DEPTH_FIRST_INDICATOR = 1, WEP_DEPTH_SECOND_INDICATOR = 2 };
@@ -22,7 +23,7 @@ static_assert(IMG_FLAGS_VARIANT_ROOT == 0x1 && IMG_FLAGS_VARIANT_ICON == 0x3 && 
 inline constexpr uint32_t kVariantIconMode = 3;
 
 inline constexpr double kWepOnThreshold = 280.0;
-inline constexpr double kTailGearDownPosition = 16383.0;
+inline constexpr double kTailGearDownPosition = kLeverFull;
 
 // Image index of the first WEP indicator: lit (1) from 280 up. A value that
 // is not a number is not at least 280, so it shows the dark image.

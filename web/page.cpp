@@ -28,7 +28,6 @@ namespace {
 // /modules/N (its statics as they were before anything ran): the browser's
 // dlclose lets nothing go, so the first copy would carry its state on.
 constexpr const char* kModuleDir = "/modules";
-constexpr double kIdleWaitMs = 1000.0;  // the controls' wait when nothing is due
 
 // A changed box as the script reads it: four int32 values.
 struct PageBox {
@@ -175,12 +174,12 @@ EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
   const host::Cockpit& old = *page->cockpit;
   preview::Setup setup{.module_dirs = {module_dir(generation)}, .panel_window = page->bench->panel_window()};
   setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
-  for (uint32_t token = 0; token < host::kTokenSlots; ++token)
+  for (uint32_t token = 0; token < sim::kTokenSlots; ++token)
     if (old.aircraft.vars.held(token)) setup.settings.push_back({token, old.aircraft.vars.get(token)});
   std::unique_ptr<Page> fresh = build_page(setup, time_s, page->controls->width(), page->controls->height());
   if (!fresh) return 0;
   fresh->bench->set_view(page->bench->view());
-  if (page->bench->tokens_shown()) fresh->bench->key('k');
+  if (page->bench->tokens_shown()) fresh->bench->act(preview::Action::TokenPanel);
   if (page->controls->paused()) fresh->controls->key(preview::kKeySpace, false);
   while (fresh->controls->speed() < page->controls->speed()) fresh->controls->key('+', false);
   while (fresh->controls->speed() > page->controls->speed()) fresh->controls->key('-', false);
@@ -199,11 +198,7 @@ EMSCRIPTEN_KEEPALIVE int page_tokens_shown() { return page->bench->tokens_shown(
 
 // Milliseconds until the page must step again; -1 when nothing is due (paused,
 // no held area, no tooltip coming), so the page does no frame work at all.
-EMSCRIPTEN_KEEPALIVE int page_next_ms() {
-  const int wait = page->controls->wait_ms();
-  const bool idle = page->controls->paused() && !page->cockpit->input.holding() && wait >= kIdleWaitMs;
-  return idle ? -1 : wait;
-}
+EMSCRIPTEN_KEEPALIVE int page_next_ms() { return page->controls->idle() ? -1 : page->controls->wait_ms(); }
 
 // Moves the panel on by `real_dt` seconds of wall time and draws what
 // changed; returns the number of changed boxes (page_boxes), each already in

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/all_gauges.h"
 #include "host/panel_canvas.h"
+#include "tests/host/all_gauges.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST_P(CanvasFrames, EqualThePanelDrawnWhole) {
       if (check >= 4 && check < 8) panel.set_failure(failures[check - 4], true);
       if (check >= 8) panel.set_failure(failures[check - 8], false);
       for (int f = 0; f < 5; ++f) {
-        cockpit->sim.advance(1.0 / host::kFrameRateHz);
+        cockpit->sim.advance(1.0 / sim::kFrameRateHz);
         canvas.frame(panel);
       }
       const render::Surface expected = fresh_canvas(panel, scale);

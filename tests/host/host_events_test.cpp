@@ -1,11 +1,11 @@
 // The effect of every key event on the simulator's variables and clock.
 #include <gtest/gtest.h>
 
-#include "host/sim_vars.h"
+#include "sim/sim_vars.h"
 
 namespace {
 
-using host::SimVars;
+using sim::SimVars;
 
 struct EventCase {
   const char* what;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "host/flight_model.h"
+#include "sim/flight_model.h"
 #include "sim/scenario.h"
 #include "tests/host/host_test_support.h"
 
@@ -25,7 +25,7 @@ TEST_P(Scenario, EveryPhaseShowsInTheTokens) {
   const Phase& c = GetParam();
   host::Cockpit cockpit({host_test::module_dir()});
   cockpit.sim.run_to(c.at_s);
-  const host::SimVars& v = cockpit.aircraft.vars;
+  const sim::SimVars& v = cockpit.aircraft.vars;
   SCOPED_TRACE(c.name);
   EXPECT_EQ(v.get(TOKEN_ENGINE_RUNNING), c.running ? 1.0 : 0.0);
   EXPECT_EQ(cockpit.aircraft.model.state.airborne, c.airborne);
@@ -57,12 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Phase{130, "taxi", true, false, true, 8, 13, 0, 1, 1500, 1900},
                       Phase{185, "take-off roll", true, false, true, 40, 105, 0, 1, 2800, 3000},
                       Phase{240, "climb, gear up", true, true, false, 120, 200, 600, 4000, 2500, 2900},
-                      Phase{host::kCruiseTimeS, "cruise", true, true, false, 230, 300, 7800, 8200, 2400, 2700}));
+                      Phase{sim::kCruiseTimeS, "cruise", true, true, false, 230, 300, 7800, 8200, 2400, 2700}));
 
 TEST(Scenario, CruiseIsSettled) {
   host::Cockpit cockpit({host_test::module_dir()});
-  cockpit.sim.run_to(host::kCruiseTimeS);
-  const host::SimVars& v = cockpit.aircraft.vars;
+  cockpit.sim.run_to(sim::kCruiseTimeS);
+  const sim::SimVars& v = cockpit.aircraft.vars;
   EXPECT_LT(std::fabs(v.get(TOKEN_VERTICAL_SPEED) * 0.797194), 100.0);
   EXPECT_LT(std::fabs(v.get(TOKEN_BANK)), 0.5);
   EXPECT_NEAR(v.get(TOKEN_G_FORCE) / 617.0, 1.0, 0.01);
@@ -82,7 +82,7 @@ TEST(Scenario, TheSameMomentGivesTheSameValues) {
   a.sim.run_to(333.3);
   b.sim.run_to(100.0);
   b.sim.run_to(333.3);
-  for (uint32_t token = 0; token < host::kTokenSlots; ++token)
+  for (uint32_t token = 0; token < sim::kTokenSlots; ++token)
     EXPECT_EQ(a.aircraft.vars.get(token), b.aircraft.vars.get(token)) << "token " << token;
 }
 
@@ -105,10 +105,10 @@ TEST(FlightModel, TheEngineStopsWhenTheTankItDrawsFromIsEmpty) {
                      {"wing tank after the fuselage reserve", 8.0, 5.0, true},
                      {"both drawn dry", 8.0, 0.0, false}};
   for (const Case& c : cases) {
-    host::FlightModel model;
-    host::SimVars vars;
+    sim::FlightModel model;
+    sim::SimVars vars;
     vars.set(TOKEN_MAGNETO_1, 1.0);
-    vars.set(TOKEN_THROTTLE_LEVER, host::kLeverTop);
+    vars.set(TOKEN_THROTTLE_LEVER, kLeverTravel);
     vars.set(TOKEN_ENGINE_RUNNING, 1.0);
     model.state.rpm = 2680.0;
     model.state.fuel_2_gal = c.fuselage_gal;
@@ -132,23 +132,23 @@ namespace {
 // The aircraft performs the scenario's rows in order as they fall due, so a
 // row earlier than the one before it would wait for that one.
 TEST(Scenario, RowsAreInTimeOrderAndEachActsOnTime) {
-  using host::ScenarioAction;
-  const auto trim = [](host::PilotTargets& p) { p.elevator_trim = 1.0; };
+  using sim::ScenarioAction;
+  const auto trim = [](sim::PilotTargets& p) { p.elevator_trim = 1.0; };
   const struct {
     std::vector<ScenarioAction> rows;
     int first_out_of_order;
   } cases[] = {
       {{}, -1},
-      {{host::event_at(1.0, EVENT_PROP_SET, 0)}, -1},
-      {{host::event_at(1.0, EVENT_PROP_SET, 0), host::pilot_at(1.0, trim), host::click_at(2.0, "Valdane!Timer", 1, 1)},
+      {{sim::event_at(1.0, EVENT_PROP_SET, 0)}, -1},
+      {{sim::event_at(1.0, EVENT_PROP_SET, 0), sim::pilot_at(1.0, trim), sim::click_at(2.0, "Valdane!Timer", 1, 1)},
        -1},
-      {{host::event_at(220.0, EVENT_THROTTLE_SET, 0), host::event_at(220.5, EVENT_PROP_SET, 0),
-        host::pilot_at(220.0, trim)},
+      {{sim::event_at(220.0, EVENT_THROTTLE_SET, 0), sim::event_at(220.5, EVENT_PROP_SET, 0),
+        sim::pilot_at(220.0, trim)},
        2},
-      {{host::event_at(5.0, EVENT_PROP_SET, 0), host::event_at(4.0, EVENT_PROP_SET, 0)}, 1},
+      {{sim::event_at(5.0, EVENT_PROP_SET, 0), sim::event_at(4.0, EVENT_PROP_SET, 0)}, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(host::first_out_of_order(c.rows), c.first_out_of_order);
-  EXPECT_EQ(host::first_out_of_order(host::default_scenario()), -1);
+  for (const auto& c : cases) EXPECT_EQ(sim::first_out_of_order(c.rows), c.first_out_of_order);
+  EXPECT_EQ(sim::first_out_of_order(sim::default_scenario()), -1);
 
   // The climb and cruise trims are set at the moment their rows name.
   auto cockpit = host_test::make_cockpit("gauge00=Valdane!Trim_Indicator, 0, 0\n", /*scenario=*/true);

@@ -116,7 +116,7 @@ TEST_F(InputFolder, SpecialAndOversizedFilesAreRefusedBeforeTheyAreRead) {
 TEST_F(InputFolder, ABackgroundLinkedToADeviceIsReportedAndThePanelDrawn) {
   fs::create_symlink("/dev/zero", dir_ / "panel.bmp");
   write("panel.cfg", "[Window00]\nsize_mm=400,400\nfile=panel.bmp\ngauge00=Valdane!Clock, 0, 0\n");
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
   panel.load(host::load_panel_config(path("panel.cfg")));
   panel.set_up();

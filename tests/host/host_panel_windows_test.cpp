@@ -124,7 +124,7 @@ TEST_F(PanelFolder, BrokenBackgroundsAreRefusedWithAReason) {
 TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
   write("Panel.BMP", bmp(10, 10, 24, 0x208040));
   write("panel.cfg", "[Window00]\nsize_mm=600,400\nfile=panel.bmp\ngauge00=Valdane!Clock, 100, 50\n");
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
   panel.load(host::load_panel_config(path("panel.cfg")));
   panel.set_up();
@@ -146,7 +146,7 @@ TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
 
 TEST_F(PanelFolder, AMissingBackgroundIsReportedAndThePanelStillDrawn) {
   write("panel.cfg", "[Window00]\nsize_mm=400,400\nfile=gone.bmp\ngauge00=Valdane!Clock, 0, 0\n");
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
   panel.load(host::load_panel_config(path("panel.cfg")));
   panel.set_up();
@@ -173,7 +173,7 @@ TEST(PanelWindows, EachWindowIsChosenByNumberOrIdent) {
     EXPECT_EQ(w ? w->name : "none", c.window ? c.window : "none") << c.choice;
   }
 
-  host::SimVars vars;
+  sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
   panel.load(config);
   EXPECT_EQ(panel.placements().size(), 2u) << "the visible windows";

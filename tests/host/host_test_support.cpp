@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "host/all_gauges.h"
+#include "tests/host/all_gauges.h"
 
 namespace host_test {
 
@@ -23,7 +23,7 @@ std::unique_ptr<host::Cockpit> make_cockpit(const std::string& cfg_lines, bool s
 std::string all_gauges_grid() {
   std::string cfg;
   int n = 0;
-  for (const char* g : host::kAllGauges) {
+  for (const char* g : host_test::kAllGauges) {
     cfg += "gauge" + std::to_string(n) + "=" + g + ", " + std::to_string(n % 6 * 320) + ", " +
            std::to_string(n / 6 * 320) + "\n";
     ++n;

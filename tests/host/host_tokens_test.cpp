@@ -10,9 +10,9 @@
 #include "gauges/engine.h"
 #include "gauges/flight_basic.h"
 #include "gauges/fuel_electrical_trim.h"
-#include "host/sim_vars.h"
 #include "host/token_names.h"
 #include "sim/scenario.h"
+#include "sim/sim_vars.h"
 #include "tests/host/host_test_support.h"
 
 namespace {
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"AIRSPEED=1e999", TOKEN_NONE, 0, "must be a finite number"}));
 
 TEST(TokenNames, EveryNamedTokenHasOneName) {
-  for (const host::TokenName& n : host::token_names()) {
+  for (const TokenEntry& n : kTokenTable) {
     EXPECT_EQ(host::token_label(n.token), n.name);
     std::string error;
     const auto s = host::parse_token_setting(std::string(n.name) + "=1", &error);
@@ -113,15 +113,15 @@ TEST(TokenUnits, ValuesInTheTokensUnitsReadAsTheGaugesShowThem) {
   // A lever reads in per cent of its travel.
   const auto lever = host::parse_token_setting("THROTTLE_LEVER=50%", &error);
   ASSERT_TRUE(lever.has_value()) << error;
-  EXPECT_EQ(lever->value, host::kLeverTop / 2);
+  EXPECT_EQ(lever->value, kLeverTravel / 2);
 }
 
 // The flight model writes the units the gauges read: cruise shows a warm
 // engine and 1 g, not the raw numbers.
 TEST(TokenUnits, TheFlightReadsInPlausibleUnits) {
   auto flying = host_test::make_cockpit("gauge00=Valdane!Oil_Temperature, 0, 0\n", /*scenario=*/true);
-  flying->sim.run_to(host::kCruiseTimeS);
-  const host::SimVars& v = flying->aircraft.vars;
+  flying->sim.run_to(sim::kCruiseTimeS);
+  const sim::SimVars& v = flying->aircraft.vars;
   EXPECT_NEAR(host::token_reading(TOKEN_G_FORCE, v.get(TOKEN_G_FORCE)), 1.0, 0.01);
   const double oil_c = host::token_reading(TOKEN_OIL_TEMPERATURE, v.get(TOKEN_OIL_TEMPERATURE));
   EXPECT_GT(oil_c, 45.0);
@@ -139,18 +139,18 @@ TEST(HeldTokens, ShowTheHeldReadingInFlightUntilReleased) {
   REQUIRE_PLACED(*flying, "Valdane!Airspeed");
   flying->aircraft.vars.hold(TOKEN_AIRSPEED, 250);
   flying->aircraft.vars.hold(TOKEN_CLOCK_HOUR, 3);
-  flying->sim.run_to(host::kCruiseTimeS);
+  flying->sim.run_to(sim::kCruiseTimeS);
   flying->panel.send_event(EVENT_CLOCK_FORWARD, 0);
-  flying->sim.run_to(host::kCruiseTimeS + 2);
+  flying->sim.run_to(sim::kCruiseTimeS + 2);
   EXPECT_EQ(flying->aircraft.vars.get(TOKEN_AIRSPEED), 250);
   EXPECT_EQ(flying->aircraft.vars.get(TOKEN_CLOCK_HOUR), 3);
 
   for (int i = 0; i < 400; ++i) flying->sim.advance(0.0);  // needles reach their places
   const std::vector<uint32_t> flown = host_test::drawn_pixels(flying->panel);
-  const host::SimVars readings = flying->aircraft.vars;
+  const sim::SimVars readings = flying->aircraft.vars;
 
   flying->aircraft.vars.release(TOKEN_AIRSPEED);
-  flying->sim.run_to(host::kCruiseTimeS + 3);
+  flying->sim.run_to(sim::kCruiseTimeS + 3);
   EXPECT_NE(flying->aircraft.vars.get(TOKEN_AIRSPEED), 250);
   EXPECT_FALSE(flying->aircraft.vars.held(TOKEN_AIRSPEED));
   EXPECT_TRUE(flying->aircraft.vars.held(TOKEN_CLOCK_HOUR));

@@ -1,5 +1,5 @@
 // The window's keys and controls without a window: one table, each key once,
-// every action and failure reachable, the help written from it (the README's
+// every action and failure reachable, the help written from it (the workbench page's
 // table is that text), and the controls carrying keys out: zoom steps that
 // keep the window's size, typed values, the status line in a narrow window.
 #include <gtest/gtest.h>
@@ -68,16 +68,16 @@ TEST(KeyTable, TheHelpListsEveryNamedKeyWithinItsWidth) {
   }
 }
 
-// The README's key table is written from the table; a key added, changed or
-// removed there shows here until the README is written again.
-TEST(KeyTable, TheReadmeHoldsTheTableAsWritten) {
-  std::ifstream in(VALDANE_README);
+// The workbench page's key table is written from the table; a key added,
+// changed or removed there shows here until the page is written again.
+TEST(KeyTable, TheWorkbenchPageHoldsTheTableAsWritten) {
+  std::ifstream in(VALDANE_KEYS_PAGE);
   std::stringstream s;
   s << in.rdbuf();
-  const std::string readme = s.str();
-  ASSERT_FALSE(readme.empty()) << VALDANE_README;
-  EXPECT_NE(readme.find(preview::key_help_markdown()), std::string::npos)
-      << "README.md's window key table should read:\n"
+  const std::string page = s.str();
+  ASSERT_FALSE(page.empty()) << VALDANE_KEYS_PAGE;
+  EXPECT_NE(page.find(preview::key_help_markdown()), std::string::npos)
+      << "docs/workbench.md's window key table should read:\n"
       << preview::key_help_markdown();
 }
 

@@ -93,7 +93,7 @@ TEST(PreviewOptions, GoodValuesAreRead) {
 
   preview::Options file, window;
   ASSERT_TRUE(preview::parse_options({"--out", "a.png"}, &file, &error)) << error;
-  EXPECT_EQ(file.at_s, host::kCruiseTimeS) << "a file shows cruise";
+  EXPECT_EQ(file.at_s, sim::kCruiseTimeS) << "a file shows cruise";
   EXPECT_EQ(file.frames, 1);
   ASSERT_TRUE(preview::parse_options({"--window"}, &window, &error)) << error;
   EXPECT_EQ(window.at_s, 0.0) << "the window starts at the scenario's start";

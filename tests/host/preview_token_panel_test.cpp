@@ -28,7 +28,7 @@ TEST(TokenPanel, RowsLieUnderTheHeading) {
 TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
   TokenPanel panel;
   panel.set_tokens({TOKEN_AIRSPEED, TOKEN_ALTITUDE});
-  host::SimVars vars;
+  sim::SimVars vars;
   const struct {
     const char* keys;
     bool held;
@@ -65,7 +65,7 @@ TEST(TokenPanel, TypedValuesAreHeldOrRefused) {
 TEST(TokenPanel, DragsHoldAValueMovedByItsRangeAndReleaseLetsGo) {
   TokenPanel panel;
   panel.set_tokens({TOKEN_AIRSPEED, TOKEN_ENGINE_RPM, TOKEN_THROTTLE_LEVER});
-  host::SimVars vars;
+  sim::SimVars vars;
   // The span the token's gauges show, end to end.
   auto span = [](uint32_t token) {
     const host::TokenRange r = host::token_range(token);
@@ -80,7 +80,7 @@ TEST(TokenPanel, DragsHoldAValueMovedByItsRangeAndReleaseLetsGo) {
       {1, TOKEN_ENGINE_RPM, 2000, 20, 2000 + rpm_step},
       {1, TOKEN_ENGINE_RPM, 0, 20, rpm_step},
       {0, TOKEN_AIRSPEED, 0, -40, -40 * span(TOKEN_AIRSPEED) / TokenPanel::kDragRangePx},
-      {2, TOKEN_THROTTLE_LEVER, 0, TokenPanel::kDragRangePx, host::kLeverTop},
+      {2, TOKEN_THROTTLE_LEVER, 0, TokenPanel::kDragRangePx, kLeverTravel},
   };
   ASSERT_GT(rpm_step, 0.0);
   for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST(TokenPanel, DragsHoldAValueMovedByItsRangeAndReleaseLetsGo) {
 TEST(TokenPanel, ALongListScrollsAndKeepsTheSelectedRowInView) {
   TokenPanel panel;
   std::vector<uint32_t> tokens;
-  for (const host::TokenName& n : host::token_names()) tokens.push_back(n.token);
+  for (const TokenEntry& n : kTokenTable) tokens.push_back(n.token);
   panel.set_tokens(tokens);
   const double height = 6 * TokenPanel::kRowPx;  // the heading and five rows
   EXPECT_EQ(panel.row_at(TokenPanel::kRowPx), 0);

@@ -103,23 +103,23 @@ TEST_F(WorkbenchFolder, TabWalksTheLayoutsWindowsAndKeysSwitchTheViews) {
   if (!cockpit->panel.find_placement("Valdane!Clock")) GTEST_SKIP() << "no modules";
   preview::Workbench bench(*cockpit, setup());
   EXPECT_EQ(bench.window_label(), "all visible windows");
-  EXPECT_EQ(bench.key('\t'), "showing Window00");
+  EXPECT_EQ(bench.act(preview::Action::NextWindow), "showing Window00");
   EXPECT_EQ(cockpit->panel.placements().size(), 1u);
-  EXPECT_EQ(bench.key('\t'), "showing Window01");
+  EXPECT_EQ(bench.act(preview::Action::NextWindow), "showing Window01");
   ASSERT_EQ(cockpit->panel.placements().size(), 1u);
   EXPECT_EQ(cockpit->panel.placements()[0].label, "Valdane!Airspeed") << "a hidden window, shown";
-  EXPECT_EQ(bench.key('\t'), "showing all visible windows");
+  EXPECT_EQ(bench.act(preview::Action::NextWindow), "showing all visible windows");
   EXPECT_EQ(cockpit->panel.placements()[0].label, "Valdane!Clock");
 
   EXPECT_FALSE(bench.view().overlay);
-  EXPECT_EQ(bench.key('o'), "mouse overlay on");
+  EXPECT_EQ(bench.act(preview::Action::Overlay), "mouse overlay on");
   EXPECT_TRUE(bench.view().overlay);
-  bench.key('n');
+  bench.act(preview::Action::Night);
   EXPECT_TRUE(bench.view().night);
-  bench.key('k');
+  bench.act(preview::Action::TokenPanel);
   EXPECT_TRUE(bench.tokens_shown());
   EXPECT_FALSE(bench.tokens().tokens().empty()) << "the tokens the clock reads";
-  EXPECT_EQ(bench.key('x'), "");
+  EXPECT_EQ(bench.act(preview::Action::Pause), "");
 }
 
 }  // namespace

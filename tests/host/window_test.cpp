@@ -141,7 +141,7 @@ class WindowTest : public ::testing::Test {
       XSync(display_, False);
       SDL_Delay(5);
       ASSERT_TRUE(window_->handle_events());
-      window_->step(1.0 / host::kFrameRateHz);
+      window_->step(1.0 / sim::kFrameRateHz);
     }
   }
   // `stretch`: how much larger than drawn the window has been made.

@@ -150,7 +150,8 @@ TEST(RenderText, InkMatchesCairo) {
     const int height = static_cast<int>(c.size_px * 2) + 8;
     const double x = 6.4, baseline_y = std::round(c.size_px * 1.4) + 0.6;
     Image ours(width, height), cairo(width, height);
-    render::draw_text(ours.view(), ours.view().bounds(), c.face, c.size_px, x, baseline_y, {1, 1, 1, 1}, c.text);
+    render::draw_text({.pixels = ours.view(), .clip = ours.view().bounds()}, c.face, c.size_px, x, baseline_y,
+                      {1, 1, 1, 1}, c.text);
     {
       CairoOn on(cairo);
       select_unhinted(on.cr, c.face, c.size_px);
@@ -188,8 +189,8 @@ TEST(RenderText, EnlargedTextHasNoSteps) {
     SCOPED_TRACE(size_px);
     const int allowed = static_cast<int>(std::ceil(255 * largest_px / size_px)) + 1;
     Image image(static_cast<int>(size_px * 3), static_cast<int>(size_px * 2));
-    render::draw_text(image.view(), image.view().bounds(), FontFace::Bold, size_px, 4.3, size_px * 1.3, {1, 1, 1, 1},
-                      "l|W");
+    render::draw_text({.pixels = image.view(), .clip = image.view().bounds()}, FontFace::Bold, size_px, 4.3,
+                      size_px * 1.3, {1, 1, 1, 1}, "l|W");
     int steepest = 0;
     for (int y = 0; y + 1 < image.height; ++y)
       for (int x = 0; x + 1 < image.width; ++x) {
@@ -280,7 +281,8 @@ TEST(RenderText, NothingOutsideClipOrView) {
   for (const ClipCase& c : kClipCases) {
     SCOPED_TRACE(c.what);
     Framed f;
-    render::draw_text(f.view(), c.clip, FontFace::Bold, c.size_px, c.x, c.baseline_y, {1, 0.5, 0, 1}, c.text);
+    render::draw_text({.pixels = f.view(), .clip = c.clip}, FontFace::Bold, c.size_px, c.x, c.baseline_y,
+                      {1, 0.5, 0, 1}, c.text);
     const PixelBox allowed = PixelBox{c.clip.x0 + kViewInBuffer.x0, c.clip.y0 + kViewInBuffer.y0,
                                       c.clip.x1 + kViewInBuffer.x0, c.clip.y1 + kViewInBuffer.y0}
                                  .clipped(kViewInBuffer);
@@ -303,9 +305,10 @@ TEST(RenderText, ClipCutsWithoutChanging) {
   for (double size_px : {12.0, 9.5, 27.0}) {
     SCOPED_TRACE(size_px);
     Image whole(60, 32, 0xFF202020), cut(60, 32, 0xFF202020);
-    render::draw_text(whole.view(), whole.view().bounds(), FontFace::Regular, size_px, 3.4, 16.6, {0.9, 0.8, 0.1, 0.7},
+    render::draw_text({.pixels = whole.view(), .clip = whole.view().bounds()}, FontFace::Regular, size_px, 3.4, 16.6,
+                      {0.9, 0.8, 0.1, 0.7}, "Clipped Wg");
+    render::draw_text({.pixels = cut.view(), .clip = clip}, FontFace::Regular, size_px, 3.4, 16.6, {0.9, 0.8, 0.1, 0.7},
                       "Clipped Wg");
-    render::draw_text(cut.view(), clip, FontFace::Regular, size_px, 3.4, 16.6, {0.9, 0.8, 0.1, 0.7}, "Clipped Wg");
     for (int y = clip.y0; y < clip.y1; ++y)
       for (int x = clip.x0; x < clip.x1; ++x) ASSERT_EQ(cut.at(x, y), whole.at(x, y)) << x << "," << y;
   }
@@ -333,7 +336,10 @@ const Utf8Case kUtf8Cases[] = {
     {"past U+10FFFF", "\xF4\x90\x80\x80", "????"},
     {"a byte never used", "\xFEz", "?z"},
     {"a NUL inside", std::string_view("a\0b", 3), "a?b"},
-    {"a code point not baked (euro)", "\xE2\x82\xAC" "1", "?1"},
+    {"a code point not baked (euro)",
+     "\xE2\x82\xAC"
+     "1",
+     "?1"},
     {"a four-byte code point", "\xF0\x9F\x98\x80!", "?!"},
     {"Latin-1 between ASCII", "x\u00B0\u00E9y", "x\xC2\xB0\xC3\xA9y"},
 };
@@ -342,8 +348,10 @@ TEST(RenderText, Utf8DrawsAsItsCodePoints) {
   for (const Utf8Case& c : kUtf8Cases) {
     SCOPED_TRACE(c.what);
     Image got(70, 24), want(70, 24);
-    render::draw_text(got.view(), got.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, c.bytes);
-    render::draw_text(want.view(), want.view().bounds(), FontFace::Regular, 12, 2, 16, {1, 1, 1, 1}, c.drawn_as);
+    render::draw_text({.pixels = got.view(), .clip = got.view().bounds()}, FontFace::Regular, 12, 2, 16, {1, 1, 1, 1},
+                      c.bytes);
+    render::draw_text({.pixels = want.view(), .clip = want.view().bounds()}, FontFace::Regular, 12, 2, 16, {1, 1, 1, 1},
+                      c.drawn_as);
     EXPECT_EQ(got.pixels, want.pixels);
     EXPECT_DOUBLE_EQ(render::text_width(FontFace::Bold, 11, c.bytes),
                      render::text_width(FontFace::Bold, 11, c.drawn_as));
@@ -355,12 +363,14 @@ TEST(RenderText, Utf8DrawsAsItsCodePoints) {
 TEST(RenderText, DegreeSignIsDrawn) {
   constexpr int kBaseline = 16;
   Image degree(40, 24), question(40, 24);
-  render::draw_text(degree.view(), degree.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1},
-                    "\u00B0C");
-  render::draw_text(question.view(), question.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1}, "?C");
+  render::draw_text({.pixels = degree.view(), .clip = degree.view().bounds()}, FontFace::Regular, 12, 2, kBaseline,
+                    {1, 1, 1, 1}, "\u00B0C");
+  render::draw_text({.pixels = question.view(), .clip = question.view().bounds()}, FontFace::Regular, 12, 2, kBaseline,
+                    {1, 1, 1, 1}, "?C");
   EXPECT_NE(degree.pixels, question.pixels);
   Image alone(40, 24);
-  render::draw_text(alone.view(), alone.view().bounds(), FontFace::Regular, 12, 2, kBaseline, {1, 1, 1, 1}, "\u00B0");
+  render::draw_text({.pixels = alone.view(), .clip = alone.view().bounds()}, FontFace::Regular, 12, 2, kBaseline,
+                    {1, 1, 1, 1}, "\u00B0");
   const Ink ink = ink_of(alone);
   EXPECT_GT(ink.alpha_sum, 0);
   EXPECT_LT(ink.box.y1, kBaseline - 3);
@@ -381,8 +391,8 @@ TEST(RenderText, BlendIsPremultipliedSourceOverExactly) {
   for (double size_px : {12.0, 9.5})
     for (const char* text : kTexts) {
       Image coverage(kW, kH);
-      render::draw_text(coverage.view(), coverage.view().bounds(), FontFace::Bold, size_px, kX, kBaseline, {1, 1, 1, 1},
-                        text);
+      render::draw_text({.pixels = coverage.view(), .clip = coverage.view().bounds()}, FontFace::Bold, size_px, kX,
+                        kBaseline, {1, 1, 1, 1}, text);
       cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
       unsigned char* mask_data = cairo_image_surface_get_data(mask);
       const int mask_stride = cairo_image_surface_get_stride(mask);
@@ -402,7 +412,8 @@ TEST(RenderText, BlendIsPremultipliedSourceOverExactly) {
                        << text << " at " << size_px << " px on " << std::hex << background << std::dec << " colour "
                        << colour.r << "," << colour.g << "," << colour.b << "," << colour.a);
           Image ours(kW, kH, background), cairo(kW, kH, background);
-          render::draw_text(ours.view(), ours.view().bounds(), FontFace::Bold, size_px, kX, kBaseline, colour, text);
+          render::draw_text({.pixels = ours.view(), .clip = ours.view().bounds()}, FontFace::Bold, size_px, kX,
+                            kBaseline, colour, text);
           {
             CairoOn on(cairo);
             cairo_set_source_rgba(on.cr, colour.r, colour.g, colour.b, colour.a);

@@ -105,7 +105,7 @@ int main() {
   for (const Case& c : kCases) {
     for (int y = 0; y < kHeightPx; ++y)
       for (int x = 0; x < kWidthPx; ++x) pixels[y * kWidthPx + x] = background(x, y);
-    render::draw_text(view, c.clip, c.face, c.size_px, c.x, c.baseline_y, c.colour, c.text);
+    render::draw_text({.pixels = view, .clip = c.clip}, c.face, c.size_px, c.x, c.baseline_y, c.colour, c.text);
     int changed = 0;
     for (int y = 0; y < kHeightPx; ++y)
       for (int x = 0; x < kWidthPx; ++x) changed += pixels[y * kWidthPx + x] != background(x, y);

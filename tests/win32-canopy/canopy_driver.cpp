@@ -24,12 +24,15 @@
 #include <vector>
 
 #include "png_writer.h"
+#include "tests/win32-common/files.h"
 #include "tests/win32-common/report.h"
 
 namespace {
 
 // --- Checks
 
+using files::long_form;
+using files::remove_tree;
 using report::check;
 using report::note;
 
@@ -47,8 +50,6 @@ std::wstring full_path(std::wstring path) {
   full.resize(length);
   return full;
 }
-
-std::wstring long_form(const std::wstring& path) { return path.starts_with(L"\\\\?\\") ? path : L"\\\\?\\" + path; }
 
 bool write_file(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(long_form(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -79,26 +80,6 @@ void make_folders(const std::wstring& path) {
     CreateDirectoryW(long_form(path.substr(0, at)).c_str(), nullptr);
   }
   CreateDirectoryW(long_form(path).c_str(), nullptr);
-}
-
-void remove_tree(const std::wstring& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW(long_form(path + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        remove_tree(child);
-      } else {
-        SetFileAttributesW(long_form(child).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(long_form(child).c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(long_form(path).c_str());
 }
 
 // --- The tool's files

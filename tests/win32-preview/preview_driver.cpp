@@ -35,14 +35,14 @@
 #include <string>
 #include <vector>
 
-#include "host/wide_text.h"
 #include "tests/host/preview_bad_options.h"
 #include "tests/win32-common/report.h"
+#include "text/wide.h"
 
 namespace {
 
-using host::utf8_text;
-using host::wide_text;
+using text::utf8_text;
+using text::wide_text;
 
 using report::check;
 using report::note;
@@ -124,7 +124,7 @@ Started start(const std::string& exe, const std::vector<std::string>& args, cons
   std::wstring command = wide_text(quoted(exe) + " " + shown(args));
   if (!CreateProcessW(wide_text(exe).c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                       &s.process))
-    s.failure = "cannot start: " + host::system_message(GetLastError());
+    s.failure = "cannot start: " + text::system_message(GetLastError());
   CloseHandle(out);
   CloseHandle(err);
   return s;

@@ -28,12 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/win32-common/files.h"
 #include "tests/win32-common/report.h"
 
 namespace {
 
 // --- Checks
 
+using files::remove_tree;
 using report::check;
 using report::note;
 
@@ -81,25 +83,6 @@ void copy_files(const std::wstring& from, const std::wstring& to) {
       CopyFileW((from + L"\\" + entry.cFileName).c_str(), (to + L"\\" + entry.cFileName).c_str(), FALSE);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
-}
-
-void remove_tree(const std::wstring& path) {
-  WIN32_FIND_DATAW entry;
-  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        remove_tree(child);
-      } else {
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryW(path.c_str());
 }
 
 // --- PNG files as the viewer writes them: 8-bit RGBA or RGB, not

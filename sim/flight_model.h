@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "host/sim_vars.h"
+#include "sim/sim_vars.h"
 
-namespace host {
+namespace sim {
 
 // What the pilot aims for; the scenario sets these and the keyboard may too.
 struct PilotTargets {
@@ -20,7 +20,7 @@ struct PilotTargets {
   double bank_deg = 0.0;       // airborne; positive to the left
   bool gear_down = true;
   bool wep = false;
-  double elevator_trim = 0.0;  // -16384 to 16384
+  double elevator_trim = 0.0;  // -kLeverTravel to kLeverTravel
   double pitch_trim = 0.0;     // -0.35 to 0.35
 };
 
@@ -43,9 +43,9 @@ struct FlightState {
   double charge = 0.0;  // token 352 units
   double fuel_1_gal = 55.0;
   double fuel_2_gal = 36.0;
-  double gear_333 = 16383.0;
-  double gear_334 = 16383.0;
-  double tail_gear = 16383.0;
+  double gear_333 = kLeverFull;  // down and locked
+  double gear_334 = kLeverFull;
+  double tail_gear = kLeverFull;
   double run_time_s = 0.0;  // since the engine last started
 };
 
@@ -60,4 +60,4 @@ class FlightModel {
   FlightState state;
 };
 
-}  // namespace host
+}  // namespace sim

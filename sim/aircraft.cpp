@@ -1,6 +1,6 @@
-#include "host/aircraft.h"
+#include "sim/aircraft.h"
 
-namespace host {
+namespace sim {
 
 void Aircraft::advance(double dt, bool perform, ScenarioHands& hands) {
   time_s_ += dt;
@@ -24,4 +24,4 @@ void Aircraft::advance(double dt, bool perform, ScenarioHands& hands) {
   model.write(time_s_, vars);
 }
 
-}  // namespace host
+}  // namespace sim

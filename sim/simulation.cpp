@@ -1,11 +1,10 @@
-#include "host/simulation.h"
+#include "sim/simulation.h"
 
-namespace host {
+namespace sim {
 
 void Simulation::advance(double dt) {
-  aircraft_.advance(dt, scenario_enabled, *this);
-  input_.tick(dt);
-  panel_.update_gauges();
+  aircraft_.advance(dt, scenario_enabled, panel_);
+  panel_.frame(dt);
 }
 
 void Simulation::run_to(double time_s) {
@@ -18,4 +17,4 @@ void Simulation::run_to(double time_s) {
   if (!panel_.gauges_updated()) panel_.update_gauges();
 }
 
-}  // namespace host
+}  // namespace sim

@@ -5,12 +5,11 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/tokens.h"
+#include "frame/token_table.h"
 
-namespace host {
+namespace sim {
 
 inline constexpr uint32_t kTokenSlots = 1024;
-inline constexpr double kLeverTop = 16384.0;
 inline constexpr double kClockStepS = 60.0;  // one click of the clock knob
 
 class SimVars {
@@ -46,7 +45,6 @@ class SimVars {
   // changing once per simulated second).
   void write_clock(double time_s);
 
-  double clock_offset_s() const { return clock_offset_s_; }
   bool magneto_on() const { return get(TOKEN_MAGNETO_1) != 0.0 || get(TOKEN_MAGNETO_2) != 0.0; }
 
   uint32_t events_applied() const { return events_applied_; }
@@ -64,4 +62,4 @@ inline constexpr double kClockStartS = 14 * 3600.0 + 5 * 60.0;
 // true altitude.
 inline constexpr double kDayPressureMb = 1013.0;
 
-}  // namespace host
+}  // namespace sim

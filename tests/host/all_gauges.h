@@ -2,7 +2,7 @@
 // module's gauge-table order.
 #pragma once
 
-namespace host {
+namespace host_test {
 
 inline constexpr const char* kAllGauges[] = {
     "Valdane!Accelerometer",
@@ -37,4 +37,4 @@ inline constexpr const char* kAllGauges[] = {
     "PR_Valdane_WEP!Fuel_Level",
 };
 
-}  // namespace host
+}  // namespace host_test

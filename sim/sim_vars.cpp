@@ -1,12 +1,12 @@
-#include "host/sim_vars.h"
+#include "sim/sim_vars.h"
 
 #include <cmath>
 
-namespace host {
+namespace sim {
 
 namespace {
 
-double lever_value(uint32_t value) { return value > kLeverTop ? kLeverTop : static_cast<double>(value); }
+double lever_value(uint32_t value) { return value > kLeverTravel ? kLeverTravel : static_cast<double>(value); }
 
 }  // namespace
 
@@ -65,4 +65,4 @@ void SimVars::write_clock(double time_s) {
   set(TOKEN_CLOCK_SECOND, std::fmod(s, 60.0));
 }
 
-}  // namespace host
+}  // namespace sim

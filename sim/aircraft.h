@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/flight_model.h"
-#include "host/sim_vars.h"
+#include "sim/flight_model.h"
 #include "sim/scenario.h"
+#include "sim/sim_vars.h"
 
-namespace host {
+namespace sim {
 
 // What the scenario's actions act through: events as the host takes them,
 // and clicks on a placed gauge at its design size.
@@ -40,4 +40,4 @@ class Aircraft {
   size_t next_action_ = 0;
 };
 
-}  // namespace host
+}  // namespace sim

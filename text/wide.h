@@ -1,13 +1,13 @@
 // UTF-8 inside, UTF-16 at the Windows boundary: the conversions every
-// Windows source file of the host and the writers uses for names and
-// messages. Windows builds only.
+// Windows source file (the host, the file writers, the viewer and its test
+// drivers) uses for names and messages. Windows builds only.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-namespace host {
+namespace text {
 
 inline std::wstring wide_text(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -48,4 +48,4 @@ inline std::string error_text(DWORD code) {
   return (words.empty() ? std::string("no reason given") : words) + " (error " + std::to_string(code) + ")";
 }
 
-}  // namespace host
+}  // namespace text
