@@ -67,6 +67,10 @@ class WindowFrame {
   TextBoxLayout tooltip_of(const WindowControls::Tooltip& t) const;
   TextBoxLayout keys() const;
   void draw_status(const Rect& box, const std::string& line);
+  // The editor's marks: where they were drawn and where they go are drawn
+  // again when they changed; each is drawn where the frame was redrawn.
+  void damage_marks(const Editor& editor, const render::Affine& panel_to_frame, const Rect& view);
+  void draw_marks(const Editor& editor, const render::Affine& panel_to_frame, const Rect& view, bool whole);
 
   int width_ = 0, height_ = 0;
   render::Surface frame_;                      // the panel's view, overlays, token panel, status line
@@ -78,6 +82,8 @@ class WindowFrame {
   int drawn_revision_ = -1;     // the controls' revision drawn last
   std::string status_line_;
   host::Damage changed_;
+  int drawn_marks_revision_ = -1;
+  std::vector<render::PixelBox> drawn_marks_;  // the marks' frame boxes as drawn last
 };
 
 }  // namespace preview
