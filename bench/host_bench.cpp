@@ -3,7 +3,8 @@
 // clearing the frame buffer. A full frame draws everything; a canvas frame
 // (the window's) redraws what changed since the frame before, standing still
 // or flying the scenario at the panel rate. The summary at the end gives each
-// frame's cost in clears and each cost's share.
+// frame's cost in clears and each cost's share. Edit mode's drag step is
+// measured on the sample panel against a clear of the sample panel's frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 
 #include "host/cockpit.h"
 #include "host/panel_canvas.h"
+#include "previewer/preview.h"
+#include "previewer/workbench.h"
 #include "render/surface.h"
 #include "tests/host/all_gauges.h"
 
@@ -155,6 +158,65 @@ void BM_CanvasFrameFlying(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrameFlying)->Unit(benchmark::kMicrosecond);
 
+// Edit mode on the sample panel at cruise: the 150 x 150 Airspeed held by
+// the pointer, which moves a pixel or two per step, as a hand drags.
+struct DragPanel {
+  DragPanel() {
+    const char* dir = std::getenv("HOST_BENCH_MODULE_DIR");
+    setup.module_dirs = {dir && *dir ? dir : VALDANE_MODULE_DIR};
+    cockpit = preview::make_cockpit(setup);
+    bench = std::make_unique<preview::Workbench>(*cockpit, setup);
+    bench->open_for_editing(nullptr);
+    bench->rebuild();
+    cockpit->sim.run_to(sim::kCruiseTimeS);
+    surface.resize(cockpit->panel.width(), cockpit->panel.height());
+    canvas = std::make_unique<host::PanelCanvas>(surface.view(), 1.0, BenchPanel::kPaint);
+    canvas->frame(cockpit->panel);
+    bench->editor().toggle();
+    const host::PlacedGauge* airspeed = cockpit->panel.find_placement("Valdane!Airspeed");
+    x = airspeed->x + airspeed->width / 2;
+    y = airspeed->y + airspeed->height / 2;
+    bench->editor().press(x, y, {}, 1.0);
+  }
+  preview::Setup setup;
+  std::unique_ptr<host::Cockpit> cockpit;
+  std::unique_ptr<preview::Workbench> bench;
+  render::Surface surface;
+  std::unique_ptr<host::PanelCanvas> canvas;
+  double x = 0, y = 0;
+};
+
+DragPanel& drag_panel() {
+  static DragPanel p;
+  return p;
+}
+
+void BM_ClearSamplePanel(benchmark::State& state) {
+  DragPanel& p = drag_panel();
+  for (auto _ : state) {
+    render::clear(p.surface.target(), BenchPanel::kPaint);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearSamplePanel)->Unit(benchmark::kMicrosecond);
+
+// One drag step: the gauge moved (snapping on), the panel's gauges updated,
+// what moved redrawn.
+void BM_DragStep(benchmark::State& state) {
+  DragPanel& p = drag_panel();
+  constexpr int kSwing = 40;  // pixels the pointer swings back and forth
+  int64_t pixels = 0, step = 0;
+  for (auto _ : state) {
+    const int along = static_cast<int>(step++ % (2 * kSwing));
+    p.bench->editor().drag(p.x + (along < kSwing ? along : 2 * kSwing - along), p.y + along % 3, {});
+    p.cockpit->panel.update_gauges();
+    pixels += p.canvas->frame(p.cockpit->panel).area();
+  }
+  state.counters["redrawn_px"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+  state.counters["frame_px"] = p.cockpit->panel.width() * p.cockpit->panel.height();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's CPU time per iteration for the summary.
 class Summary : public benchmark::ConsoleReporter {
  public:
@@ -188,6 +250,10 @@ class Summary : public benchmark::ConsoleReporter {
                   100 * (flying - advance) / flying);
     if (still > 0)
       std::printf("  window frame, nothing moved            %8.0f us  %5.2f clears\n", still, still / clear);
+    const double sample_clear = us("BM_ClearSamplePanel"), drag = us("BM_DragStep");
+    if (sample_clear > 0 && drag > 0)
+      std::printf("  edit mode's drag step, 150 x 150 gauge on the sample panel %8.0f us  %5.2f clears of its frame\n",
+                  drag, drag / sample_clear);
   }
 
  private:

@@ -39,7 +39,6 @@ bool PanelFile::open(PanelStore& store, const std::string& path, std::string* wh
   path_ = path;
   doc_ = layout::Document::parse(bytes);
   history_ = {};
-  opened_ = bytes;
   disk_ = std::move(bytes);
   saved_state_ = history_.state();
   backed_up_ = false;
@@ -51,7 +50,7 @@ void PanelFile::open_text(std::string_view text, const std::string& name) {
   path_ = name;
   doc_ = layout::Document::parse(text);
   history_ = {};
-  opened_ = disk_ = std::string(text);
+  disk_ = std::string(text);
   saved_state_ = history_.state();
   backed_up_ = false;
   changed_on_disk_ = false;
@@ -103,7 +102,7 @@ bool PanelFile::save(PanelStore& store, bool over_other_change, std::string* mes
   }
   std::string first_backup;
   if (!backed_up_) {
-    first_backup = write_backup(store, path_, opened_, &why);
+    first_backup = write_backup(store, path_, disk_, &why);
     if (first_backup.empty()) {
       *message = "not saved: " + path_ + " cannot be backed up: " + why;
       return false;

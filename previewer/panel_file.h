@@ -82,7 +82,7 @@ class PanelFile {
   Disk check_disk(PanelStore& store, std::string* message);
 
   // Writes the document over its file. The first save keeps the file as it
-  // was opened under a backup name. When another program changed the file
+  // was (as last read) under a backup name. When another program changed the file
   // since it was read, nothing is written unless `over_other_change`; then
   // that version is kept under a backup name too. False with `message`
   // saying why; else `message` says what was written.
@@ -92,8 +92,7 @@ class PanelFile {
   std::string path_;
   layout::Document doc_;
   layout::History history_;
-  std::string opened_;  // the file as opened, for the first backup
-  std::string disk_;    // the file as last read or written
+  std::string disk_;  // the file as last read or written: the first save backs it up
   uint64_t saved_state_ = 0;
   bool backed_up_ = false;
   bool changed_on_disk_ = false;
