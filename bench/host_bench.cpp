@@ -200,8 +200,9 @@ void BM_ClearSamplePanel(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearSamplePanel)->Unit(benchmark::kMicrosecond);
 
-// One drag step: the gauge moved (snapping on), the panel's gauges updated,
-// what moved redrawn.
+// One drag step: the pointer moved, the gauge moved with it (snapping on),
+// what moved redrawn. The panel's own steps while the scenario flies are
+// the flying frame's cost above, paid whether a gauge is dragged or not.
 void BM_DragStep(benchmark::State& state) {
   DragPanel& p = drag_panel();
   constexpr int kSwing = 40;  // pixels the pointer swings back and forth
@@ -209,13 +210,38 @@ void BM_DragStep(benchmark::State& state) {
   for (auto _ : state) {
     const int along = static_cast<int>(step++ % (2 * kSwing));
     p.bench->editor().drag(p.x + (along < kSwing ? along : 2 * kSwing - along), p.y + along % 3, {});
-    p.cockpit->panel.update_gauges();
     pixels += p.canvas->frame(p.cockpit->panel).area();
   }
   state.counters["redrawn_px"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
   state.counters["frame_px"] = p.cockpit->panel.width() * p.cockpit->panel.height();
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
+// The drag step and a clear of a frame of the sample panel's size, in turn,
+// for their ratio on a shared machine (as BM_FullFrameInClears).
+void BM_DragStepInClears(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DragPanel& p = drag_panel();
+  render::Surface other(p.surface.width(), p.surface.height());
+  constexpr int kSwing = 40;
+  int64_t step = 0;
+  Clock::duration clearing{}, dragging{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    render::clear(other.target(), BenchPanel::kPaint);
+    benchmark::DoNotOptimize(other.row(0));
+    const Clock::time_point t1 = Clock::now();
+    const int along = static_cast<int>(step++ % (2 * kSwing));
+    p.bench->editor().drag(p.x + (along < kSwing ? along : 2 * kSwing - along), p.y + along % 3, {});
+    benchmark::DoNotOptimize(p.canvas->frame(p.cockpit->panel).area());
+    const Clock::time_point t2 = Clock::now();
+    clearing += t1 - t0;
+    dragging += t2 - t1;
+  }
+  if (clearing.count() > 0)
+    state.counters["drag_clears"] = static_cast<double>(dragging.count()) / static_cast<double>(clearing.count());
+}
+BENCHMARK(BM_DragStepInClears)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's CPU time per iteration for the summary.
 class Summary : public benchmark::ConsoleReporter {
@@ -226,6 +252,7 @@ class Summary : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration) {
         cpu_us_[r.benchmark_name()] = r.GetAdjustedCPUTime();
         if (auto it = r.counters.find("clears"); it != r.counters.end()) side_by_side_ = it->second;
+        if (auto it = r.counters.find("drag_clears"); it != r.counters.end()) drag_side_by_side_ = it->second;
       }
   }
   void print() const {
@@ -254,11 +281,14 @@ class Summary : public benchmark::ConsoleReporter {
     if (sample_clear > 0 && drag > 0)
       std::printf("  edit mode's drag step, 150 x 150 gauge on the sample panel %8.0f us  %5.2f clears of its frame\n",
                   drag, drag / sample_clear);
+    if (drag_side_by_side_ > 0)
+      std::printf("    timed in turn with a clear                                          %5.2f clears\n",
+                  drag_side_by_side_);
   }
 
  private:
   std::map<std::string, double> cpu_us_;
-  double side_by_side_ = 0;
+  double side_by_side_ = 0, drag_side_by_side_ = 0;
 };
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST_F(EditorTest, ADragStepAllocatesNothingAndRedrawsLittle) {
   const double frame_px = static_cast<double>(panel.width()) * panel.height();
   EXPECT_LT(static_cast<double>(redrawn) / kSteps, 0.2 * frame_px) << "a step redraws what moved, not the panel";
   done(editor().release());
+
+  // What the steps drew (the gauge's static picture moved, not drawn again)
+  // is what a panel loaded afresh from the saved line draws.
+  panel.update_gauges();
+  canvas.frame(panel);
+  bench_->rebuild();
+  panel.update_gauges();
+  const render::Surface expected = preview::render(panel, 1.0);
+  ASSERT_EQ(expected.width(), frame.width());
+  // Around the moved gauge: others (the gear indicator's lamps) may have
+  // moved on since.
+  const host::PlacedGauge& moved = panel.placements()[index_of("Valdane!Airspeed")];
+  constexpr int kMarginPx = 4;
+  int differing = 0;
+  render::PixelBox where;
+  for (int row = static_cast<int>(moved.y) - kMarginPx; row < moved.y + moved.height + kMarginPx; ++row)
+    for (int col = static_cast<int>(moved.x) - kMarginPx; col < moved.x + moved.width + kMarginPx; ++col)
+      if (frame.row(row)[col] != expected.row(row)[col]) {
+        ++differing;
+        where = where.united({col, row, col + 1, row + 1});
+      }
+  EXPECT_EQ(differing, 0) << "pixels differ from the panel drawn afresh, within " << where.x0 << ", " << where.y0
+                          << " to " << where.x1 << ", " << where.y1;
 }
 
 }  // namespace
