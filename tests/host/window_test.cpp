@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -727,6 +728,38 @@ TEST_F(WindowEditTest, UnsavedEditsAskBeforeQuitAndAChangeOnDiskIsNotOverwritten
     quit = !window_->handle_events();
   }
   EXPECT_TRUE(quit);
+}
+
+// The built-in sample edited in memory: a gauge held mid-drag beside
+// another shows its selection, handles and the guide it snaps to (the
+// picture of the README, build/artifacts/editor.png); with no file behind
+// it, Ctrl+S says so.
+TEST_F(WindowTest, TheSampleInEditModeMidDrag) {
+  bench_->open_for_editing(nullptr);
+  key(XK_e);
+  ASSERT_TRUE(bench_->editor().active());
+  const host::PlacedGauge* vsi = cockpit_->panel.find_placement("Valdane!VSI");
+  ASSERT_NE(vsi, nullptr);
+  const double x = vsi->x + vsi->width / 2, y = vsi->y + vsi->height / 2;
+  pointer_to(x, y);
+  button(true);
+  frames(1);
+  for (int i = 1; i <= 4; ++i) pointer_to(x + 5 * i, y + 7 * i);
+  EXPECT_GT(vsi->y, 196) << "held mid-drag";
+  const auto marks = bench_->editor().marks();
+  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                          [](const preview::EditMark& m) { return m.kind == preview::EditMark::Kind::Guide; }))
+      << "snapped to an edge or centre nearby, drawn as a guide";
+  screenshot("editor.png");
+  button(false);
+  frames(2);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), True, 0);
+  key(XK_s);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), False, 0);
+  XFlush(display_);
+  frames(1);
+  EXPECT_NE(window_->controls().status().find("no file to save to"), std::string::npos)
+      << window_->controls().status();
 }
 
 }  // namespace
