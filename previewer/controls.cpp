@@ -9,6 +9,7 @@
 
 #include "host/overlay.h"
 #include "host/token_names.h"
+#include "previewer/window_frame.h"
 #include "sim/sim_vars.h"
 
 namespace preview {
@@ -327,6 +328,21 @@ void WindowControls::press(double x, double y, MouseButton button, Modifiers mod
   }
   if (!l.view.contains(x, y)) return;
   Editor& editor = bench_.editor();
+  if (editor.active() && button == MouseButton::Left && editor.palette().shown()) {
+    // The palette's box lies over the view: a click there chooses a gauge,
+    // to drop with Enter or carry onto the panel.
+    const TextBoxLayout box = palette_box(editor.palette(), l.view.width);
+    if (x >= box.fill_x && x < box.fill_x + box.fill_w && y >= box.fill_y && y < box.fill_y + box.fill_h) {
+      const int entry = palette_entry_at(box, y, static_cast<int>(editor.palette().entries().size()));
+      if (entry >= 0) {
+        editor.palette().choose(entry);
+        status_ =
+            "palette: " + editor.palette().chosen()->label() + " (Enter drops it at the pointer, or drag it there)";
+        palette_drag_ = true;
+      }
+      return;
+    }
+  }
   if (editor.active() && button == MouseButton::Left) {
     // A click selects instead of working the gauge's knobs.
     const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
@@ -353,6 +369,10 @@ void WindowControls::move(double x, double y, Modifiers mods) {
   Editor& editor = bench_.editor();
   if (editor.active() && !panning_ && token_drag_row_ < 0) {
     const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
+    if (palette_drag_) {
+      cursor_ = CURSOR_HAND;
+      return;
+    }
     if (edit_drag_) {
       editor.drag(at.x, at.y, mods);
     } else {
@@ -384,6 +404,19 @@ void WindowControls::move(double x, double y, Modifiers mods) {
 
 void WindowControls::release(MouseButton button) {
   input_ = true;
+  if (palette_drag_ && button == MouseButton::Left) {
+    palette_drag_ = false;
+    Editor& editor = bench_.editor();
+    const WindowLayout l = layout();
+    const TextBoxLayout box = palette_box(editor.palette(), l.view.width);
+    const bool on_palette = pointer_x_ >= box.fill_x && pointer_x_ < box.fill_x + box.fill_w &&
+                            pointer_y_ >= box.fill_y && pointer_y_ < box.fill_y + box.fill_h;
+    if (!on_palette && l.view.contains(pointer_x_, pointer_y_)) {
+      const PanelPoint at = panel_point(pointer_x_, pointer_y_);
+      edited(editor.drop_at(at.x, at.y));
+    }
+    return;
+  }
   if (edit_drag_ && button == MouseButton::Left) {
     edit_drag_ = false;
     edited(bench_.editor().release());

@@ -159,6 +159,7 @@ class WindowControls {
   double token_drag_x_ = 0.0;
   bool panning_ = false;
   bool edit_drag_ = false;            // the left button went down in edit mode
+  bool palette_drag_ = false;         // ... on the palette: a gauge carried to the panel
   double pan_x_ = 0.0, pan_y_ = 0.0;  // where the pan drag was last
   // The tooltip and the status line as made last, and what they were made
   // from.

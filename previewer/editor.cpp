@@ -354,6 +354,15 @@ Editor::Outcome Editor::drop_gauge() {
   return out;
 }
 
+Editor::Outcome Editor::drop_at(double x, double y) {
+  pointer_x_ = x;
+  pointer_y_ = y;
+  Outcome out = drop_gauge();
+  make_marks();
+  changed();
+  return out;
+}
+
 Editor::Outcome Editor::save() {
   if (store_ == nullptr) return {.status = "this layout has no file to save to: open one with --panel FILE"};
   std::string message;

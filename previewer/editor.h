@@ -76,6 +76,8 @@ class Editor {
   };
   // An edit action of the key table; `shift` for Tab's way back.
   Outcome act(EditAction action, int step_px, bool shift);
+  // The palette's gauge dropped at a panel point (dragged from the palette).
+  Outcome drop_at(double x, double y);
   // The file on the disk looked at again (a watch saw a change).
   Outcome disk_changed();
   // Whether Q may quit: with unsaved edits the first Q only warns.

@@ -12,8 +12,9 @@
 namespace preview {
 
 struct PaletteEntry {
-  std::string module;  // "Valdane"
-  std::string gauge;   // "Airspeed"
+  std::string module;              // "Valdane"
+  std::string gauge;               // "Airspeed"
+  int design_w = 0, design_h = 0;  // as placed on the panel; 0: not placed, not known yet
   std::string label() const { return module + "!" + gauge; }
 };
 
@@ -25,7 +26,15 @@ class Palette {
   const std::vector<PaletteEntry>& entries() const { return entries_; }
 
   bool shown() const { return shown_; }
-  void toggle() { shown_ = !shown_; }
+  void toggle() {
+    shown_ = !shown_;
+    ++revision_;
+  }
+  // Changes whenever what the palette shows changed.
+  int revision() const { return revision_; }
+  // Its lines as the window lists them: the chosen one marked, each gauge
+  // with its design size where known.
+  std::vector<std::string> lines() const;
   // The gauge a drop places; null when the palette is empty.
   const PaletteEntry* chosen() const;
   void choose(int index);
@@ -37,6 +46,7 @@ class Palette {
   std::vector<PaletteEntry> entries_;
   int chosen_ = 0;
   bool shown_ = false;
+  int revision_ = 0;
 };
 
 }  // namespace preview

@@ -96,6 +96,14 @@ constexpr TextBoxStyle kTextBoxStyles[] = {
      .pad_right = 12,
      .pad_above = 24,
      .pad_below = 9},
+    {.fill = {0.05, 0.08, 0.12, 0.9},
+     .outlined = false,
+     .outline = {},
+     .text = {0.9, 0.95, 1},
+     .pad_left = 10,
+     .pad_right = 10,
+     .pad_above = 22,
+     .pad_below = 9},
 };
 static_assert(std::size(kTextBoxStyles) == static_cast<size_t>(TextBoxKind::_COUNT));
 
@@ -139,6 +147,27 @@ TextBoxLayout keys_layout(double widest_px, int lines) {
                   lines);
 }
 
+TextBoxLayout palette_layout(double widest_px, int lines, int view_w) {
+  const TextBoxStyle& s = style_of(TextBoxKind::Palette);
+  const double widest = std::ceil(widest_px);
+  return text_box(TextBoxKind::Palette, std::floor(view_w - kKeysCornerPx - s.pad_right - widest),
+                  kKeysCornerPx + s.pad_above, widest, lines);
+}
+
+int palette_entry_at(const TextBoxLayout& l, double y, int entries) {
+  // A line's row: from half a line above its baseline to half below... the
+  // title's row first.
+  const int row = static_cast<int>(std::floor((y - (l.first_baseline - l.line_px * 0.75)) / l.line_px));
+  return row >= 1 && row <= entries ? row - 1 : -1;
+}
+
+TextBoxLayout palette_box(const Palette& palette, int view_w) {
+  double widest = 0;
+  const std::vector<std::string> lines = palette.lines();
+  for (const std::string& line : lines) widest = std::max(widest, window_text_width(line));
+  return palette_layout(widest, static_cast<int>(lines.size()), view_w);
+}
+
 void draw_text_box(const render::Target& t, const TextBoxLayout& l, std::span<const std::string> lines) {
   const TextBoxStyle& s = style_of(l.kind);
   render::fill_rect(t, {}, l.fill_x, l.fill_y, l.fill_w, l.fill_h, s.fill);
@@ -165,6 +194,8 @@ bool WindowFrame::make(const WindowControls& controls, std::string*) {
   drawn_revision_ = -1;
   shown_tooltip_ = {};
   shown_keys_ = false;
+  shown_palette_ = -1;
+  palette_width_ = -1;
   shown_overlay_ = false;
   drawn_marks_revision_ = -1;
   return true;
@@ -196,7 +227,11 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   if (lighting != cockpit.panel.lighting()) canvas.invalidate();
   cockpit.panel.set_lighting(lighting);
   const WindowControls::Tooltip& tooltip = controls.tooltip();
-  const bool boxes_changed = !(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_;
+  const Palette& palette = bench.editor().palette();
+  const bool palette_shown = bench.editor().active() && palette.shown();
+  const int palette_state = palette_shown ? palette.revision() : -1;
+  const bool boxes_changed = !(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_ ||
+                             palette_state != shown_palette_ || (palette_shown && palette_width_ != layout.view.width);
   // The overlay and the token panel show the panel's state and every
   // reading: drawn whole over a panel drawn whole, whenever the input, the
   // panel or a box of text over them may have changed. The overlay just
@@ -218,13 +253,26 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   const render::PixelBox keys = controls.keys_shown() ? keys_layout.box : render::PixelBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
+  // The palette's lines and box are made again only when it changed.
+  const bool palette_moved = palette_shown && palette_width_ != layout.view.width;
+  const TextBoxLayout was_at = palette_shown_at_;
+  if (palette_shown && (palette_state != shown_palette_ || palette_moved)) {
+    palette_lines_ = palette.lines();
+    palette_shown_at_ = palette_box(palette, layout.view.width);
+    palette_width_ = layout.view.width;
+  }
+  const TextBoxLayout palette_layout = palette_shown_at_;
+  const render::PixelBox palette_at = palette_shown ? palette_layout.box : render::PixelBox{};
   canvas.keep_whole(tip);
   canvas.keep_whole(keys);
+  canvas.keep_whole(palette_at);
   if (boxes_changed) {
     canvas.add_damage(tooltip_of(shown_tooltip_).box);
     if (shown_keys_) canvas.add_damage(keys_layout.box);
+    if (shown_palette_ >= 0) canvas.add_damage(was_at.box);
     canvas.add_damage(tip);
     canvas.add_damage(keys);
+    canvas.add_damage(palette_at);
   }
   const ZoomView& zoom = controls.view();
   const render::Affine panel_to_frame{.xx = zoom.zoom(),
@@ -242,6 +290,8 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
   if (damage.intersects(tip)) draw_text_box(frame, tip_layout, {&tooltip.text, 1});
   if (damage.intersects(keys)) draw_text_box(frame, keys_layout, key_lines_);
+  if (damage.intersects(palette_at)) draw_text_box(frame, palette_layout, palette_lines_);
+  shown_palette_ = palette_state;
   shown_tooltip_ = tooltip;
   shown_keys_ = controls.keys_shown();
   const std::string& line = controls.status_line(layout.status.width - 2 * kStatusTextX, window_text_width);

@@ -685,13 +685,27 @@ TEST_F(WindowEditTest, SelectDragSizeSnapAddUndoAndSave) {
   EXPECT_EQ(gauge(dropped.c_str()).x, 300);
   EXPECT_EQ(gauge(dropped.c_str()).y, 20);
 
+  // A gauge of the palette, clicked and carried onto the panel.
+  const preview::TextBoxLayout box = preview::palette_box(bench_->editor().palette(), window_size().first);
+  const double row_y = box.first_baseline + 2 * box.line_px - 4;  // the second gauge's line
+  pointer_to(box.fill_x + 30, row_y);
+  button(true);
+  frames(1);
+  EXPECT_EQ(bench_->editor().palette().chosen_index(), 1) << window_->controls().status();
+  const std::string carried = bench_->editor().palette().chosen()->label();
+  pointer_to(100, 250);
+  pointer_to(60, 260);
+  button(false);
+  frames(2);
+  EXPECT_EQ(line(7).rfind("gauge03=" + carried + ",", 0), 0u) << line(7) << "\n" << window_->controls().status();
+
   // Saved: the backup is the file as it was; only the touched lines differ.
   ctrl_key(XK_s);
   EXPECT_FALSE(bench_->editor().unsaved()) << window_->controls().status();
   EXPECT_EQ(read("panel.cfg.bak"), kLayout);
   const std::string saved = read("panel.cfg");
   EXPECT_EQ(saved, "// my panel\r\n[Window00]\r\nsize_mm=500,350\r\nfile=back.bmp\r\n" + line(4) +
-                       "\r\ngauge01=Valdane!VSI,\t20, 20, 100, 100\r\n" + line(6) + "\r\n");
+                       "\r\ngauge01=Valdane!VSI,\t20, 20, 100, 100\r\n" + line(6) + "\r\n" + line(7) + "\r\n");
   screenshot("window_edit_mode.png");
 }
 
@@ -747,9 +761,9 @@ TEST_F(WindowTest, TheSampleInEditModeMidDrag) {
   for (int i = 1; i <= 4; ++i) pointer_to(x + 5 * i, y + 7 * i);
   EXPECT_GT(vsi->y, 196) << "held mid-drag";
   const auto marks = bench_->editor().marks();
-  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
-                          [](const preview::EditMark& m) { return m.kind == preview::EditMark::Kind::Guide; }))
-      << "snapped to an edge or centre nearby, drawn as a guide";
+  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const preview::EditMark& m) {
+    return m.kind == preview::EditMark::Kind::Guide;
+  })) << "snapped to an edge or centre nearby, drawn as a guide";
   screenshot("editor.png");
   button(false);
   frames(2);
@@ -758,8 +772,7 @@ TEST_F(WindowTest, TheSampleInEditModeMidDrag) {
   XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), False, 0);
   XFlush(display_);
   frames(1);
-  EXPECT_NE(window_->controls().status().find("no file to save to"), std::string::npos)
-      << window_->controls().status();
+  EXPECT_NE(window_->controls().status().find("no file to save to"), std::string::npos) << window_->controls().status();
 }
 
 }  // namespace
