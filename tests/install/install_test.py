@@ -19,12 +19,12 @@ the readme's example of the other, a window with its own 1280 x 960 picture:
 its window as the readme shows it, the picture as a plain panel colour. The
 install puts the example's lines into it; the window must keep its picture
 and size, hold every gauge inside it and none over another, keep the
-aircraft's gauges as they were and put ours in the holes of the gauges they
-replace, in their own shape. The readme's rescaling example is applied to
-the same window taking the whole panel: the kept gauge must be rescaled by
-the ratio of the widths for x and width and of the heights for y and height,
-and lie inside the window. Every factor and sum the step works out must be
-right.
+aircraft's gauges as they were and put each of ours, in its own shape, into
+a hole of its own (a replaced gauge's, or an empty one the readme names).
+The readme's rescaling example is applied to the same window taking the
+whole panel: the kept gauge must be rescaled by the ratio of the widths for
+x and width and of the heights for y and height, and lie inside the window.
+Every factor and sum the step works out must be right.
 
 The panel host is native and loads Module.so where the simulator loads
 Module.gau: for each module that the installed panel.cfg names, the test
@@ -450,7 +450,8 @@ def check_placed(what, boxes, size):
 
 def own_picture_example(case):
     """The example of a window that keeps its own picture: (window, its
-    lines as the aircraft comes, its lines with our gauges), or None."""
+    lines as the aircraft comes, its lines with our gauges, the boxes of the
+    empty holes it names), or None."""
     shown = window_blocks(case)
     if not check(len(shown) == 2 and shown[0][0] == shown[1][0],
                  "the example of a window with its own picture shows the window as it comes and with our gauges "
@@ -459,13 +460,15 @@ def own_picture_example(case):
     (window, as_it_comes), (_, with_ours) = shown
     check(window_size(as_it_comes) == EXAMPLE_PICTURE and window_key(as_it_comes, "file"),
           "the example's window has a picture and is %d x %d (%s)" % (EXAMPLE_PICTURE + (as_it_comes,)))
-    return window, as_it_comes, with_ours
+    empty = [tuple(int(v) for v in m.groups())
+             for m in re.finditer(r"empty hole\b.*?\bat\s+x (\d+), y (\d+), (\d+) wide and (\d+) high", case, re.S)]
+    return window, as_it_comes, with_ours, empty
 
 
 def own_picture_aircraft(example):
     """The example's aircraft folder: panel.cfg (the window as the readme
     shows it, written as a panel maker might) and its picture."""
-    window, as_it_comes, _ = example
+    window, as_it_comes = example[:2]
     panel = ("; Own Panel Fighter, a panel of its own\r\n[Window Titles]\r\n%s=Main Panel\r\n\r\n[%s]\r\n"
              % (window, window) + "".join(line + "\r\n" for line in as_it_comes)
              + "position=7\r\nVisible=1\r\nident=MAIN_PANEL \r\n\r\n"
@@ -479,9 +482,10 @@ def own_picture_aircraft(example):
 
 def check_own_picture_install(example, own, installed, design):
     """The window after the install keeps its picture and size, our gauges
-    in its holes and the gauges it keeps rescaled as the readme says (by 1
-    when its size_mm stays)."""
-    window, as_it_comes, _ = example
+    in its holes (those of the aircraft's gauges they replace and the empty
+    ones), each in its own and in its design shape, and the gauges it keeps
+    rescaled as the readme says (by 1 when its size_mm stays)."""
+    window, empty = example[0], example[3]
     before, after = window_lines(own, window), window_lines(installed, window)
     for key in ("file", "size_mm"):
         check(window_key(after, key) == window_key(before, key) and sum(key_of(l) == key for l in after) == 1,
@@ -505,11 +509,12 @@ def check_own_picture_install(example, own, installed, design):
         check(abs((w / h) / (dw / dh) - 1) <= SHAPE_TOLERANCE,
               "%s keeps its design shape %d x %d within %d%% (is %d x %d)"
               % (name, dw, dh, SHAPE_TOLERANCE * 100, w, h))
-        holes = [b for b in own_boxes.values() if b[0].split("!")[1] == name.split("!")[1]]
-        for _, hx, hy, hw, hh in holes:
-            check(hx <= x and hy <= y and x + w <= hx + hw and y + h <= hy + hh,
-                  "%s sits in the hole of the aircraft's own %s at %d, %d, %d x %d (is at %d, %d, %d x %d)"
-                  % (name, name.split("!")[1], hx, hy, hw, hh, x, y, w, h))
+    holes = [b[1:] for b in own_boxes.values() if b not in kept] + empty
+    filled = [[hole for hole in holes if hole[0] <= b[1] and hole[1] <= b[2] and b[1] + b[3] <= hole[0] + hole[2]
+               and b[2] + b[4] <= hole[1] + hole[3]] for b in ours]
+    check(all(len(f) == 1 for f in filled) and len({f[0] for f in filled if f}) == len(ours),
+          "each of our gauges in a hole of its own, of the replaced gauges' and the empty ones %s (%s)"
+          % (holes, list(zip([b[0] for b in ours], filled))))
 
 
 def check_own_picture_drawn(native, panel_cfg, window, gauges, out):
@@ -546,7 +551,7 @@ def check_kept_rescale(case, example, own, whole_panel_blocks, design):
     panel and keeps the gauge the readme keeps, rescaled by the new width
     over the old for x and width and the new height over the old for y and
     height; every factor the readme writes is right."""
-    window, as_it_comes, _ = example
+    window, as_it_comes = example[:2]
     sizes = re.search(r"size_mm=(\d+),(\d+)\s+becomes\s+size_mm=(\d+),(\d+)", case)
     moved = re.search(r"(gauge\d+=[^\n]*?)\s+becomes\s+(gauge\d+=[^\n]*)", case)
     if not check(sizes and moved and window in whole_panel_blocks,
