@@ -37,7 +37,8 @@ let scheduled = null, lastStep = 0;
 
 const api = {};
 function bind() {
-  const names = ['open', 'text_buffer', 'report', 'layout_bitmaps', 'fit', 'panel_width', 'panel_height', 'resize', 'key', 'key_screenshot', 'view_box', 'failure',
+  const names = ['open', 'text_buffer', 'report', 'layout_bitmaps', 'fit', 'panel_width', 'panel_height', 'resize',
+                 'key', 'key_screenshot', 'view_box', 'failure',
                  'failure_count', 'failure_key', 'failure_label', 'failure_name', 'failure_fails', 'failure_on',
                  'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'restart', 'time_s', 'speed',
                  'paused',
@@ -300,8 +301,11 @@ function hostText(text) {
   return at;
 }
 
-function hostReport() {
-  return UTF8ToString(api.report()).split('\n').filter((line) => line !== '');
+// The host's report on the panel just built, its file system's folders left
+// out of the names: the visitor knows the files by their own names.
+function hostReport(folder) {
+  return UTF8ToString(api.report()).split('\n').filter((line) => line !== '').map(
+      (line) => line.split(folder + '/').join('').replace(/\/modules(\/[0-9]+)?\//g, ''));
 }
 
 // A path's names as written into a panel folder; null when one of them could
@@ -310,6 +314,10 @@ function safeNames(path) {
   const names = path.split(/[\\/]+/).filter((n) => n !== '');
   if (names.length === 0 || names.some((n) => n === '.' || n === '..' || /[\x00-\x1f\x7f]/.test(n))) return null;
   return names;
+}
+
+function folderOf(path) {
+  return path.slice(0, path.lastIndexOf('/'));
 }
 
 let panelsOpened = 0;
@@ -339,10 +347,10 @@ function openLayout(path, label) {
     if (!first) await freshModules();
     const paused = first ? params.get('paused') === '1' : !!api.paused();
     if (!api.open(hostText(path), first ? 0 : generation, first ? startAt : api.time_s(), 1, 1)) {
-      notify([label + ' could not be opened:', ...hostReport()], true);
+      notify([label + ' could not be opened:', ...hostReport(folderOf(path))], true);
       return false;
     }
-    if (path) notify(['Opened ' + label + '.', ...hostReport()], false);
+    if (path) notify(['Opened ' + label + '.', ...hostReport(folderOf(path))], false);
     stats.panelsOpened++;
     document.getElementById('loading')?.remove();
     sizeToPage();
@@ -368,7 +376,7 @@ async function openFiles(chosen) {
     return false;
   }
   const base = layouts[0].names.slice(0, -1);
-  const label = base.length ? base[base.length - 1] : 'the chosen files';
+  const label = base.length ? base.slice(-2).join('/') : 'the chosen files';
   const folder = newPanelFolder();
   for (const c of named) {
     if (c.names.length <= base.length || base.some((n, i) => c.names[i] !== n)) continue;

@@ -136,6 +136,18 @@ class Page:
                 raise RuntimeError('%s: %s' % (condition, self.b.exceptions or 'timed out'))
             time.sleep(0.1)
 
+    def choose_files(self, selector, paths):
+        """Files (or a folder, for a folder input) chosen in a file input."""
+        root = self.b.page('DOM.getDocument')['root']['nodeId']
+        node = self.b.page('DOM.querySelector', nodeId=root, selector=selector)['nodeId']
+        self.b.page('DOM.setFileInputFiles', nodeId=node, files=paths)
+
+    def drop_files(self, paths):
+        """Files or folders dragged from the desktop and dropped on the page."""
+        data = {'items': [], 'files': paths, 'dragOperationsMask': 1}
+        for kind in ('dragEnter', 'dragOver', 'drop'):
+            self.b.page('Input.dispatchDragEvent', type=kind, x=self.left + 40, y=self.top + 40, data=data)
+
     def wait_for_frames(self, since, count):
         """Waits until `count` frames were drawn after `since` frames; false
         if they never are."""
@@ -319,19 +331,19 @@ def write_bmp8(path, width, height, colour_index):
         f.write(header + info + palette + rows)
 
 
-def write_user_panel(folder):
+def write_user_panel(folder, size=USER_SIZE):
     """The folder as a panel maker leaves it: a BOM, CR LF, tabs and trailing
     blanks, both comment styles, keys in other cases, no final line end."""
     os.makedirs(folder, exist_ok=True)
     lines = ['// My own panel: one window over its own picture', '', '[Window Titles]', 'Window00=Main Panel  \t', '',
              '; the main window', '[Window00]', 'FILE=%s' % USER_BACKGROUND,
-             'size_mm=%d,\t%d ' % USER_SIZE, 'position=7', 'Visible=1', 'ident=MAIN_PANEL  ', '',
+             'size_mm=%d,\t%d ' % size, 'position=7', 'Visible=1', 'ident=MAIN_PANEL  ', '',
              '// our gauges, and one from a module I have elsewhere']
     lines += ['gauge%02d=%s,\t%d, %d,%d, %d \t' % (i, *g) for i, g in enumerate(USER_GAUGES)]
     with open(os.path.join(folder, 'panel.cfg'), 'wb') as f:
         f.write(b'\xef\xbb\xbf' + '\r\n'.join(lines).encode())
     indices = {c: i for i, c in enumerate(USER_COLOURS)}
-    write_bmp8(os.path.join(folder, USER_BACKGROUND), *USER_SIZE, lambda x, y: indices[user_colour(x, y)])
+    write_bmp8(os.path.join(folder, USER_BACKGROUND), *size, lambda x, y: indices[user_colour(x, y)])
 
 
 def check_user_panel(page, browser, reference, how):
@@ -382,15 +394,27 @@ def test_user_panel(browser, preview, web, scratch):
                                  os.path.join(folder, 'panel.cfg'))
     server, elsewhere = Server(site, log=True), Server(site, log=True)
     try:
-        # Files chosen with the file picker.
+        # Chosen with the file picker, a whole aircraft folder with the folder
+        # picker, and that folder dropped on the page: one after another in one
+        # page, each opened over the one before, at the moment the page shows.
+        aircraft = os.path.join(scratch, 'Aircraft', 'My Plane')
+        write_user_panel(os.path.join(aircraft, 'panel'))
+        write_user_panel(os.path.join(aircraft, 'panel', 'old'), size=(320, 200))  # deeper: not the one opened
+        with open(os.path.join(aircraft, 'aircraft.cfg'), 'w') as f:
+            f.write('[General]\n')
         page = Page(browser, server.url + 'web/index.html?at=%d&paused=1' % MOMENT_S)
-        root = browser.page('DOM.getDocument')['root']['nodeId']
-        node = browser.page('DOM.querySelector', nodeId=root, selector='#open-files-input')['nodeId']
-        browser.page('DOM.setFileInputFiles', nodeId=node,
-                     files=[os.path.join(folder, n) for n in sorted(os.listdir(folder))])
-        page.wait_for('valdane.stats.panelsOpened === 2')
-        page.settle()
-        check_user_panel(page, browser, reference, 'chosen with the file input')
+        ways = [
+            ('chosen with the file input', lambda: page.choose_files(
+                '#open-files-input', [os.path.join(folder, n) for n in sorted(os.listdir(folder))])),
+            ('its aircraft folder chosen with the folder input', lambda: page.choose_files(
+                '#open-folder-input', [aircraft])),
+            ('its aircraft folder dropped on the page', lambda: page.drop_files([aircraft])),
+        ]
+        for opened, (how, open_it) in enumerate(ways, start=2):
+            open_it()
+            page.wait_for('valdane.stats.panelsOpened === %d' % opened)
+            page.settle()
+            check_user_panel(page, browser, reference, how)
 
         # The folder served beside the page, named by ?panel=.
         page = Page(browser, server.url + 'web/index.html?panel=%s&at=%d&paused=1' % (
