@@ -152,6 +152,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_layout_bitmaps(const char* panel_path) {
 
 // Fits the whole panel in the canvas: one larger than the page opens fitted.
 EMSCRIPTEN_KEEPALIVE void page_fit() { page->controls->fit(); }
+EMSCRIPTEN_KEEPALIVE double page_zoom() { return page->controls->view().zoom(); }
 
 // The panel's size at 1:1, for the page to size its canvas.
 EMSCRIPTEN_KEEPALIVE int page_panel_width() { return page->cockpit->panel.width(); }

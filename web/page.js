@@ -37,7 +37,7 @@ let scheduled = null, lastStep = 0;
 
 const api = {};
 function bind() {
-  const names = ['open', 'text_buffer', 'report', 'layout_bitmaps', 'fit', 'panel_width', 'panel_height', 'resize',
+  const names = ['open', 'text_buffer', 'report', 'layout_bitmaps', 'fit', 'zoom', 'panel_width', 'panel_height', 'resize',
                  'key', 'key_screenshot', 'view_box', 'failure',
                  'failure_count', 'failure_key', 'failure_label', 'failure_name', 'failure_fails', 'failure_on',
                  'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'restart', 'time_s', 'speed',
@@ -128,15 +128,20 @@ function resize(width, height) {
 }
 
 // A panel opens at 1:1 where it fits the page from the canvas's corner, and
-// fitted to the page otherwise.
+// fitted to the page otherwise, the canvas as large as the fitted panel.
 function sizeToPage() {
-  const wanted = [api.panel_width(), api.panel_height() + kStatusBarPx];
+  const panel = [api.panel_width(), api.panel_height()];
   const corner = canvas.getBoundingClientRect();
   const room = [Math.max(kMinCanvasPx, document.documentElement.clientWidth - corner.left - window.scrollX),
-                Math.max(kMinCanvasPx, window.innerHeight - corner.top - window.scrollY)];
-  const fits = wanted[0] <= room[0] && wanted[1] <= room[1];
-  resize(Math.min(wanted[0], room[0]), Math.min(wanted[1], room[1]));
-  if (!fits) api.fit();
+                Math.max(kMinCanvasPx, window.innerHeight - corner.top - window.scrollY - kStatusBarPx)];
+  if (panel[0] <= room[0] && panel[1] <= room[1]) {
+    resize(panel[0], panel[1] + kStatusBarPx);
+    return;
+  }
+  resize(Math.min(panel[0], room[0]), Math.min(panel[1], room[1]) + kStatusBarPx);
+  api.fit();
+  const zoom = api.zoom();
+  resize(Math.round(panel[0] * zoom), Math.round(panel[1] * zoom) + kStatusBarPx);
 }
 
 // A moment already passed is flown again from the start, with a fresh copy

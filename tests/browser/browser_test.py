@@ -308,6 +308,7 @@ USER_GAUGES = [
     ('valdane!Compass', 480, 200, 110, 110),
 ]
 MISSING_MODULE = 'No_Such_Module'
+NARROW_PAGE = (560, 700)  # narrower than the panel, room enough below the page's controls
 # The background's palette (r, g, b): no black, which a bitmap may key out.
 USER_COLOURS = [(70, 90, 120), (120, 100, 60), (50, 110, 80), (150, 150, 150)]
 
@@ -424,6 +425,29 @@ def test_user_panel(browser, preview, web, scratch):
         wanted = {server.url + 'web/' + urllib.parse.quote(USER_FOLDER) + '/' + urllib.parse.quote(n)
                   for n in ('panel.cfg', USER_BACKGROUND)}
         check(wanted <= set(fetched(browser)), '?panel= fetches the folder\'s panel.cfg and the bitmap it names')
+
+        # A page narrower than the panel: the panel opens fitted, whole, as
+        # the native previewer draws it at that scale.
+        browser.page('Emulation.setDeviceMetricsOverride', width=NARROW_PAGE[0], height=NARROW_PAGE[1],
+                     deviceScaleFactor=1, mobile=False)
+        try:
+            page = Page(browser, server.url + 'web/index.html?panel=%s&at=%d&paused=1' % (
+                urllib.parse.quote(USER_FOLDER), MOMENT_S))
+            page.settle()
+            zoom = browser.evaluate('Module._page_zoom()')
+            right = browser.evaluate('document.getElementById("panel").getBoundingClientRect().right')
+            check(zoom < 1 and right <= NARROW_PAGE[0], 'in a page %d pixels wide the panel opens fitted '
+                  '(zoom %.3f, the canvas ends at x %d)' % (NARROW_PAGE[0], zoom, right))
+            width, height, fitted = native_png(preview, os.path.join(scratch, 'fitted.png'), '--panel',
+                                               os.path.join(folder, 'panel.cfg'), '--scale', '%.3f' % zoom)
+            check(browser.evaluate('[Module._page_width(), Module._page_height()]') == [width, height + STATUS_BAR_PX],
+                  'the canvas is the fitted panel (%d x %d) with the status line under it' % (width, height))
+            shown = page.view_rgb(width, height)
+            check(shown == fitted, 'the fitted panel equals the native previewer\'s PNG at --scale %.3f (%s)' % (
+                zoom, 'equal' if shown == fitted else '%d pixels differ, %s' % (
+                    differing(shown, fitted, width), first_difference(shown, fitted, width))))
+        finally:
+            browser.page('Emulation.clearDeviceMetricsOverride')
 
         # Addresses off the page's folder or origin: refused before a request.
         other = elsewhere.url + 'secret'
