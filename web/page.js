@@ -362,6 +362,7 @@ function openLayout(path, label) {
     if (paused) api.key(kPauseKey, 0);
     if (first) {
       listen();
+      listenForPanels();
       stats.ready = true;
     }
     schedule(true);
@@ -509,7 +510,6 @@ async function start() {
   bind();
   canvas = document.getElementById('panel');
   context = canvas.getContext('2d');
-  listenForPanels();
   const served = params.get('panel');
   const opened = served !== null && await openServed(served);
   if (!opened && !await openLayout('', 'the sample panel')) {

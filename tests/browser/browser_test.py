@@ -308,6 +308,8 @@ USER_GAUGES = [
     ('valdane!Compass', 480, 200, 110, 110),
 ]
 MISSING_MODULE = 'No_Such_Module'
+CLIMBING_FOLDER = 'climbing'
+CLIMBING_BACKGROUND = '..\\..\\secret\\' + USER_BACKGROUND
 NARROW_PAGE = (560, 700)  # narrower than the panel, room enough below the page's controls
 # The background's palette (r, g, b): no black, which a bitmap may key out.
 USER_COLOURS = [(70, 90, 120), (120, 100, 60), (50, 110, 80), (150, 150, 150)]
@@ -332,12 +334,12 @@ def write_bmp8(path, width, height, colour_index):
         f.write(header + info + palette + rows)
 
 
-def write_user_panel(folder, size=USER_SIZE):
+def write_user_panel(folder, size=USER_SIZE, background=USER_BACKGROUND):
     """The folder as a panel maker leaves it: a BOM, CR LF, tabs and trailing
     blanks, both comment styles, keys in other cases, no final line end."""
     os.makedirs(folder, exist_ok=True)
     lines = ['// My own panel: one window over its own picture', '', '[Window Titles]', 'Window00=Main Panel  \t', '',
-             '; the main window', '[Window00]', 'FILE=%s' % USER_BACKGROUND,
+             '; the main window', '[Window00]', 'FILE=%s' % background,
              'size_mm=%d,\t%d ' % size, 'position=7', 'Visible=1', 'ident=MAIN_PANEL  ', '',
              '// our gauges, and one from a module I have elsewhere']
     lines += ['gauge%02d=%s,\t%d, %d,%d, %d \t' % (i, *g) for i, g in enumerate(USER_GAUGES)]
@@ -381,6 +383,9 @@ def served_site(web, scratch):
         os.symlink(os.path.abspath(os.path.join(web, name)), os.path.join(site, 'web', name))
     write_user_panel(os.path.join(site, 'web', USER_FOLDER))
     write_user_panel(os.path.join(site, 'secret'))
+    # A folder whose layout names a bitmap up and out of it, into secret/.
+    write_user_panel(os.path.join(site, 'web', CLIMBING_FOLDER), background=CLIMBING_BACKGROUND)
+    os.remove(os.path.join(site, 'web', CLIMBING_FOLDER, USER_BACKGROUND))
     return site
 
 
@@ -425,6 +430,19 @@ def test_user_panel(browser, preview, web, scratch):
         wanted = {server.url + 'web/' + urllib.parse.quote(USER_FOLDER) + '/' + urllib.parse.quote(n)
                   for n in ('panel.cfg', USER_BACKGROUND)}
         check(wanted <= set(fetched(browser)), '?panel= fetches the folder\'s panel.cfg and the bitmap it names')
+
+        # A served layout naming a bitmap outside its folder: the panel opens
+        # without it, the page says so, and nothing outside is fetched or
+        # written.
+        server.paths.clear()
+        page = Page(browser, server.url + 'web/index.html?panel=%s&at=%d&paused=1' % (CLIMBING_FOLDER, MOMENT_S))
+        notice = browser.evaluate('document.getElementById("notice").textContent')
+        outside = [p for p in server.paths if not p.startswith('/web/')]
+        files = browser.evaluate('Module.FS.readdir("/panels/1").filter(n => n !== "." && n !== "..")')
+        check(browser.evaluate('Module._page_panel_width()') == USER_SIZE[0] and 'Not fetched' in notice and
+              not outside and files == ['panel.cfg'] and not browser.evaluate('Module.FS.analyzePath("/secret").exists'),
+              'a served layout naming %s opens without it, says so (%r), fetches nothing outside the page\'s folder '
+              '(%s) and writes only its panel.cfg (%s)' % (CLIMBING_BACKGROUND, notice, outside or 'nothing', files))
 
         # A page narrower than the panel: the panel opens fitted, whole, as
         # the native previewer draws it at that scale.
