@@ -150,11 +150,11 @@ function sizeToPage() {
 // carry the first flight's state on.
 let generation = 0;
 let seeking = Promise.resolve();
-// Seeks and panels opened run one after another.
-function queue(work) {
-  const done = seeking.then(work);
-  seeking = done.catch((e) => console.error(e.message || e));
-  return done;
+// Seeks and panels opened run one after another; a failure is reported as
+// `what` failing and resolves to undefined.
+function queue(work, what) {
+  seeking = seeking.then(work).catch((e) => console.error(what + ': ' + (e.message || e)));
+  return seeking;
 }
 function freshModules() {
   generation++;
@@ -178,7 +178,7 @@ function seek(time_s) {
       image = null;
       schedule(true);
     });
-  }).catch((e) => { throw new Error('flying to ' + time_s + ' s: ' + e.message); });
+  }, 'flying to ' + time_s + ' s');
 }
 // Resolves once the last moment asked for is reached.
 window.valdane.settled = () => seeking;
@@ -325,9 +325,9 @@ function folderOf(path) {
   return path.slice(0, path.lastIndexOf('/'));
 }
 
-let panelsOpened = 0;
+let panelFolders = 0;
 function newPanelFolder() {
-  const folder = kPanelsDir + '/' + (++panelsOpened);
+  const folder = kPanelsDir + '/' + (++panelFolders);
   if (!Module.FS.analyzePath(kPanelsDir).exists) Module.FS.mkdir(kPanelsDir);
   Module.FS.mkdir(folder);
   return folder;
@@ -367,7 +367,7 @@ function openLayout(path, label) {
     }
     schedule(true);
     return true;
-  });
+  }, 'opening ' + label);
 }
 
 // Files chosen or dropped, each {path, file} with its path inside what was
@@ -486,7 +486,7 @@ function listenForPanels() {
   const picked = (input) => () => {
     const chosen = Array.from(input.files, (file) => ({path: file.webkitRelativePath || file.name, file}));
     input.value = '';
-    if (chosen.length) openFiles(chosen);
+    if (chosen.length) openFiles(chosen).catch((err) => notify(['The chosen files: ' + err.message], true));
   };
   folderInput.addEventListener('change', picked(folderInput));
   filesInput.addEventListener('change', picked(filesInput));
