@@ -310,6 +310,7 @@ USER_GAUGES = [
 MISSING_MODULE = 'No_Such_Module'
 CLIMBING_FOLDER = 'climbing'
 CLIMBING_BACKGROUND = '..\\..\\secret\\' + USER_BACKGROUND
+ALL_MISSING_FOLDER = 'only missing'
 NARROW_PAGE = (560, 700)  # narrower than the panel, room enough below the page's controls
 # The background's palette (r, g, b): no black, which a bitmap may key out.
 USER_COLOURS = [(70, 90, 120), (120, 100, 60), (50, 110, 80), (150, 150, 150)]
@@ -334,7 +335,7 @@ def write_bmp8(path, width, height, colour_index):
         f.write(header + info + palette + rows)
 
 
-def write_user_panel(folder, size=USER_SIZE, background=USER_BACKGROUND):
+def write_user_panel(folder, size=USER_SIZE, background=USER_BACKGROUND, gauges=USER_GAUGES):
     """The folder as a panel maker leaves it: a BOM, CR LF, tabs and trailing
     blanks, both comment styles, keys in other cases, no final line end."""
     os.makedirs(folder, exist_ok=True)
@@ -342,7 +343,7 @@ def write_user_panel(folder, size=USER_SIZE, background=USER_BACKGROUND):
              '; the main window', '[Window00]', 'FILE=%s' % background,
              'size_mm=%d,\t%d ' % size, 'position=7', 'Visible=1', 'ident=MAIN_PANEL  ', '',
              '// our gauges, and one from a module I have elsewhere']
-    lines += ['gauge%02d=%s,\t%d, %d,%d, %d \t' % (i, *g) for i, g in enumerate(USER_GAUGES)]
+    lines += ['gauge%02d=%s,\t%d, %d,%d, %d \t' % (i, *g) for i, g in enumerate(gauges)]
     with open(os.path.join(folder, 'panel.cfg'), 'wb') as f:
         f.write(b'\xef\xbb\xbf' + '\r\n'.join(lines).encode())
     indices = {c: i for i, c in enumerate(USER_COLOURS)}
@@ -386,6 +387,8 @@ def served_site(web, scratch):
     # A folder whose layout names a bitmap up and out of it, into secret/.
     write_user_panel(os.path.join(site, 'web', CLIMBING_FOLDER), background=CLIMBING_BACKGROUND)
     os.remove(os.path.join(site, 'web', CLIMBING_FOLDER, USER_BACKGROUND))
+    write_user_panel(os.path.join(site, 'web', ALL_MISSING_FOLDER),
+                     gauges=[g for g in USER_GAUGES if g[0].startswith(MISSING_MODULE + '!')])
     return site
 
 
@@ -443,6 +446,17 @@ def test_user_panel(browser, preview, web, scratch):
               not outside and files == ['panel.cfg'] and not browser.evaluate('Module.FS.analyzePath("/secret").exists'),
               'a served layout naming %s opens without it, says so (%r), fetches nothing outside the page\'s folder '
               '(%s) and writes only its panel.cfg (%s)' % (CLIMBING_BACKGROUND, notice, outside or 'nothing', files))
+
+        # A panel whose every gauge's module the page lacks: the host may draw
+        # it with outlines or refuse it; either way the page names the module
+        # and shows a panel.
+        page = Page(browser, server.url + 'web/index.html?panel=%s&at=%d&paused=1' % (
+            urllib.parse.quote(ALL_MISSING_FOLDER), MOMENT_S))
+        notice = browser.evaluate('document.getElementById("notice").textContent')
+        shown = browser.evaluate('Module._page_panel_width()')
+        check(MISSING_MODULE in notice and shown in (USER_SIZE[0], sample_panel_width()),
+              'a panel of only a missing module\'s gauges is named in the page (%r) and a panel shows (%s)' % (
+                  notice, 'it' if shown == USER_SIZE[0] else 'the sample'))
 
         # A page narrower than the panel: the panel opens fitted, whole, as
         # the native previewer draws it at that scale.
