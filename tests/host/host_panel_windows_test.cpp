@@ -122,7 +122,7 @@ TEST_F(PanelFolder, BrokenBackgroundsAreRefusedWithAReason) {
 }
 
 TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
-  write("Panel.BMP", bmp(10, 10, 24, 0x208040));
+  write("Panel.BMP", bmp(15, 10, 24, 0x208040));
   write("panel.cfg", "[Window00]\nsize_mm=600,400\nfile=panel.bmp\ngauge00=Valdane!Clock, 100, 50\n");
   sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
@@ -131,7 +131,7 @@ TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
   panel.update_gauges();
   ASSERT_TRUE(panel.messages().empty()) << panel.messages()[0];
   EXPECT_EQ(panel.width(), 600);
-  EXPECT_EQ(pixel_at(panel, 599, 5), 0xFF208040u) << "the far corner of a 10 x 10 bitmap";
+  EXPECT_EQ(pixel_at(panel, 599, 5), 0xFF208040u) << "the far corner of a 15 x 10 bitmap";
   EXPECT_EQ(pixel_at(panel, 5, 399), 0xFF208040u);
   const host::PlacedGauge& clock = panel.placements()[0];
   EXPECT_NE(pixel_at(panel, 100 + clock.width / 2, 50 + clock.height / 2), 0xFF208040u) << "the clock over it";
