@@ -107,7 +107,8 @@ extern "C" {
 // flies it to `at_s`; the frame is `width` x `height` canvas pixels. 0 when
 // the panel has nothing to draw (the reason printed).
 EMSCRIPTEN_KEEPALIVE int page_open(double at_s, int width, int height) {
-  page = build_page({.module_dirs = {module_dir(0)}}, at_s, width, height).release();
+  page = build_page({.module_dirs = preview::module_search_folders({}, "", {module_dir(0)})}, at_s, width, height)
+             .release();
   return page != nullptr ? 1 : 0;
 }
 
@@ -172,7 +173,8 @@ EMSCRIPTEN_KEEPALIVE void page_seek(double time_s) {
 // speed. 0 when the panel has nothing to draw (the old one stays).
 EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
   const host::Cockpit& old = *page->cockpit;
-  preview::Setup setup{.module_dirs = {module_dir(generation)}, .panel_window = page->bench->panel_window()};
+  preview::Setup setup{.module_dirs = preview::module_search_folders({}, "", {module_dir(generation)}),
+                       .panel_window = page->bench->panel_window()};
   setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
   for (uint32_t token = 0; token < sim::kTokenSlots; ++token)
     if (old.aircraft.vars.held(token)) setup.settings.push_back({token, old.aircraft.vars.get(token)});
