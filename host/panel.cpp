@@ -56,7 +56,8 @@ void Panel::place(const layout::GaugePlacement& where, int window, int window_w,
       it = missing_modules_.end() - 1;
     }
     if (!p.module) it->second.lines.push_back(where.line);
-    if (!p.module) p.missing = "module not found or not loaded";
+    const bool absent = problems.empty() || problems.back().find(" not found") != std::string::npos;
+    if (!p.module) p.missing = absent ? "module not found" : "module cannot be loaded";
   }
   if (p.module) {
     p.gauge = p.module->find_gauge(where.gauge);
@@ -366,48 +367,59 @@ bool Panel::has_background() const {
   return false;
 }
 
-void Panel::draw(const render::Target& t, const render::Affine& m, const Damage* damage) {
+void Panel::draw_window(const ShownWindow& w, const render::Target& t, const render::Affine& m, const Damage* damage) {
+  if (w.width <= 0 || w.height <= 0) return;
   // At night the backgrounds are lit only by what spills from the lights.
   const render::Tint light =
       lighting_ == Lighting::Night ? render::Tint::of(kNightSpill[0], kNightSpill[1], kNightSpill[2]) : render::Tint{};
-  for (const ShownWindow& w : windows_) {
-    if (w.width <= 0 || w.height <= 0) continue;
-    if (!w.bitmap) {
-      if (!w.has_colour) continue;
-      const render::Colour colour{w.colour.r / 255.0, w.colour.g / 255.0, w.colour.b / 255.0};
-      for_each_damaged(
-          t.tinted(light), damage, device_box(m, 0, 0, w.width, w.height),
-          [&](const render::Target& part) { render::fill_rect(part, m, 0, 0, w.width, w.height, colour); });
-      continue;
-    }
-    const Bitmap& b = *w.bitmap;
-    const render::Affine stretched =
-        m.scaled(static_cast<double>(w.width) / b.width(), static_cast<double>(w.height) / b.height());
-    const render::PixelBox reach = device_box(stretched, 0, 0, b.width(), b.height());
-    // Padded, so the stretched edges keep the bitmap's own colour.
-    for_each_damaged(t.tinted(light), damage, reach,
-                     [&](const render::Target& part) { render::blit_padded(part, b.image(), stretched); });
+  if (!w.bitmap) {
+    if (!w.has_colour) return;
+    const render::Colour colour{w.colour.r / 255.0, w.colour.g / 255.0, w.colour.b / 255.0};
+    for_each_damaged(t.tinted(light), damage, device_box(m, 0, 0, w.width, w.height),
+                     [&](const render::Target& part) { render::fill_rect(part, m, 0, 0, w.width, w.height, colour); });
+    return;
   }
+  const Bitmap& b = *w.bitmap;
+  const render::Affine stretched =
+      m.scaled(static_cast<double>(w.width) / b.width(), static_cast<double>(w.height) / b.height());
+  const render::PixelBox reach = device_box(stretched, 0, 0, b.width(), b.height());
+  // Padded, so the stretched edges keep the bitmap's own colour.
+  for_each_damaged(t.tinted(light), damage, reach,
+                   [&](const render::Target& part) { render::blit_padded(part, b.image(), stretched); });
+}
+
+void Panel::draw_placement(int i, const render::Target& t, const render::Affine& m, const Damage* damage) {
+  const PlacedGauge& p = placements_[i];
+  // Cut at the edges of a window with a size.
+  const render::Target cut =
+      p.window_w > 0 || p.window_h > 0
+          ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
+          : t;
+  if (!p.set_up) {
+    const MissingGauge missing{.x = p.x, .y = p.y, .w = p.width, .h = p.height, .name = p.label, .why = p.missing};
+    const Rect r = missing_gauge_rect(missing);
+    for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h),
+                     [&](const render::Target& part) { draw_missing_gauge(part, m, missing); });
+    return;
+  }
+  drawing_ = &cut;
+  drawing_m_ = m.after(p.to_panel());
+  run_routine(i, Step::Generate);
+  run_routine(i, Step::Draw);
+}
+
+void Panel::draw(const render::Target& t, const render::Affine& m, const Damage* damage) {
   damage_ = damage;
-  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
-    const PlacedGauge& p = placements_[i];
-    // Cut at the edges of a window with a size.
-    const render::Target cut =
-        p.window_w > 0 || p.window_h > 0
-            ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
-            : t;
-    if (!p.set_up) {
-      const MissingGauge missing{.x = p.x, .y = p.y, .w = p.width, .h = p.height, .name = p.label, .why = p.missing};
-      const Rect r = missing_gauge_rect(missing);
-      for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h),
-                       [&](const render::Target& part) { draw_missing_gauge(part, m, missing); });
-      continue;
-    }
-    drawing_ = &cut;
-    drawing_m_ = m.after(p.to_panel());
-    run_routine(i, Step::Generate);
-    run_routine(i, Step::Draw);
+  // Each window whole, its background then its gauges, from the lowest
+  // zorder up: a window above covers the gauges of those below. The
+  // placements run window by window, in the order the windows were loaded.
+  const int count = static_cast<int>(placements_.size());
+  int next = 0;
+  for (int w = 0; w < static_cast<int>(windows_.size()); ++w) {
+    draw_window(windows_[w], t, m, damage);
+    for (; next < count && placements_[next].window == w; ++next) draw_placement(next, t, m, damage);
   }
+  for (; next < count; ++next) draw_placement(next, t, m, damage);
   drawing_ = nullptr;
   damage_ = nullptr;
 }

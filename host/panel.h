@@ -112,6 +112,9 @@ class Panel final : private ModuleHostCalls {
   std::unique_ptr<Bitmap> load_background(const layout::PanelConfig& config, const layout::PanelWindow& window);
   void report_missing_modules();
   void check_placements();
+  struct ShownWindow;
+  void draw_window(const ShownWindow& window, const render::Target& t, const render::Affine& m, const Damage* damage);
+  void draw_placement(int placement, const render::Target& t, const render::Affine& m, const Damage* damage);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
   void note(const std::string& message) { messages_.push_back(message); }

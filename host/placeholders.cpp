@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/layer_cache.h"
 #include "render/shapes.h"
 
 namespace host {
@@ -133,10 +134,14 @@ constexpr render::Colour kLabelText{1.0, 0.85, 1.0};
 constexpr render::Colour kLabelBacking{0.1, 0.0, 0.1, 0.6};
 constexpr render::Colour kMissingTint{1.0, 0.2, 0.9, 0.05};
 
+// Inside the box, cut at its edge where the box is narrower than the text:
+// a row of small gauges keeps each label over its own gauge.
 Rect missing_label_rect(const MissingGauge& g) {
-  const double w = std::max(render::text_width(render::FontFace::Bold, kLabelSize, g.name),
-                            render::text_width(render::FontFace::Regular, kLabelSize, g.why));
-  return {g.x + kThickLine, g.y + kThickLine, w + 2 * kLabelPad, 2 * kLabelLine + kLabelPad};
+  const double text_w = std::max(render::text_width(render::FontFace::Bold, kLabelSize, g.name),
+                                 render::text_width(render::FontFace::Regular, kLabelSize, g.why));
+  const double room_w = std::max(0.0, g.w - 2 * kThickLine);
+  return {g.x + kThickLine, g.y + kThickLine, std::min(text_w + 2 * kLabelPad, room_w),
+          std::min(2 * kLabelLine + kLabelPad, std::max(0.0, g.h - 2 * kThickLine))};
 }
 
 }  // namespace
@@ -145,11 +150,12 @@ void draw_missing_gauge(const render::Target& t, const render::Affine& m, const 
   render::fill_rect(t, m, g.x, g.y, g.w, g.h, kMissingTint);
   render::stroke_rect(t, m, g.x, g.y, g.w, g.h, {.width = kThickLine}, kMagenta);
   const Rect l = missing_label_rect(g);
-  render::fill_rect(t, m, l.x, l.y, l.w, l.h, kLabelBacking);
-  draw_label(t, m, render::FontFace::Bold, l.x + kLabelPad, l.y + kLabelLine - kLabelPad, kLabelSize, kLabelText,
+  const render::Target label = t.clipped(device_box(m, l.x, l.y, l.w, l.h));
+  render::fill_rect(label, m, l.x, l.y, l.w, l.h, kLabelBacking);
+  draw_label(label, m, render::FontFace::Bold, l.x + kLabelPad, l.y + kLabelLine - kLabelPad, kLabelSize, kLabelText,
              g.name);
-  draw_label(t, m, render::FontFace::Regular, l.x + kLabelPad, l.y + 2 * kLabelLine - kLabelPad, kLabelSize, kLabelText,
-             g.why);
+  draw_label(label, m, render::FontFace::Regular, l.x + kLabelPad, l.y + 2 * kLabelLine - kLabelPad, kLabelSize,
+             kLabelText, g.why);
 }
 
 Rect missing_gauge_rect(const MissingGauge& g) {
