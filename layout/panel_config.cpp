@@ -225,7 +225,7 @@ constexpr WindowKey kWindowKeys[] = {
      .effect = "`0` leaves the window out of the whole panel; `--panel-window` and Tab still show it"},
     {.key = "ident",
      .read = read_ident,
-     .effect = "a number or a name that `--panel-window` and Tab take; two windows of one ident are a warning"},
+     .effect = "a number or a name that `--panel-window` takes; two windows of one ident are a warning"},
     {.key = "zorder", .read = read_zorder, .effect = "windows are drawn from the lowest `zorder` up"},
 };
 
@@ -417,12 +417,12 @@ void finish_windows(Reading& r) {
     if (auto [first, added] = idents.emplace(text::ascii_lower(w.ident), &w); !added)
       r.config.errors.push_back(r.file + ":" + std::to_string(w.line) + ": [" + w.name + "] ident " + w.ident +
                                 " again (first in [" + first->second->name +
-                                "]): --panel-window and Tab take the first by this ident");
+                                "]): --panel-window takes the first by this ident");
   }
   // The simulator passes over a title of no window.
   for (const auto& [number, title] : r.titles)
     r.config.notes.push_back(r.file + ":" + std::to_string(title.second) + ": title \"" + title.first +
-                              "\" names window " + std::to_string(number) + ", which the layout does not have");
+                             "\" names window " + std::to_string(number) + ", which the layout does not have");
 }
 
 void finish(Reading& r) {
@@ -464,6 +464,16 @@ std::vector<KeyDoc> layout_key_docs() {
   for (const WindowKey& k : kWindowKeys) docs.push_back({.key = k.key, .effect = k.effect});
   docs.insert(docs.end(), std::begin(kSectionDocs), std::end(kSectionDocs));
   return docs;
+}
+
+std::string layout_key_table_markdown() {
+  std::string table = "| Key | What it does here |\n|---|---|\n";
+  for (const KeyDoc& d : layout_key_docs()) {
+    const bool section = d.key.front() == '[';
+    table += "| " + std::string(section ? "" : "`") + std::string(d.key) + (section ? "" : "`") + " | " +
+             std::string(d.effect) + " |\n";
+  }
+  return table;
 }
 
 bool is_window_section(std::string_view name) {

@@ -118,6 +118,8 @@ struct KeyDoc {
 };
 // Every window key the host reads, then the sections, in the table's order.
 std::vector<KeyDoc> layout_key_docs();
+// The same as the documentation's Markdown table: "| Key | Here |" rows.
+std::string layout_key_table_markdown();
 
 PanelConfig parse_panel_config(const Document& doc, const std::string& file_name);
 PanelConfig parse_panel_config(std::string_view text, const std::string& file_name);
