@@ -1,6 +1,6 @@
 # The two commands: `make` builds everything and fills dist/; `make test`
 # builds and runs every test.
-.PHONY: all deps deps-test win32 win32-tests win32-dist wasm web native native-release fuzz-build dist docs paint preview bench test \
+.PHONY: all deps deps-win32 deps-test win32 win32-tests win32-dist wasm web native native-release fuzz-build dist docs paint preview bench test \
         test-native test-wasm test-browser test-win32 test-binaries test-module-host test-canopy test-preview-win32 \
         test-preview-window test-install test-fuzz fuzz clean
 
@@ -9,19 +9,31 @@ WINE_RUN := VALDANE_WINE_TIMEOUT=3000 scripts/wine-run.sh
 DIST := dist
 PAINTERS := build/native-release/painter
 
-all: dist wasm web
+# On a new machine the package installs take about as long as the build:
+# dpkg works on one core, so the rest of the build's packages install while
+# the Windows binaries, which need only the cross compiler, are built.
+all:
+	@scripts/install-deps.sh --win32
+	@mkdir -p build; scripts/install-deps.sh >build/deps.log 2>&1 & deps=$$!; \
+	$(MAKE) --no-print-directory win32; built=$$?; \
+	if ! wait $$deps; then cat build/deps.log; echo "installing the build's packages failed" >&2; exit 1; fi; \
+	cat build/deps.log; exit $$built
+	@$(MAKE) --no-print-directory dist wasm web
 
-# The build's packages; deps-test adds the tests', the benchmarks' and the
-# picture tools'.
+# The build's packages; deps-win32 only the Windows build's, deps-test adds
+# the tests', the benchmarks' and the picture tools'.
 deps:
 	@scripts/install-deps.sh
+
+deps-win32:
+	@scripts/install-deps.sh --win32
 
 deps-test:
 	@scripts/install-deps.sh --test
 
 # The shipped Windows binaries; win32-tests adds the programs the Wine
 # phases run.
-win32: deps
+win32: deps-win32
 	cmake --preset win32 >/dev/null
 	cmake --build --preset win32
 

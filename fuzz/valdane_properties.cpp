@@ -104,7 +104,7 @@ bool module_may_send(uint32_t event, uint32_t value) {
     case EVENT_KOHLSMAN_SET: return value >= 15168 && value <= 17344;
     case EVENT_THROTTLE_SET:
     case EVENT_PROP_SET:
-    case EVENT_MIXTURE_SET: return value <= 16383;
+    case EVENT_MIXTURE_SET: return value <= kLeverFull;
     case EVENT_ENGINE_START: return value == 4 && starter_cover_open == 1 && host_window_found == 1;
     case EVENT_ENGINE_START_FALLBACK: return value == 0 && starter_cover_open == 1 && host_window_found == 0;
     default: return false;

@@ -3,14 +3,19 @@
 # with --test also those the tests, benchmarks and picture tools need. Uses
 # sudo when not run as root.
 #   scripts/install-deps.sh          what `make` needs
+#   scripts/install-deps.sh --win32  what the Windows binaries alone need
 #   scripts/install-deps.sh --test   everything (`make test`, `make bench`, ...)
 # dpkg unpacks without syncing each file: a third faster on a new machine;
 # a crash in the middle of an install may leave files to reinstall.
 set -euo pipefail
 
-build=(
-  cmake ninja-build g++ pkg-config
+win32=(
+  cmake ninja-build
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev
+)
+build=(
+  "${win32[@]}"
+  g++ pkg-config
   emscripten
   zlib1g-dev libpng-dev libsdl2-dev libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   python3 zip
@@ -27,8 +32,9 @@ tests=(
 packages=("${build[@]}")
 case "${1:-}" in
   "") ;;
+  --win32) packages=("${win32[@]}") ;;
   --test) packages+=("${tests[@]}") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--win32 | --test]" >&2; exit 2 ;;
 esac
 
 sudo_cmd=()

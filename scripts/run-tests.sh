@@ -71,8 +71,18 @@ phase() {
     return "$rc"
 }
 
-# skip NAME WHY: a phase that could not run because one it needs failed.
-skip() { printf '%s|0|not run: %s|\n' "$1" "$2" >>"$results"; }
+# skip WHY NAME...: phases that could not run because one they need failed.
+skip() {
+    local why=$1 name
+    shift
+    for name in "$@"; do printf '%s|0|not run: %s|\n' "$name" "$why" >>"$results"; done
+}
+
+# The phases of each stream, in order; the summary lists them so. The
+# native stream's phases each run one make target, named after the colon.
+native_phases=("native tests:test-native" "fuzzers:test-fuzz" "wasm build:test-wasm" "browser:test-browser")
+wine_phases=("Win32 build" "binary checks" "release build" "Wine set-up" "Win32 module host" "canopy driver"
+    "Windows viewer" "viewer window" "install")
 
 printf '== make test: %s; started %s ==\n' "$(valdane_i386_mode)" "$(date -u '+%Y-%m-%d %H:%M:%S UTC')"
 
@@ -113,30 +123,21 @@ wine_stream() {
             phase "viewer window" mk test-preview-window
             phase "install" mk test-install
         else
-            for name in "Win32 module host" "canopy driver" "Windows viewer" "viewer window" "install"; do
-                skip "$name" "Wine set-up failed"
-            done
+            skip "Wine set-up failed" "${wine_phases[@]:4}"
         fi
     else
         wine_setup_done >/dev/null 2>&1 || true
-        for name in "binary checks" "release build" "Wine set-up" "Win32 module host" "canopy driver" \
-            "Windows viewer" "viewer window" "install"; do
-            skip "$name" "the Win32 build failed"
-        done
+        skip "the Win32 build failed" "${wine_phases[@]:1}"
     fi
 }
 QUIET=1 wine_stream &
 wine_stream_pid=$!
 
-phase "native tests" mk test-native
-phase "fuzzers" mk test-fuzz
-phase "wasm build" mk test-wasm
-phase "browser" mk test-browser
+for entry in "${native_phases[@]}"; do phase "${entry%%:*}" mk "${entry#*:}"; done
 
 printf '\n== waiting for the Wine stream (%s so far) ==\n' "$(elapsed "$run_start")"
 wait "$wine_stream_pid"
-for name in "Win32 build" "binary checks" "release build" "Wine set-up" "Win32 module host" "canopy driver" \
-    "Windows viewer" "viewer window" "install"; do
+for name in "${wine_phases[@]}"; do
     log="$logs/$(printf '%s' "$name" | tr ' ' '-').log"
     [ -f "$log" ] || continue
     printf '\n== %s (Wine stream) ==\n' "$name"
@@ -150,11 +151,7 @@ while IFS='|' read -r name seconds result checks; do
     printf '%-20s %4d s  %-22s %s\n' "$name" "$seconds" "$result" "$checks"
     count=$((count + 1))
     [ "$result" = passed ] || failed=$((failed + 1))
-done < <(awk -F'|' '
-    BEGIN { split("native tests|fuzzers|wasm build|browser|Win32 build|binary checks|release build|Wine set-up|" \
-                  "Win32 module host|canopy driver|Windows viewer|viewer window|install", order, "|")
-            for (i in order) rank[order[i]] = i }
-    { print rank[$1] "|" $0 }' "$results" | sort -t'|' -k1,1n | cut -d'|' -f2-)
+done < <(for name in "${native_phases[@]%%:*}" "${wine_phases[@]}"; do awk -F'|' -v n="$name" '$1 == n' "$results"; done)
 echo "phases: $((count - failed)) passed, $failed failed"
 printf '== make test: %s; the whole run took %s ==\n' "$(valdane_i386_mode)" "$(elapsed "$run_start")"
 [ "$failed" -eq 0 ]

@@ -15,6 +15,7 @@
 
 #include "host/cockpit.h"
 #include "host/failure.h"
+#include "host/layout_file.h"
 #include "previewer/controls.h"
 #include "previewer/keys.h"
 #include "previewer/preview.h"
@@ -35,6 +36,7 @@ struct PageBox {
 };
 
 struct Page {
+  std::string panel_path;  // empty: the built-in sample layout
   std::unique_ptr<host::Cockpit> cockpit;
   std::unique_ptr<preview::Workbench> bench;
   std::unique_ptr<preview::WindowControls> controls;
@@ -47,6 +49,9 @@ struct Page {
 };
 
 Page* page = nullptr;
+// Why the last panel asked for was not opened, or what its layout and
+// modules reported (a module the page does not have): one line each.
+std::string report;
 
 std::string module_dir(int generation) {
   return generation == 0 ? kModuleDir : std::string(kModuleDir) + "/" + std::to_string(generation);
@@ -58,9 +63,13 @@ std::unique_ptr<Page> build_page(preview::Setup setup, double at_s, int width, i
   auto built = std::make_unique<Page>();
   const layout::PanelConfig layout = preview::layout_of(setup);
   built->cockpit = preview::make_cockpit(setup, layout);
+  built->panel_path = setup.panel_path;
+  report.clear();
+  for (const std::string& m : built->cockpit->panel.messages()) report += m + "\n";
   const std::string empty = preview::nothing_to_draw(built->cockpit->panel);
   if (!empty.empty()) {
     std::fprintf(stderr, "valdane page: %s\n", empty.c_str());
+    report += empty + "\n";
     return nullptr;
   }
   built->cockpit->sim.run_to(at_s);  // as the previewer flies to --at
@@ -103,14 +112,52 @@ void follow_geometry() {
 
 extern "C" {
 
-// Builds the panel from the built-in layout and the modules in /modules and
-// flies it to `at_s`; the frame is `width` x `height` canvas pixels. 0 when
-// the panel has nothing to draw (the reason printed).
-EMSCRIPTEN_KEEPALIVE int page_open(double at_s, int width, int height) {
-  page = build_page({.module_dirs = preview::module_search_folders({}, "", {module_dir(0)})}, at_s, width, height)
-             .release();
-  return page != nullptr ? 1 : 0;
+// Builds the panel from the layout at `panel_path` (empty: the built-in
+// sample) and the modules in /modules/`generation`, and flies it to `at_s`;
+// the frame is `width` x `height` canvas pixels. 0 when the panel has nothing
+// to draw (page_report says why; the panel open before stays).
+EMSCRIPTEN_KEEPALIVE int page_open(const char* panel_path, int generation, double at_s, int width, int height) {
+  std::unique_ptr<Page> fresh =
+      build_page({.panel_path = panel_path,
+                  .module_dirs = preview::module_search_folders({}, panel_path, {module_dir(generation)})},
+                 at_s, width, height);
+  if (!fresh) return 0;
+  delete page;
+  page = fresh.release();
+  return 1;
 }
+
+// Room for a text the page hands in (a layout's path), `bytes` long with its
+// terminating zero; valid until the next call.
+EMSCRIPTEN_KEEPALIVE char* page_text_buffer(int bytes) {
+  static std::vector<char> text;
+  text.assign(static_cast<size_t>(std::max(bytes, 1)), '\0');
+  return text.data();
+}
+
+// What the last page_open or page_restart reported, one line each.
+EMSCRIPTEN_KEEPALIVE const char* page_report() { return report.c_str(); }
+
+// The background bitmaps the layout at `panel_path` names, one a line as
+// written there, for the page to fetch beside it.
+EMSCRIPTEN_KEEPALIVE const char* page_layout_bitmaps(const char* panel_path) {
+  std::vector<std::string> seen;
+  static std::string names;
+  names.clear();
+  for (const layout::PanelWindow& w : host::load_panel_config(panel_path).windows) {
+    // The high-resolution background too: drawn in place of file= when it is there.
+    for (const std::string& name : {w.background, w.background_1024}) {
+      if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      names += name + "\n";
+    }
+  }
+  return names.c_str();
+}
+
+// Fits the whole panel in the canvas: one larger than the page opens fitted.
+EMSCRIPTEN_KEEPALIVE void page_fit() { page->controls->fit(); }
+EMSCRIPTEN_KEEPALIVE double page_zoom() { return page->controls->view().zoom(); }
 
 // The panel's size at 1:1, for the page to size its canvas.
 EMSCRIPTEN_KEEPALIVE int page_panel_width() { return page->cockpit->panel.width(); }
@@ -173,7 +220,8 @@ EMSCRIPTEN_KEEPALIVE void page_seek(double time_s) {
 // speed. 0 when the panel has nothing to draw (the old one stays).
 EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
   const host::Cockpit& old = *page->cockpit;
-  preview::Setup setup{.module_dirs = preview::module_search_folders({}, "", {module_dir(generation)}),
+  preview::Setup setup{.panel_path = page->panel_path,
+                       .module_dirs = preview::module_search_folders({}, page->panel_path, {module_dir(generation)}),
                        .panel_window = page->bench->panel_window()};
   setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
   for (uint32_t token = 0; token < sim::kTokenSlots; ++token)

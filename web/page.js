@@ -1,13 +1,21 @@
 // The page around the panel: loads the gauge modules into the host's file
-// system before it starts, hands the canvas's mouse and the keys to the
-// host's window logic, and copies the boxes of the frame that changed to
-// the canvas. Frames are drawn only while something moves: the flight while
-// it runs, a held knob, a tooltip about to show, or an event to answer.
+// system before it starts, opens the sample panel or a visitor's own panel
+// folder (chosen, dropped, or served beside the page and named by ?panel=),
+// hands the canvas's mouse and the keys to the host's window logic, and
+// copies the boxes of the frame that changed to the canvas. Frames are drawn
+// only while something moves: the flight while it runs, a held knob, a
+// tooltip about to show, or an event to answer.
 'use strict';
 
 const kModules = ['Valdane.so', 'PR_Valdane_WEP.so'];
 const kModuleDir = '/modules';
 const kStatusBarPx = 22;  // the window logic's status line, under the panel
+// Each panel folder opened goes into its own folder of the host's file
+// system, /panels/N; nothing is written anywhere else.
+const kPanelsDir = '/panels';
+const kLayoutName = 'panel.cfg';
+const kPauseKey = 32;
+const kMinCanvasPx = 240;  // a panel fitted to a page smaller than this still shows
 const kNamedKeys = {
   Backspace: 8, Tab: 9, Enter: 13, Escape: 27, ' ': 32,
   ArrowUp: 0x100, ArrowDown: 0x101, ArrowLeft: 0x102, ArrowRight: 0x103,
@@ -21,7 +29,7 @@ const params = new URLSearchParams(location.search);
 const startAt = Math.max(0, Number(params.get('at')) || 0);
 
 // What the page reports about itself, for its test and its benchmark.
-const stats = {ready: false, framesDrawn: 0, stepsRun: 0, frameMs: []};
+const stats = {ready: false, panelsOpened: 0, framesDrawn: 0, stepsRun: 0, frameMs: []};
 window.valdane = {stats};
 
 let canvas, context, image = null, imageBuffer = null;
@@ -29,7 +37,8 @@ let scheduled = null, lastStep = 0;
 
 const api = {};
 function bind() {
-  const names = ['open', 'panel_width', 'panel_height', 'resize', 'key', 'key_screenshot', 'view_box', 'failure',
+  const names = ['open', 'text_buffer', 'report', 'layout_bitmaps', 'fit', 'zoom', 'panel_width', 'panel_height', 'resize',
+                 'key', 'key_screenshot', 'view_box', 'failure',
                  'failure_count', 'failure_key', 'failure_label', 'failure_name', 'failure_fails', 'failure_on',
                  'press', 'move', 'release', 'leave', 'wheel', 'cursor', 'seek', 'restart', 'time_s', 'speed',
                  'paused',
@@ -118,12 +127,35 @@ function resize(width, height) {
   image = null;
 }
 
+// A panel opens at 1:1 where it fits the page from the canvas's corner, and
+// fitted to the page otherwise, the canvas as large as the fitted panel.
+function sizeToPage() {
+  const panel = [api.panel_width(), api.panel_height()];
+  const corner = canvas.getBoundingClientRect();
+  const room = [Math.max(kMinCanvasPx, document.documentElement.clientWidth - corner.left - window.scrollX),
+                Math.max(kMinCanvasPx, window.innerHeight - corner.top - window.scrollY - kStatusBarPx)];
+  if (panel[0] <= room[0] && panel[1] <= room[1]) {
+    resize(panel[0], panel[1] + kStatusBarPx);
+    return;
+  }
+  resize(Math.min(panel[0], room[0]), Math.min(panel[1], room[1]) + kStatusBarPx);
+  api.fit();
+  const zoom = api.zoom();
+  resize(Math.round(panel[0] * zoom), Math.round(panel[1] * zoom) + kStatusBarPx);
+}
+
 // A moment already passed is flown again from the start, with a fresh copy
 // of each module (compiled and instantiated here, as the page compiles them
 // when it starts): a loaded module is never let go, so its statics would
 // carry the first flight's state on.
 let generation = 0;
 let seeking = Promise.resolve();
+// Seeks and panels opened run one after another; a failure is reported as
+// `what` failing and resolves to undefined.
+function queue(work, what) {
+  seeking = seeking.then(work).catch((e) => console.error(what + ': ' + (e.message || e)));
+  return seeking;
+}
 function freshModules() {
   generation++;
   const dir = kModuleDir + '/' + generation;
@@ -135,7 +167,7 @@ function freshModules() {
 }
 
 function seek(time_s) {
-  seeking = seeking.then(() => {
+  return queue(() => {
     if (time_s >= api.time_s()) {
       api.seek(time_s);
       schedule(true);
@@ -146,8 +178,7 @@ function seek(time_s) {
       image = null;
       schedule(true);
     });
-  }).catch((e) => console.error('flying to ' + time_s + ' s: ' + e));
-  return seeking;
+  }, 'flying to ' + time_s + ' s');
 }
 // Resolves once the last moment asked for is reached.
 window.valdane.settled = () => seeking;
@@ -164,9 +195,18 @@ function saveScreenshot() {
   link.click();
 }
 
+// The docked token panel widens the canvas only as far as the page has room
+// (as the window grows only as far as the screen allows); the rest of it
+// docks over the panel's right side. `grown` is given back when it goes.
+let grown = 0;
 function sendKey(code, shift) {
   const widen = api.key(code, shift ? 1 : 0);
-  if (widen) resize(canvas.width + widen, canvas.height);
+  if (widen) {
+    const room = document.documentElement.clientWidth - canvas.getBoundingClientRect().left - window.scrollX;
+    const change = widen > 0 ? Math.max(0, Math.min(widen, room - canvas.width)) : -grown;
+    grown += change;
+    resize(canvas.width + change, canvas.height);
+  }
   if (api.key_screenshot()) saveScreenshot();
   schedule(true);
 }
@@ -257,21 +297,233 @@ function listen() {
   }
 }
 
-function start() {
+// What the page says about the panel it opened (a module it does not have)
+// or refused to open, above the canvas; nothing for none.
+function notify(lines, problem) {
+  const notice = document.getElementById('notice');
+  notice.replaceChildren(...lines.map((line) => Object.assign(document.createElement('div'), {textContent: line})));
+  notice.hidden = lines.length === 0;
+  notice.classList.toggle('problem', !!problem);
+  if (problem && lines.length) console.warn(lines.join(' '));
+}
+
+// A text in the host's memory for one call.
+function hostText(text) {
+  const bytes = lengthBytesUTF8(text) + 1;
+  const at = api.text_buffer(bytes);
+  stringToUTF8(text, at, bytes);
+  return at;
+}
+
+// The host's report on the panel just built, its file system's folders left
+// out of the names: the visitor knows the files by their own names.
+function hostReport(folder) {
+  return UTF8ToString(api.report()).split('\n').filter((line) => line !== '').map(
+      (line) => line.split(folder + '/').join('').replace(/\/modules(\/[0-9]+)?\//g, ''));
+}
+
+// A path's names as written into a panel folder; null when one of them could
+// lead out of it (.., an empty or control-character name).
+function safeNames(path) {
+  const names = path.split(/[\\/]+/).filter((n) => n !== '');
+  if (names.length === 0 || names.some((n) => n === '.' || n === '..' || /[\x00-\x1f\x7f]/.test(n))) return null;
+  return names;
+}
+
+function folderOf(path) {
+  return path.slice(0, path.lastIndexOf('/'));
+}
+
+let panelFolders = 0;
+function newPanelFolder() {
+  const folder = kPanelsDir + '/' + (++panelFolders);
+  if (!Module.FS.analyzePath(kPanelsDir).exists) Module.FS.mkdir(kPanelsDir);
+  Module.FS.mkdir(folder);
+  return folder;
+}
+
+function writeInto(folder, names, bytes) {
+  let dir = folder;
+  for (const name of names.slice(0, -1)) {
+    dir += '/' + name;
+    if (!Module.FS.analyzePath(dir).exists) Module.FS.mkdir(dir);
+  }
+  Module.FS.writeFile(dir + '/' + names[names.length - 1], bytes);
+}
+
+// Builds the panel from a layout in the host's file system and shows it at
+// the moment the page stands at (the start moment for the first), fresh
+// modules for all but the first; false when it has nothing to draw (the panel
+// open before stays).
+function openLayout(path, label) {
+  return queue(async () => {
+    const first = !stats.ready;
+    if (!first) await freshModules();
+    const paused = first ? params.get('paused') === '1' : !!api.paused();
+    if (!api.open(hostText(path), first ? 0 : generation, first ? startAt : api.time_s(), 1, 1)) {
+      notify([label + ' could not be opened:', ...hostReport(folderOf(path))], true);
+      return false;
+    }
+    if (path) notify(['Opened ' + label + '.', ...hostReport(folderOf(path))], false);
+    stats.panelsOpened++;
+    document.getElementById('loading')?.remove();
+    sizeToPage();
+    if (paused) api.key(kPauseKey, 0);
+    if (first) {
+      listen();
+      listenForPanels();
+      stats.ready = true;
+    }
+    schedule(true);
+    return true;
+  }, 'opening ' + label);
+}
+
+// Files chosen or dropped, each {path, file} with its path inside what was
+// chosen: the panel.cfg nearest the top and every file in its folder and
+// below are written into a new panel folder, which opens.
+async function openFiles(chosen) {
+  const named = chosen.map((c) => ({...c, names: safeNames(c.path)})).filter((c) => c.names);
+  const layouts = named.filter((c) => c.names[c.names.length - 1].toLowerCase() === kLayoutName)
+                      .sort((a, b) => a.names.length - b.names.length);
+  if (layouts.length === 0) {
+    notify(['No ' + kLayoutName + ' among the ' + chosen.length + ' files opened.'], true);
+    return false;
+  }
+  const base = layouts[0].names.slice(0, -1);
+  const label = base.length ? base.slice(-2).join('/') : 'the chosen files';
+  const folder = newPanelFolder();
+  for (const c of named) {
+    if (c.names.length <= base.length || base.some((n, i) => c.names[i] !== n)) continue;
+    writeInto(folder, c.names.slice(base.length), new Uint8Array(await c.file.arrayBuffer()));
+  }
+  return openLayout(folder + '/' + layouts[0].names[base.length], label);
+}
+
+// The dropped files, a dropped folder read whole where the browser allows
+// it. The entries are taken before anything waits: the drop's data goes
+// away once its event ends.
+function droppedFiles(transfer) {
+  const roots = Array.from(transfer.items || [], (item) => item.kind === 'file' && item.webkitGetAsEntry
+                                                               ? item.webkitGetAsEntry() : null).filter(Boolean);
+  const files = Array.from(transfer.files || [], (file) => ({path: file.name, file}));
+  if (roots.length === 0) return Promise.resolve(files);
+  const found = [];
+  const walk = async (entry) => {
+    if (entry.isFile) {
+      found.push({path: entry.fullPath, file: await new Promise((ok, fail) => entry.file(ok, fail))});
+      return;
+    }
+    const reader = entry.createReader();
+    for (;;) {
+      const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
+      if (batch.length === 0) return;
+      for (const e of batch) await walk(e);
+    }
+  };
+  return roots.reduce((done, root) => done.then(() => walk(root)), Promise.resolve()).then(() => found);
+}
+
+// ?panel= names a folder served beside the page: a relative URL of this
+// page's origin that stays under the page's folder. Anything else is refused
+// before a request is made.
+function servedFolder(value) {
+  let decoded = '';
+  try {
+    decoded = decodeURIComponent(value);
+  } catch (e) {
+    return null;
+  }
+  for (const text of [value, decoded]) {
+    if (/^[a-z][a-z0-9+.-]*:/i.test(text) || /^[\\/]/.test(text) || /[\\?#\x00-\x1f\x7f]/.test(text) ||
+        text.split('/').some((n) => n === '..' || n === '.'))
+      return null;
+  }
+  const page = new URL('.', location.href);
+  const folder = new URL(value.replace(/\/*$/, '/'), page);
+  if (folder.origin !== page.origin || !folder.pathname.startsWith(page.pathname)) return null;
+  return folder;
+}
+
+async function fetchBytes(url) {
+  const response = await fetch(url, {redirect: 'error', credentials: 'same-origin'});
+  if (!response.ok) throw new Error(url.pathname + ': ' + response.status + ' ' + response.statusText);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+// The panel folder at ?panel=: its panel.cfg, then each bitmap it names.
+async function openServed(value) {
+  const base = servedFolder(value);
+  if (!base) {
+    notify(['The panel "' + value + '" was not opened: ?panel= takes a folder beside this page, ' +
+            'as a relative address without "..".'], true);
+    return false;
+  }
+  const folder = newPanelFolder();
+  const layout = folder + '/' + kLayoutName;
+  const missing = [];
+  try {
+    writeInto(folder, [kLayoutName], await fetchBytes(new URL(kLayoutName, base)));
+  } catch (e) {
+    notify(['The panel "' + value + '" could not be read: ' + e.message], true);
+    return false;
+  }
+  for (const name of UTF8ToString(api.layout_bitmaps(hostText(layout))).split('\n').filter((n) => n !== '')) {
+    const names = safeNames(name);
+    if (!names) {
+      missing.push(name + ' (not a name inside the folder)');
+      continue;
+    }
+    try {
+      writeInto(folder, names, await fetchBytes(new URL(names.map(encodeURIComponent).join('/'), base)));
+    } catch (e) {
+      missing.push(e.message);
+    }
+  }
+  const opened = await openLayout(layout, value);
+  if (opened && missing.length) {
+    const notice = document.getElementById('notice');
+    for (const m of missing)
+      notice.appendChild(Object.assign(document.createElement('div'), {textContent: 'Not fetched: ' + m}));
+  }
+  return opened;
+}
+
+function listenForPanels() {
+  const folderInput = document.getElementById('open-folder-input');
+  const filesInput = document.getElementById('open-files-input');
+  const picked = (input) => () => {
+    const chosen = Array.from(input.files, (file) => ({path: file.webkitRelativePath || file.name, file}));
+    input.value = '';
+    if (chosen.length) openFiles(chosen).catch((err) => notify(['The chosen files: ' + err.message], true));
+  };
+  folderInput.addEventListener('change', picked(folderInput));
+  filesInput.addEventListener('change', picked(filesInput));
+  // A folder at once where the browser can pick one, else the files.
+  const folders = 'webkitdirectory' in folderInput;
+  document.getElementById('open').addEventListener('click', () => (folders ? folderInput : filesInput).click());
+  document.getElementById('open-files').addEventListener('click', () => filesInput.click());
+  document.addEventListener('dragover', (e) => {
+    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
+    e.preventDefault();
+    droppedFiles(e.dataTransfer).then(openFiles).catch((err) => notify(['The dropped files: ' + err.message], true));
+  });
+}
+
+async function start() {
   bind();
   canvas = document.getElementById('panel');
   context = canvas.getContext('2d');
-  // Sized after the panel is built: the panel's size at 1:1.
-  if (!api.open(startAt, 1, 1)) {
+  const served = params.get('panel');
+  const opened = served !== null && await openServed(served);
+  if (!opened && !await openLayout('', 'the sample panel')) {
     document.getElementById('loading').textContent = 'The panel could not be built: see the console.';
-    return;
   }
-  resize(api.panel_width(), api.panel_height() + kStatusBarPx);
-  document.getElementById('loading').remove();
-  listen();
-  if (params.get('paused') === '1') api.key(32, 0);
-  stats.ready = true;
-  schedule(true);
 }
 
 // The modules' files, fetched before the host is loaded and kept for the

@@ -24,13 +24,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def log_request(self, code='-', size='-'):
+        if self.server.paths is not None:
+            self.server.paths.append(self.path)
+
 
 class Server:
-    """The folder served on a free port of 127.0.0.1 until closed."""
+    """The folder served on a free port of 127.0.0.1 until closed; with
+    `log`, the paths asked for are kept in `paths`."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, log=False):
         handler = functools.partial(QuietHandler, directory=folder)
         self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.paths = self.httpd.paths = [] if log else None
         self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

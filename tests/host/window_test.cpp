@@ -126,9 +126,11 @@ class WindowTest : public ::testing::Test {
     window_ = std::make_unique<preview::Window>(*cockpit_, 1.0, VALDANE_ARTIFACT_DIR, *bench_);
     std::string error;
     ASSERT_TRUE(window_->open(&error)) << error;
+    SDL_AddEventWatch(count_key_up, this);
     frames(10);
   }
   void TearDown() override {
+    SDL_DelEventWatch(count_key_up, this);
     window_.reset();
     bench_.reset();
     cockpit_.reset();
@@ -173,13 +175,24 @@ class WindowTest : public ::testing::Test {
     frames(2);
     return from - cockpit_->aircraft.vars.get(TOKEN_KOHLSMAN);
   }
+  // A tap: press and release, then frames until the window has had the
+  // release (a busy X server may hand it over later than a frame or two).
   void key(KeySym sym) {
+    const int seen = key_ups_;
     const KeyCode code = XKeysymToKeycode(display_, sym);
     XTestFakeKeyEvent(display_, code, True, 0);
     XTestFakeKeyEvent(display_, code, False, 0);
     XFlush(display_);
     frames(2);
+    for (int i = 0; i < kKeyWaitFrames && key_ups_ == seen; ++i) frames(1);
   }
+  static constexpr int kKeyWaitFrames = 400;
+  // Called as SDL queues each event, inside the window's own event handling.
+  static int count_key_up(void* self, SDL_Event* event) {
+    if (event->type == SDL_KEYUP) ++static_cast<WindowTest*>(self)->key_ups_;
+    return 1;
+  }
+  int key_ups_ = 0;
   void shift(bool down) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Shift_L), down ? True : False, 0);
     XFlush(display_);

@@ -13,6 +13,19 @@ panel's place, and must draw preview.png within a stated bound), runs the
 installed canopy tool under Wine from the aircraft's texture folder, follows
 the uninstall steps and expects the folder exactly as it was.
 
+The install step has two cases, and the sample panel's lines cover only the
+first (a window that takes the whole panel). A second aircraft is made from
+the readme's example of the other, a window with its own 1280 x 960 picture:
+its window as the readme shows it, the picture as a plain panel colour. The
+install puts the example's lines into it; the window must keep its picture
+and size, hold every gauge inside it and none over another, keep the
+aircraft's gauges as they were and put each of ours, in its own shape, into
+a hole of its own (a replaced gauge's, or an empty one the readme names).
+The readme's rescaling example is applied to the same window taking the
+whole panel: the kept gauge must be rescaled by the ratio of the widths for
+x and width and of the heights for y and height, and lie inside the window.
+Every factor and sum the step works out must be right.
+
 The panel host is native and loads Module.so where the simulator loads
 Module.gau: for each module that the installed panel.cfg names, the test
 requires the archive's Module.gau in the simulator's Gauges folder and puts
@@ -25,6 +38,9 @@ usage: install_test.py --dist DIR --native BUILD --canopy-driver EXE [--no-wine]
 Last line: "install: N passed, N failed".
 """
 import argparse
+import ast
+import math
+import operator
 import os
 import re
 import shutil
@@ -74,14 +90,15 @@ AIRCRAFT_PANEL = (
 )
 
 
-def black_bitmap(width, height):
-    """An 8-bit .bmp of one colour, pure black: the cut-out of a panel
+def plain_bitmap(width, height, rgb=(0, 0, 0)):
+    """An 8-bit .bmp of one colour; pure black is the cut-out of a panel
     background through which the simulator shows the world outside."""
     stride = (width + 3) & ~3
     pixels = bytes(stride * height)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 0, 0, 1, 0)
-    offset = 14 + len(info) + 4
-    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + bytes(4) + pixels
+    palette = bytes((rgb[2], rgb[1], rgb[0], 0))
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
 
 
 FAKE_SIMULATOR = {
@@ -89,11 +106,21 @@ FAKE_SIMULATOR = {
     "Aircraft/Test_Fighter/panel/panel.cfg": AIRCRAFT_PANEL.encode("ascii"),
     # The main window's background, all cut-out, so the installed panel draws
     # as the archive's picture does.
-    "Aircraft/Test_Fighter/panel/panel.bmp": black_bitmap(64, 48),
+    "Aircraft/Test_Fighter/panel/panel.bmp": plain_bitmap(64, 48),
     "Aircraft/Test_Fighter/texture/canopy_t.bmp": b"BM" + bytes(range(256)) * 3,
     "Aircraft/Test_Fighter/texture/fuselage_t.bmp": b"BM fuselage",
 }
 AIRCRAFT = "Aircraft/Test_Fighter"
+
+# A second aircraft, made from the install step's example of a window that
+# keeps its own picture: its main window as the readme shows it "as it
+# comes", its picture a plain panel grey of this size, and the hidden
+# gunsight window of the first aircraft, which the install leaves alone.
+EXAMPLE_AIRCRAFT = "Aircraft/Own_Panel_Fighter"
+EXAMPLE_PICTURE = (1280, 960)
+EXAMPLE_PANEL_RGB = (96, 100, 92)
+# How far a gauge put into a hole may be drawn from its design proportions.
+SHAPE_TOLERANCE = 0.05
 
 passed = 0
 failed = 0
@@ -262,25 +289,310 @@ def readme_places(readme):
             for m in re.finditer(r"^  (\S+)\s+->\s+<(simulator|aircraft)>\\(\S*)$", readme, re.M)]
 
 
-def readme_window_blocks(readme):
-    """{"Window00": [lines]}: the size_mm= and gaugeNN= lines the install
-    step puts into each window."""
-    blocks = {}
-    install = readme[readme.index("Installing the gauges\n-"):]
-    current = None
-    for line in install.splitlines():
+def window_blocks(text):
+    """[("Window00", [lines])]: each window the text shows, a [WindowNN]
+    line and the key=value lines right under it, in the text's order."""
+    blocks, current = [], None
+    for line in text.splitlines():
         m = re.match(r"^\s+\[(Window\d\d)\]\s*$", line)
         if m:
-            current = blocks.setdefault(m.group(1), [])
+            current = []
+            blocks.append((m.group(1), current))
         elif current is not None and re.match(r"^\s+\w+=", line):
             current.append(line.strip())
-        elif current is not None and blocks:
+        else:
             current = None
     return blocks
 
 
+def install_step_cases(readme):
+    """The install step's parts: {"a": a window that takes the whole
+    panel, "b": a window that keeps its own picture, "kept": rescaling the
+    gauges a window keeps}, each up to the next."""
+    install = readme[readme.index("Installing the gauges\n-"):]
+    step = install[install.index("Step 4."):install.index("Step 5.")]
+    starts = {key: re.search(r"^\s+%s " % re.escape(marker), step, re.M)
+              for key, marker in (("a", "(a)"), ("b", "(b)"), ("kept", "Kept gauges."))}
+    missing = [key for key, found in starts.items() if not found]
+    if missing:
+        raise ValueError("install step 4 has no part %s" % missing)
+    order = sorted(starts, key=lambda key: starts[key].start())
+    ends = [starts[key].start() for key in order[1:]] + [len(step)]
+    return {key: step[starts[key].start():end] for key, end in zip(order, ends)}
+
+
+def readme_window_blocks(case):
+    """{"Window00": [lines]}: the size_mm= and gaugeNN= lines that the case
+    of a window taking the whole panel puts into each window."""
+    return dict(window_blocks(case))
+
+
+def readme_design_sizes(readme):
+    """{"Module!Gauge": (width, height)} from the readme's gauge table, for
+    each gauge whose file holds its face."""
+    sizes, module = {}, None
+    for line in section(readme, "The gauges").splitlines():
+        heading = re.match(r"^\s+(\w+) \(\w+\.gau\), \d+ gauges:$", line)
+        row = re.match(r"^\s+(\w+)\s+(\d+) x (\d+)\s", line)
+        if heading:
+            module = heading.group(1)
+        elif row and module:
+            sizes[module + "!" + row.group(1)] = (int(row.group(2)), int(row.group(3)))
+    return sizes
+
+
+def worked_sums(text):
+    """(written, worked out, decimals written, the sum) for each sum of
+    numbers that the text works out, as "A x B / C = D" or
+    "320 + (190 - 168) / 2 = 331"."""
+    number = r"\d+(?:\.\d+)?"
+    term = r"\(?\s*" + number + r"\s*\)?"
+    sums = []
+    for m in re.finditer("(%s(?:\\s*[-+x/]\\s*%s)+)\\s*=\\s*(%s)" % (term, term, number), text):
+        expression = " ".join(m.group(1).split())
+        if expression.count("(") != expression.count(")"):
+            continue
+        value = arithmetic(expression.replace("x", "*"))
+        written = m.group(2)
+        sums.append((float(written), value, len(written.partition(".")[2]), expression + " = " + written))
+    return sums
+
+
+ARITHMETIC = {ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul, ast.Div: operator.truediv}
+
+
+def arithmetic(expression):
+    """The value of a sum of numbers, + - * / and brackets, as Python reads it."""
+    def value(node):
+        if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+            return node.value
+        if isinstance(node, ast.BinOp) and type(node.op) in ARITHMETIC:
+            return ARITHMETIC[type(node.op)](value(node.left), value(node.right))
+        raise ValueError("not a sum of numbers: " + expression)
+    return value(ast.parse(expression, mode="eval").body)
+
+
 def section(readme, title):
     return readme[readme.index(title + "\n-"):].split("\n\n\n")[0]
+
+
+# --- Windows and gauges of a panel.cfg, as the simulator places them
+
+def key_of(line):
+    """A panel.cfg line's key in lower case; "" for a line without one."""
+    m = re.match(r"^\s*([^=\[;/]+?)\s*=", line)
+    return m.group(1).lower() if m else ""
+
+
+def value_of(line):
+    return line.split("=", 1)[1].split("//")[0].split(";")[0].strip()
+
+
+def window_lines(text, window):
+    """The key lines of the section [window] of a panel.cfg."""
+    lines, inside = [], False
+    for line in text.replace("\r\n", "\n").split("\n"):
+        header = re.match(r"^\s*\[(.*)\]\s*$", line)
+        if header:
+            inside = header.group(1).strip().lower() == window.lower()
+        elif inside and key_of(line):
+            lines.append(line.strip())
+    return lines
+
+
+def window_key(lines, key):
+    return next((value_of(line) for line in lines if key_of(line) == key), None)
+
+
+def window_size(lines):
+    size = window_key(lines, "size_mm")
+    return tuple(int(v) for v in size.split(",")) if size else None
+
+
+def gauge_boxes(lines, design):
+    """{number: (name, x, y, width, height)} of a window's gaugeNN= lines; a
+    line without width and height takes the gauge's design size."""
+    boxes = {}
+    for line in lines:
+        number = re.match(r"^gauge(\d+)$", key_of(line))
+        if not number:
+            continue
+        parts = [p.strip() for p in value_of(line).split(",")]
+        x, y = int(parts[1]), int(parts[2])
+        w, h = (int(parts[3]), int(parts[4])) if len(parts) >= 5 else design.get(parts[0], (0, 0))
+        boxes[int(number.group(1))] = (parts[0], x, y, w, h)
+    return boxes
+
+
+def rescaled(box, old_size, new_size):
+    """A kept gauge's box when its window's size_mm changes: x and width by
+    the ratio of the widths, y and height by that of the heights, rounded."""
+    fx, fy = new_size[0] / old_size[0], new_size[1] / old_size[1]
+    name, x, y, w, h = box
+    return (name,) + tuple(math.floor(v + 0.5) for v in (x * fx, y * fy, w * fx, h * fy))
+
+
+def check_placed(what, boxes, size):
+    """Every gauge of a window whole inside it, none over another, the
+    gaugeNN= lines numbered from gauge00 without gaps."""
+    outside = ["%s at %d, %d, %d x %d" % b for b in boxes.values()
+               if b[1] < 0 or b[2] < 0 or b[3] <= 0 or b[4] <= 0 or b[1] + b[3] > size[0] or b[2] + b[4] > size[1]]
+    check(not outside, "%s: every gauge inside the window's %d x %d (outside: %s)" % ((what,) + size + (outside,)))
+    placed = list(boxes.values())
+    over = ["%s and %s" % (a[0], b[0]) for i, a in enumerate(placed) for b in placed[i + 1:]
+            if a[1] < b[1] + b[3] and b[1] < a[1] + a[3] and a[2] < b[2] + b[4] and b[2] < a[2] + a[4]]
+    check(not over, "%s: no gauge over another (%s)" % (what, over))
+    check(sorted(boxes) == list(range(len(boxes))), "%s: gaugeNN= lines numbered from gauge00 without gaps (%s)"
+          % (what, sorted(boxes)))
+
+
+# --- The install step's cases that the sample panel's lines do not cover
+
+def own_picture_example(case):
+    """The example of a window that keeps its own picture: (window, its
+    lines as the aircraft comes, its lines with our gauges, the boxes of the
+    empty holes it names), or None."""
+    shown = window_blocks(case)
+    if not check(len(shown) == 2 and shown[0][0] == shown[1][0],
+                 "the example of a window with its own picture shows the window as it comes and with our gauges "
+                 "(shows %s)" % [window for window, _ in shown]):
+        return None
+    (window, as_it_comes), (_, with_ours) = shown
+    check(window_size(as_it_comes) == EXAMPLE_PICTURE and window_key(as_it_comes, "file"),
+          "the example's window has a picture and is %d x %d (%s)" % (EXAMPLE_PICTURE + (as_it_comes,)))
+    empty = [tuple(int(v) for v in m.groups())
+             for m in re.finditer(r"empty hole\b.*?\bat\s+x (\d+), y (\d+), (\d+) wide and (\d+) high", case, re.S)]
+    return window, as_it_comes, with_ours, empty
+
+
+def own_picture_aircraft(example):
+    """The example's aircraft folder: panel.cfg (the window as the readme
+    shows it, written as a panel maker might) and its picture."""
+    window, as_it_comes = example[:2]
+    panel = ("; Own Panel Fighter, a panel of its own\r\n[Window Titles]\r\n%s=Main Panel\r\n\r\n[%s]\r\n"
+             % (window, window) + "".join(line + "\r\n" for line in as_it_comes)
+             + "position=7\r\nVisible=1\r\nident=MAIN_PANEL \r\n\r\n"
+             + AIRCRAFT_PANEL[AIRCRAFT_PANEL.index("[Window01]"):])
+    return {
+        EXAMPLE_AIRCRAFT + "/panel/panel.cfg": panel.encode("ascii"),
+        EXAMPLE_AIRCRAFT + "/panel/" + window_key(as_it_comes, "file"):
+            plain_bitmap(*EXAMPLE_PICTURE, EXAMPLE_PANEL_RGB),
+    }
+
+
+def check_own_picture_install(example, own, installed, design):
+    """The window after the install keeps its picture and size, our gauges
+    in its holes (those of the aircraft's gauges they replace and the empty
+    ones), each in its own and in its design shape, and the gauges it keeps
+    rescaled as the readme says (by 1 when its size_mm stays)."""
+    window, empty = example[0], example[3]
+    before, after = window_lines(own, window), window_lines(installed, window)
+    for key in ("file", "size_mm"):
+        check(window_key(after, key) == window_key(before, key) and sum(key_of(l) == key for l in after) == 1,
+              "the window with its own picture keeps its %s= (has %s)" % (key, [l for l in after if key_of(l) == key]))
+    gunsight = lambda text: text[text.index("[Window01]"):]
+    check(gunsight(installed) == gunsight(own), "the install leaves the example aircraft's other windows as they were")
+    old_size, size = window_size(before), window_size(after)
+    boxes, own_boxes = gauge_boxes(after, design), gauge_boxes(before, design)
+    check_placed("the window with its own picture", boxes, size)
+    ours = [b for b in boxes.values() if b[0].split("!")[0] in MODULES]
+    kept = [b for b in boxes.values() if b[0].split("!")[0] not in MODULES]
+    check(ours and kept, "the example puts our gauges in and keeps some of the aircraft's (ours %d, kept %d)"
+          % (len(ours), len(kept)))
+    for box in kept:
+        was = [rescaled(b, old_size, size) for b in own_boxes.values() if b[0] == box[0]]
+        check(box in was, "the kept %s is its own line rescaled from %s to %s: %s (is %s)"
+              % (box[0], old_size, size, was, box))
+    for name, x, y, w, h in ours:
+        check(name in design, "%s is a gauge of section 3 with a design size" % name)
+        dw, dh = design.get(name, (w, h))
+        check(abs((w / h) / (dw / dh) - 1) <= SHAPE_TOLERANCE,
+              "%s keeps its design shape %d x %d within %d%% (is %d x %d)"
+              % (name, dw, dh, SHAPE_TOLERANCE * 100, w, h))
+    holes = [b[1:] for b in own_boxes.values() if b not in kept] + empty
+    filled = [[hole for hole in holes if hole[0] <= b[1] and hole[1] <= b[2] and b[1] + b[3] <= hole[0] + hole[2]
+               and b[2] + b[4] <= hole[1] + hole[3]] for b in ours]
+    check(all(len(f) == 1 for f in filled) and len({f[0] for f in filled if f}) == len(ours),
+          "each of our gauges in a hole of its own, of the replaced gauges' and the empty ones %s (%s)"
+          % (holes, list(zip([b[0] for b in ours], filled))))
+
+
+def check_own_picture_drawn(native, panel_cfg, window, gauges, out):
+    """The panel host draws the window with its own picture at the
+    picture's size, the picture's panel colour where no gauge is and our
+    gauges drawn over it; the aircraft's own gauge file is not there, so it
+    runs without --strict and names what it misses."""
+    run = subprocess.run([os.path.join(native, "previewer", "valdane-preview"), "--panel", panel_cfg,
+                          "--modules", gauges, "--out", out], capture_output=True, text=True)
+    if not check(run.returncode == 0 and os.path.exists(out),
+                 "the panel host draws the window with its own picture:\n" + run.stderr):
+        return
+    with open(panel_cfg, "rb") as f:
+        boxes = gauge_boxes(window_lines(f.read().decode("ascii"), window), {}).values()
+    missing = sorted({b[0].split("!")[0] for b in boxes} - set(MODULES))
+    check(all(module in run.stderr for module in missing), "the panel host names the missing %s:\n%s"
+          % (missing, run.stderr))
+    with open(out, "rb") as f:
+        width, height, pixel = png_pixels(f.read())
+    check((width, height) == EXAMPLE_PICTURE, "the window with its own picture is drawn at its %d x %d (is %d x %d)"
+          % (EXAMPLE_PICTURE + (width, height)))
+    free = next((x, y) for y in range(0, height, 16) for x in range(0, width, 16)
+                if not any(b[1] <= x < b[1] + b[3] and b[2] <= y < b[2] + b[4] for b in boxes))
+    check(pixel(*free)[:3] == EXAMPLE_PANEL_RGB, "the picture's panel colour at %d, %d, where no gauge is (reads %s)"
+          % (free + (pixel(*free),)))
+    for name, x, y, w, h in boxes:
+        if name.split("!")[0] in MODULES:
+            centre = (x + w // 2, y + h // 2)
+            check(pixel(*centre)[:3] != EXAMPLE_PANEL_RGB, "%s drawn over the picture at %d, %d" % ((name,) + centre))
+
+
+def check_kept_rescale(case, example, own, whole_panel_blocks, design):
+    """The rescaling example, applied: the example's window takes the whole
+    panel and keeps the gauge the readme keeps, rescaled by the new width
+    over the old for x and width and the new height over the old for y and
+    height; every factor the readme writes is right."""
+    window, as_it_comes = example[:2]
+    sizes = re.search(r"size_mm=(\d+),(\d+)\s+becomes\s+size_mm=(\d+),(\d+)", case)
+    moved = re.search(r"(gauge\d+=[^\n]*?)\s+becomes\s+(gauge\d+=[^\n]*)", case)
+    if not check(sizes and moved and window in whole_panel_blocks,
+                 "the rescaling example gives the window's sizes and a kept line before and after"):
+        return
+    old_size = tuple(int(v) for v in sizes.group(1, 2))
+    new_size = tuple(int(v) for v in sizes.group(3, 4))
+    check(old_size == window_size(as_it_comes) and new_size == window_size(whole_panel_blocks[window]),
+          "the rescaling example goes from the example window's size to the whole panel's (%s to %s)"
+          % (old_size, new_size))
+    check(moved.group(1).strip() in as_it_comes, "the rescaling example keeps one of the example window's own lines")
+    kept_line = moved.group(2).strip()
+    whole = edit_panel(own, {window: whole_panel_blocks[window] + [kept_line]})
+    boxes = gauge_boxes(window_lines(whole, window), design)
+    check_placed("the window taking the whole panel with a kept gauge", boxes, new_size)
+    before = gauge_boxes([moved.group(1).strip()], design)
+    after = gauge_boxes([kept_line], design)
+    if before and after:
+        expected = rescaled(next(iter(before.values())), old_size, new_size)
+        check(next(iter(after.values())) == expected, "the kept gauge is rescaled by %d/%d for x and width and %d/%d "
+              "for y and height: %s (is %s)"
+              % (new_size[0], old_size[0], new_size[1], old_size[1], expected, kept_line))
+        one_factor = re.search(r"land at y (\d+), below the window's (\d+)", case)
+        y = next(iter(before.values()))[2]
+        check(one_factor and int(one_factor.group(1)) == math.floor(y * new_size[0] / old_size[0] + 0.5)
+              and int(one_factor.group(2)) == new_size[1] and int(one_factor.group(1)) > new_size[1],
+              "the rescaling example says where one factor for both would put the gauge, below the window")
+    factors = re.findall(r"times\s+(\d+)\s*/\s*(\d+)\s*=\s*(\d+\.\d+)", case)
+    check(sorted((int(a), int(b)) for a, b, _ in factors) == sorted(zip(new_size, old_size)),
+          "the rescaling example's factors are new over old width and height (%s)" % factors)
+
+
+def check_worked_sums(text, design):
+    """Every sum the text works out is right to the places it writes, and
+    every design size it quotes from section 3 is the table's."""
+    for written, value, places, what in worked_sums(text):
+        check(abs(written - value) <= 0.5 * 10 ** -places, "the readme works out %s (is %.4f)" % (what, value))
+    for m in re.finditer(r"The (\w+) is (\d+) x (\d+) \(section 3\)", text):
+        sizes = [size for name, size in design.items() if name.split("!")[1].lower() == m.group(1).lower()]
+        check(sizes == [(int(m.group(2)), int(m.group(3)))],
+              "the readme quotes the %s's design size as section 3 gives it (%s)" % (m.group(1), sizes))
 
 
 # --- The install
@@ -304,8 +616,9 @@ def write_tree(folder, tree):
 
 
 def edit_panel(text, blocks):
-    """panel.cfg with each named window's size_mm= and gaugeNN= lines
-    replaced by the readme's, every other line kept."""
+    """panel.cfg with each named window's size_mm= and gaugeNN= lines, and
+    any other key the readme's lines set, replaced by the readme's, every
+    other line kept."""
     out = []
     window = None
     pending = []
@@ -327,6 +640,8 @@ def edit_panel(text, blocks):
             window = header.group(1)
             pending = list(blocks.get(window, []))
         elif window in blocks and re.match(r"^(size_mm|gauge\d+)\s*=", line.strip(), re.I):
+            continue
+        elif window in blocks and key_of(line) in {key_of(l) for l in blocks[window]}:
             continue
         out.append(line)
     close_window()
@@ -396,11 +711,16 @@ def main():
         for key in ("FileVersion", "ProductVersion"):
             check(strings.get(key) == version, "%s: %s \"%s\" (is %r)" % (name, key, version, strings.get(key)))
 
-    # A simulator folder, then the install steps as the readme gives them
+    # A simulator folder, then the install steps as the readme gives them:
+    # the first aircraft takes the whole panel, the second keeps its own
+    # picture as the readme's example does.
+    cases = install_step_cases(readme)
+    design = readme_design_sizes(readme)
+    example = own_picture_example(cases["b"])
     work = os.path.join(ROOT, "build", "install-test")
     shutil.rmtree(work, ignore_errors=True)
     simulator = os.path.join(work, "simulator")
-    write_tree(simulator, FAKE_SIMULATOR)
+    write_tree(simulator, dict(FAKE_SIMULATOR, **(own_picture_aircraft(example) if example else {})))
     before = read_tree(simulator)
     roots = {"simulator": simulator, "aircraft": os.path.join(simulator, AIRCRAFT)}
 
@@ -419,7 +739,7 @@ def main():
     check(backup.group(1) != "panel.cfg" and not os.path.exists(backup_cfg), "the backup takes a name of its own")
     shutil.copyfile(panel_cfg, backup_cfg)
 
-    blocks = readme_window_blocks(readme)
+    blocks = readme_window_blocks(cases["a"])
     sample = files.get("Valdane_sample_panel.cfg", b"").decode("ascii", "replace")
     check(list(blocks) == re.findall(r"^\[(Window\d\d)\]", sample, re.M),
           "the readme gives lines for each window of the sample panel (gives %s)" % list(blocks))
@@ -436,6 +756,19 @@ def main():
     check(gunsight(installed) == gunsight(own), "the install leaves the aircraft's other windows as they were")
     for kept in ("file=panel.bmp", "ident=MAIN_PANEL", "Window01=Gunsight"):
         check(kept + "\r\n" in installed, "the install keeps the aircraft's " + kept)
+
+    check_worked_sums(readme[readme.index("Step 4."):readme.index("Step 5.")], design)
+    if example:
+        example_cfg = os.path.join(simulator, EXAMPLE_AIRCRAFT, "panel", "panel.cfg")
+        example_backup = os.path.join(os.path.dirname(example_cfg), backup.group(1))
+        shutil.copyfile(example_cfg, example_backup)
+        with open(example_cfg, "rb") as f:
+            example_own = f.read().decode("ascii")
+        check_kept_rescale(cases["kept"], example, example_own, blocks, design)
+        with open(example_cfg, "wb") as f:
+            f.write(edit_panel(example_own, {example[0]: example[2]}).encode("ascii"))
+        with open(example_cfg, "rb") as f:
+            check_own_picture_install(example, example_own, f.read().decode("ascii"), design)
 
     # The panel drawn from the simulator's folder
     gauges = os.path.join(simulator, "Gauges")
@@ -455,6 +788,8 @@ def main():
     with open(drawn, "rb") as f:
         check(f.read() == files.get("preview.png"), "the installed panel draws exactly the archive's preview.png")
     check_preview_colours(files.get("preview.png"))
+    if example:
+        check_own_picture_drawn(args.native, example_cfg, example[0], gauges, os.path.join(work, "example-panel.png"))
     for module in named:
         os.remove(os.path.join(gauges, module + ".so"))
 
@@ -491,6 +826,8 @@ def main():
     check(re.search(r"rename\s+%s\s+to\s+panel\.cfg" % re.escape(backup.group(1)), uninstall) is not None,
           "the uninstall steps put %s back as panel.cfg" % backup.group(1))
     os.replace(backup_cfg, panel_cfg)
+    if example:
+        os.replace(example_backup, example_cfg)
     after = read_tree(simulator)
     check(after == before, "after the uninstall the simulator's folder is as it was (differs in %s)" %
           sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k)))
