@@ -126,8 +126,8 @@ std::vector<std::string> module_search_folders(const std::vector<std::string>& g
 }
 
 std::string module_search_help(const std::string& own) {
-  return "after them the layout's own folder, then the simulator's Gauges folder\n"
-         "                      for a layout in <sim>/Aircraft/<name>/panel/, " +
+  return "repeatable;\nafter them the layout's own folder, then the simulator's Gauges folder for a layout\n"
+         "in <sim>/Aircraft/<name>/panel/, " +
          own;
 }
 
