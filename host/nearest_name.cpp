@@ -59,8 +59,7 @@ std::vector<std::string> suggested_names(const std::string& typed, const std::ve
 std::string did_you_mean(const std::vector<std::string>& names) {
   if (names.empty()) return "";
   std::string out = "did you mean ";
-  for (size_t i = 0; i < names.size(); ++i)
-    out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
   return out + "?";
 }
 
