@@ -90,8 +90,9 @@ preview: native-release
 	build/native-release/previewer/valdane-preview --window
 
 bench: deps-test native-release web win32
-	cmake --build --preset native-release --target host_bench valdane_frame_bench pr_valdane_wep_frame_bench
+	cmake --build --preset native-release --target host_bench open_bench valdane_frame_bench pr_valdane_wep_frame_bench
 	build/native-release/bench/host_bench
+	build/native-release/bench/open_bench
 	build/native-release/bench/layout_bench
 	scripts/window-cpu.sh build/native-release/previewer/valdane-preview 10
 	scripts/window-cpu-wine.sh build/win32/valdane-preview.exe 10 build/win32
@@ -168,17 +169,20 @@ test-canopy: win32-tests
 	mkdir -p build/artifacts
 	$(WINE_RUN) build/win32/tests/win32-canopy/canopy_driver.exe build/win32/valdanecanopy.exe build/artifacts/canopy.png
 
-# The Windows viewer under Wine: the scenes drawn by the native previewer
-# first, then the driver's one Wine process (the same scenes by the viewer's
-# program logic, the refused command lines, broken and missing modules, the
-# module folders, and a few runs of the real program beside them), then the
-# scenes compared pixel by pixel.
+# The Windows viewer under Wine: the scenes and the real aircraft's panel
+# folders drawn by the native previewer first, then the driver's one Wine
+# process (the same scenes and folders by the viewer's program logic, the
+# refused command lines, broken and missing modules, the module folders, and a
+# few runs of the real program beside them), then the pictures compared pixel
+# by pixel.
 PREVIEW_WIN32 := build/artifacts/preview-win32
 test-preview-win32: deps-test win32-tests native-release
-	cmake --build --preset native-release --target compare_scenes
+	cmake --build --preset native-release --target compare_scenes real_panel_folders
 	rm -rf $(PREVIEW_WIN32)
 	scripts/preview-scenes.sh build/native-release/previewer/valdane-preview build/native-release previewer/panel.cfg \
 	    $(PREVIEW_WIN32)/native
+	scripts/preview-real-panels.sh build/native-release/tests/output/real_panel_folders \
+	    build/native-release/previewer/valdane-preview build/native-release $(PREVIEW_WIN32)/native
 	VALDANE_WINE_TIMEOUT=5400 scripts/wine-run.sh build/win32/tests/win32-preview/preview_driver.exe \
 	    build/win32/valdane-preview.exe build/win32 previewer/panel.cfg tests/win32-preview/scenes.txt \
 	    build/win32/tests/win32-preview $(PREVIEW_WIN32)/wine

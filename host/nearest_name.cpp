@@ -41,4 +41,26 @@ std::string nearest_name(const std::string& typed, const std::vector<std::string
   return best;
 }
 
+std::vector<std::string> suggested_names(const std::string& typed, const std::vector<std::string>& known) {
+  // A part of a name shorter than this says too little to suggest it.
+  constexpr size_t kShortestPart = 2;
+  const std::string t = text::ascii_lower(typed);
+  const std::string nearest = nearest_name(typed, known);
+  std::vector<std::string> out;
+  for (const std::string& name : known) {
+    const std::string n = text::ascii_lower(name);
+    const bool part = std::min(t.size(), n.size()) >= kShortestPart &&
+                      (n.find(t) != std::string::npos || t.find(n) != std::string::npos);
+    if (part || name == nearest) out.push_back(name);
+  }
+  return out;
+}
+
+std::string did_you_mean(const std::vector<std::string>& names) {
+  if (names.empty()) return "";
+  std::string out = "did you mean ";
+  for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return out + "?";
+}
+
 }  // namespace host

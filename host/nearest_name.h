@@ -13,4 +13,11 @@ namespace host {
 // near enough.
 std::string nearest_name(const std::string& typed, const std::vector<std::string>& known);
 
+// Every name of `known` that a user who typed `typed` may have meant, in
+// the order of `known`: the nearest spelling, and each name that contains
+// the typed one or is contained in it (in any case; RPM gives ENGINE_RPM).
+std::vector<std::string> suggested_names(const std::string& typed, const std::vector<std::string>& known);
+// "did you mean A?", "did you mean A, B or C?"; empty for no names.
+std::string did_you_mean(const std::vector<std::string>& names);
+
 }  // namespace host

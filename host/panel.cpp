@@ -10,6 +10,8 @@
 #include "host/nearest_name.h"
 #include "host/placeholders.h"
 #include "render/blit.h"
+#include "render/shapes.h"
+#include "text/ascii.h"
 
 namespace host {
 
@@ -23,9 +25,11 @@ void Panel::clear() {
     if (placements_[i].set_up) run_routine(i, Step::Kill);
   placements_.clear();
   modules_.clear();
-  backgrounds_.clear();
+  windows_.clear();
   background_files_.clear();
+  missing_modules_.clear();
   messages_.clear();
+  notes_.clear();
   unknown_events_.clear();
   tokens_asked_.reset();
   gauges_updated_ = false;
@@ -36,13 +40,25 @@ void Panel::record(TraceEntry::Kind kind, uint32_t code, const void* what, uint3
   if (tracing_) trace_.push_back({kind, current_, code, what, value});
 }
 
-void Panel::place(const layout::GaugePlacement& where, int window_w, int window_h) {
+void Panel::place(const layout::GaugePlacement& where, int window, int window_w, int window_h) {
   PlacedGauge p;
   p.where = where;
   p.label = where.module + "!" + where.gauge;
   std::vector<std::string> problems;
   p.module = modules_.open(where.module, &problems);
-  for (const std::string& problem : problems) note(where.where() + ": " + problem);
+  if (!p.module || !problems.empty()) {
+    // Reported once per module, with the lines of all its gauges.
+    const std::string key = text::ascii_lower(where.module);
+    auto it =
+        std::find_if(missing_modules_.begin(), missing_modules_.end(), [&](const auto& m) { return m.first == key; });
+    if (it == missing_modules_.end()) {
+      missing_modules_.push_back({key, {.why = problems, .file = where.file}});
+      it = missing_modules_.end() - 1;
+    }
+    if (!p.module) it->second.lines.push_back(where.line);
+    const bool absent = problems.empty() || problems.back().find(" not found") != std::string::npos;
+    if (!p.module) p.missing = absent ? "module not found" : "module cannot be loaded";
+  }
   if (p.module) {
     p.gauge = p.module->find_gauge(where.gauge);
     if (p.gauge == nullptr) {
@@ -52,48 +68,97 @@ void Panel::place(const layout::GaugePlacement& where, int window_w, int window_
       const std::string near = nearest_name(where.gauge, names);
       note(where.where() + ": module " + where.module + " has no gauge named " + where.gauge +
            (near.empty() ? "" : "; did you mean " + near + "?"));
+      p.missing = "no such gauge in " + where.module;
     }
   }
   p.x = where.x;
   p.y = where.y;
+  p.window = window;
   p.window_w = window_w;
   p.window_h = window_h;
   placements_.push_back(std::move(p));
 }
 
-void Panel::load_background(const layout::PanelConfig& config, const layout::PanelWindow& w) {
-  if (w.background.empty()) return;
-  const std::string path = find_any_case(config.folder, w.background);
-  background_files_.push_back(path.empty() ? text_of(path_of(config.folder) / path_of(w.background)) : path);
+namespace {
+
+// "37-48, 52": line numbers as runs.
+std::string line_runs(std::vector<int> lines) {
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] <= lines[j] + 1) ++j;
+    out += (out.empty() ? "" : ", ") + std::to_string(lines[i]) +
+           (lines[j] != lines[i] ? "-" + std::to_string(lines[j]) : "");
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Panel::report_missing_modules() {
+  for (const auto& [key, m] : missing_modules_) {
+    std::vector<int> lines;
+    for (int line : m.lines)
+      if (line > 0) lines.push_back(line);
+    const std::string at =
+        lines.empty() ? m.file : m.file + ":" + std::to_string(*std::min_element(lines.begin(), lines.end()));
+    std::string why;
+    for (const std::string& w : m.why) why += (why.empty() ? "" : "; ") + w;
+    if (m.lines.empty()) {
+      // Loaded from a later folder: what went wrong on the way.
+      note(at + ": " + why);
+      continue;
+    }
+    const size_t n = m.lines.size();
+    note(at + ": " + why + ": " + std::to_string(n) + (n == 1 ? " gauge" : " gauges") +
+         (lines.empty() ? "" : (lines.size() == 1 ? ", line " : ", lines ") + line_runs(lines)));
+  }
+}
+
+std::unique_ptr<Bitmap> Panel::load_background(const layout::PanelConfig& config, const layout::PanelWindow& w) {
+  // The simulator draws its high-resolution background where it has one.
+  std::string name = w.background;
+  std::string path;
+  if (!w.background_1024.empty()) {
+    path = find_any_case(config.folder, w.background_1024);
+    if (!path.empty()) {
+      name = w.background_1024;
+      notes_.push_back(w.name + ": background " + w.background_1024 + " (file_1024, the simulator's high-resolution" +
+                       " one)" + (w.background.empty() ? "" : " chosen over " + w.background + " (file)"));
+    } else {
+      background_files_.push_back(text_of(path_of(config.folder) / path_of(w.background_1024)));
+      notes_.push_back(w.name + ": file_1024 " + w.background_1024 + " not found beside the layout" +
+                       (w.background.empty() ? "" : "; drawing " + w.background + " (file)"));
+    }
+  }
+  if (name.empty()) return nullptr;
+  if (path.empty()) path = find_any_case(config.folder, name);
+  background_files_.push_back(path.empty() ? text_of(path_of(config.folder) / path_of(name)) : path);
   if (path.empty()) {
-    note(w.name + ": background " + w.background + " not found beside the layout");
-    return;
+    note(w.name + ": background " + name + " not found beside the layout");
+    return nullptr;
   }
   std::string error;
   std::unique_ptr<Bitmap> bitmap = Bitmap::load_file(path, &error);
-  if (!bitmap) {
-    note(w.name + ": background " + error);
-    return;
-  }
-  // The simulator stretches the bitmap over the window's size; a window
-  // without one takes the bitmap's.
-  const int width = w.width > 0 ? w.width : bitmap->width();
-  const int height = w.height > 0  ? w.height
-                     : w.width > 0 ? w.width * bitmap->height() / bitmap->width()
-                                   : bitmap->height();
-  width_ = std::max(width_, width);
-  height_ = std::max(height_, height);
-  backgrounds_.push_back({std::move(bitmap), width, height});
+  if (!bitmap) note(w.name + ": background " + error);
+  return bitmap;
 }
 
 namespace {
 
-// The window's size as the simulator shows it: size_mm, else its
-// background's; 0 on a side that neither gives (the gauges then set it).
-std::pair<int, int> window_size(const layout::PanelWindow& w, int background_w, int background_h) {
-  if (w.width > 0 && w.height > 0) return {w.width, w.height};
-  if (w.width > 0) return {w.width, background_w > 0 ? w.width * background_h / background_w : 0};
-  return {background_w, background_h};
+// How far a drawn shape may differ from its picture's before a panel maker
+// is warned: the simulator stretches whatever it is given.
+constexpr double kShapeTolerance = 0.05;
+
+bool shapes_differ(double w, double h, double picture_w, double picture_h) {
+  if (w <= 0 || h <= 0 || picture_w <= 0 || picture_h <= 0) return false;
+  return std::fabs((w / h) / (picture_w / picture_h) - 1.0) > kShapeTolerance;
+}
+
+std::string size_text(double w, double h) {
+  return std::to_string(static_cast<int>(std::lround(w))) + " x " + std::to_string(static_cast<int>(std::lround(h)));
 }
 
 // Far outside any frame: kept within int range.
@@ -111,31 +176,51 @@ render::PixelBox window_clip(const render::Affine& m, int w, int h) {
 
 }  // namespace
 
+void Panel::load_window(const layout::PanelConfig& config, const layout::PanelWindow& w) {
+  ShownWindow shown{.name = w.name, .has_colour = w.has_colour, .colour = w.colour};
+  shown.bitmap = load_background(config, w);
+  // The window's size as the simulator shows it: size_mm, a width alone
+  // taking the height from the bitmap's shape, else the bitmap's; a side
+  // that none gives is set by the gauges.
+  const Bitmap* b = shown.bitmap.get();
+  shown.width = w.width > 0 ? w.width : b ? b->width() : 0;
+  shown.height = w.height > 0 ? w.height : b ? (w.width > 0 ? w.width * b->height() / b->width() : b->height()) : 0;
+  const std::string at = w.line > 0 ? config.file + ":" + std::to_string(w.line) + ": " : "";
+  if (b && w.width > 0 && w.height > 0 && shapes_differ(w.width, w.height, b->width(), b->height()))
+    note(at + "warning: [" + w.name + "] size_mm " + size_text(w.width, w.height) + " is not the shape of its " +
+         "background's " + size_text(b->width(), b->height()) + ": the simulator stretches the bitmap");
+  if (!b && w.width > 0 && w.height == 0)
+    notes_.push_back(at + "[" + w.name + "] size_mm gives only a width and the window has no background bitmap: " +
+                     "its height is the gauges' extent");
+  width_ = std::max(width_, shown.width);
+  height_ = std::max(height_, shown.height);
+  const int index = static_cast<int>(windows_.size());
+  const int window_w = shown.width, window_h = shown.height;
+  windows_.push_back(std::move(shown));
+  for (const layout::GaugePlacement& g : w.gauges) place(g, index, window_w, window_h);
+}
+
 void Panel::load(const layout::PanelConfig& config, const std::string& window) {
   for (const std::string& e : config.errors) note(e);
-  auto load_window = [&](const layout::PanelWindow& w) {
-    width_ = std::max(width_, w.width);
-    height_ = std::max(height_, w.height);
-    const size_t backgrounds = backgrounds_.size();
-    load_background(config, w);
-    const bool has_background = backgrounds_.size() > backgrounds;
-    const auto [window_w, window_h] = window_size(w, has_background ? backgrounds_.back().bitmap->width() : 0,
-                                                  has_background ? backgrounds_.back().bitmap->height() : 0);
-    for (const layout::GaugePlacement& g : w.gauges) place(g, window_w, window_h);
-  };
+  notes_.insert(notes_.end(), config.notes.begin(), config.notes.end());
   if (window.empty()) {
+    std::vector<const layout::PanelWindow*> shown;
     for (const layout::PanelWindow& w : config.windows)
-      if (w.visible) load_window(w);
-    return;
+      if (w.visible) shown.push_back(&w);
+    // From the lowest zorder up; of equal ones in the file's order (the
+    // pointers run in it).
+    std::sort(shown.begin(), shown.end(), [](const layout::PanelWindow* a, const layout::PanelWindow* b) {
+      return std::pair(a->zorder, a) < std::pair(b->zorder, b);
+    });
+    for (const layout::PanelWindow* w : shown) load_window(config, *w);
+  } else if (const layout::PanelWindow* w = layout::find_window(config, window)) {
+    load_window(config, *w);
+  } else {
+    std::string known;
+    for (const layout::PanelWindow& w : config.windows) known += (known.empty() ? "" : ", ") + w.described();
+    note("no window \"" + window + "\" in the layout; it has " + (known.empty() ? "none" : known));
   }
-  if (const layout::PanelWindow* w = layout::find_window(config, window)) {
-    load_window(*w);
-    return;
-  }
-  std::string known;
-  for (const layout::PanelWindow& w : config.windows)
-    known += (known.empty() ? "" : ", ") + w.name + (w.ident.empty() ? "" : " (" + w.ident + ")");
-  note("no window \"" + window + "\" in the layout; it has " + (known.empty() ? "none" : known));
+  report_missing_modules();
 }
 
 void Panel::service(int placement, uint32_t code) {
@@ -240,44 +325,101 @@ void Panel::set_up() {
            std::to_string(static_cast<int>(p.y)) + " (" + std::to_string(static_cast<int>(p.width)) + " x " +
            std::to_string(static_cast<int>(p.height)) + ") reaches outside its window's " + std::to_string(p.window_w) +
            " x " + (p.window_h > 0 ? std::to_string(p.window_h) : std::string("?")) + "; cut at the window's edge");
-    width_ = std::max(width_, p.window_w > 0 ? std::min(right, p.window_w) : right);
-    height_ = std::max(height_, p.window_h > 0 ? std::min(bottom, p.window_h) : bottom);
+    const int reach_w = p.window_w > 0 ? std::min(right, p.window_w) : right;
+    const int reach_h = p.window_h > 0 ? std::min(bottom, p.window_h) : bottom;
+    width_ = std::max(width_, reach_w);
+    height_ = std::max(height_, reach_h);
+    // A side that neither size_mm nor a bitmap gives is the gauges' extent.
+    if (p.window >= 0) {
+      ShownWindow& w = windows_[p.window];
+      if (p.window_w <= 0) w.width = std::max(w.width, reach_w);
+      if (p.window_h <= 0) w.height = std::max(w.height, reach_h);
+    }
   }
+  check_placements();
+}
+
+// Warnings a panel maker needs before the simulator shows them: a gauge
+// stretched out of its design shape, and two gauges of a window that
+// overlap (the later one hides part of the earlier).
+void Panel::check_placements() {
+  for (const PlacedGauge& p : placements_)
+    if (p.set_up && p.where.width > 0 && p.where.height > 0 && shapes_differ(p.width, p.height, p.design_w, p.design_h))
+      note(p.where.where() + ": warning: " + p.label + " drawn " + size_text(p.width, p.height) +
+           " is out of its design proportions " + size_text(p.design_w, p.design_h) + " by more than 5%");
+  // A missing gauge's box is a guess unless the file gives its size.
+  auto known_box = [](const PlacedGauge& p) { return p.set_up || (p.where.width > 0 && p.where.height > 0); };
+  for (size_t i = 0; i < placements_.size(); ++i)
+    for (size_t j = i + 1; j < placements_.size(); ++j) {
+      const PlacedGauge &a = placements_[i], &b = placements_[j];
+      if (a.window != b.window || !known_box(a) || !known_box(b)) continue;
+      const double w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+      const double h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+      if (w >= 1 && h >= 1)
+        note(b.where.where() + ": warning: " + b.label + " overlaps " + a.label +
+             (a.where.line > 0 ? " (line " + std::to_string(a.where.line) + ")" : "") + " by " + size_text(w, h));
+    }
+}
+
+bool Panel::has_background() const {
+  for (const ShownWindow& w : windows_)
+    if ((w.bitmap || w.has_colour) && w.width > 0 && w.height > 0) return true;
+  return false;
+}
+
+void Panel::draw_window(const ShownWindow& w, const render::Target& t, const render::Affine& m, const Damage* damage) {
+  if (w.width <= 0 || w.height <= 0) return;
+  // At night the backgrounds are lit only by what spills from the lights.
+  const render::Tint light =
+      lighting_ == Lighting::Night ? render::Tint::of(kNightSpill[0], kNightSpill[1], kNightSpill[2]) : render::Tint{};
+  if (!w.bitmap) {
+    if (!w.has_colour) return;
+    const render::Colour colour{w.colour.r / 255.0, w.colour.g / 255.0, w.colour.b / 255.0};
+    for_each_damaged(t.tinted(light), damage, device_box(m, 0, 0, w.width, w.height),
+                     [&](const render::Target& part) { render::fill_rect(part, m, 0, 0, w.width, w.height, colour); });
+    return;
+  }
+  const Bitmap& b = *w.bitmap;
+  const render::Affine stretched =
+      m.scaled(static_cast<double>(w.width) / b.width(), static_cast<double>(w.height) / b.height());
+  const render::PixelBox reach = device_box(stretched, 0, 0, b.width(), b.height());
+  // Padded, so the stretched edges keep the bitmap's own colour.
+  for_each_damaged(t.tinted(light), damage, reach,
+                   [&](const render::Target& part) { render::blit_padded(part, b.image(), stretched); });
+}
+
+void Panel::draw_placement(int i, const render::Target& t, const render::Affine& m, const Damage* damage) {
+  const PlacedGauge& p = placements_[i];
+  // Cut at the edges of a window with a size.
+  const render::Target cut =
+      p.window_w > 0 || p.window_h > 0
+          ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
+          : t;
+  if (!p.set_up) {
+    const MissingGauge missing{.x = p.x, .y = p.y, .w = p.width, .h = p.height, .name = p.label, .why = p.missing};
+    const Rect r = missing_gauge_rect(missing);
+    for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h),
+                     [&](const render::Target& part) { draw_missing_gauge(part, m, missing); });
+    return;
+  }
+  drawing_ = &cut;
+  drawing_m_ = m.after(p.to_panel());
+  run_routine(i, Step::Generate);
+  run_routine(i, Step::Draw);
 }
 
 void Panel::draw(const render::Target& t, const render::Affine& m, const Damage* damage) {
-  for (const Background& b : backgrounds_) {
-    const render::Affine stretched =
-        m.scaled(static_cast<double>(b.width) / b.bitmap->width(), static_cast<double>(b.height) / b.bitmap->height());
-    const render::PixelBox reach = device_box(stretched, 0, 0, b.bitmap->width(), b.bitmap->height());
-    // Padded, so the stretched edges keep the bitmap's own colour; at night
-    // lit only by what spills from the lights.
-    const render::Tint light = lighting_ == Lighting::Night
-                                   ? render::Tint::of(kNightSpill[0], kNightSpill[1], kNightSpill[2])
-                                   : render::Tint{};
-    for_each_damaged(t.tinted(light), damage, reach,
-                     [&](const render::Target& part) { render::blit_padded(part, b.bitmap->image(), stretched); });
-  }
   damage_ = damage;
-  for (int i = 0; i < static_cast<int>(placements_.size()); ++i) {
-    const PlacedGauge& p = placements_[i];
-    // Cut at the edges of a window with a size.
-    const render::Target cut =
-        p.window_w > 0 || p.window_h > 0
-            ? t.clipped(window_clip(m, p.window_w > 0 ? p.window_w : width_, p.window_h > 0 ? p.window_h : height_))
-            : t;
-    if (!p.set_up) {
-      const Rect r = missing_gauge_rect(p.x, p.y, p.width, p.height, p.label);
-      for_each_damaged(cut, damage, device_box(m, r.x, r.y, r.w, r.h), [&](const render::Target& part) {
-        draw_missing_gauge(part, m, p.x, p.y, p.width, p.height, p.label);
-      });
-      continue;
-    }
-    drawing_ = &cut;
-    drawing_m_ = m.after(p.to_panel());
-    run_routine(i, Step::Generate);
-    run_routine(i, Step::Draw);
+  // Each window whole, its background then its gauges, from the lowest
+  // zorder up: a window above covers the gauges of those below. The
+  // placements run window by window, in the order the windows were loaded.
+  const int count = static_cast<int>(placements_.size());
+  int next = 0;
+  for (int w = 0; w < static_cast<int>(windows_.size()); ++w) {
+    draw_window(windows_[w], t, m, damage);
+    for (; next < count && placements_[next].window == w; ++next) draw_placement(next, t, m, damage);
   }
+  for (; next < count; ++next) draw_placement(next, t, m, damage);
   drawing_ = nullptr;
   damage_ = nullptr;
 }

@@ -38,11 +38,14 @@ class Panel final : private ModuleHostCalls {
   Panel& operator=(const Panel&) = delete;
 
   // Loads the modules and finds the gauges the layout names, with each
-  // window's background bitmap: every visible window, laid over one another
-  // from the panel's corner, or the one window `window` names by number or
-  // ident (shown even when not visible). Problems go to messages() with the
-  // file and line of the layout; a gauge that cannot be placed is drawn as a
-  // labelled placeholder, a missing background is left out.
+  // window's background bitmap or colour: every visible window, laid over
+  // one another from the panel's corner from the lowest zorder up, or the
+  // one window `window` names by number, ident or title (shown even when
+  // not visible). Problems go to messages() with the file and line of the
+  // layout, a missing module once with all its gauges' lines; a gauge that
+  // cannot be placed is drawn as a labelled outline, a missing background
+  // is left out. What the host knowingly does otherwise than the simulator
+  // goes to notes().
   void load(const layout::PanelConfig& config, const std::string& window = {});
   // Ends every gauge and lets the modules go, for a new load; the failures
   // in force stay.
@@ -71,7 +74,12 @@ class Panel final : private ModuleHostCalls {
   // The placed gauge labelled Module!Gauge, nullptr when it is not placed.
   const PlacedGauge* find_placement(const std::string& label) const;
   const Module* module(const std::string& name) const { return modules_.find(name); }
+  // Problems and warnings: each a difference from what the simulator shows.
   const std::vector<std::string>& messages() const { return messages_; }
+  // What the host chose or leaves to the simulator, not a problem.
+  const std::vector<std::string>& notes() const { return notes_; }
+  // Whether a shown window has a background bitmap or colour to draw.
+  bool has_background() const;
   // The tokens the modules have asked the host for (host_init_var,
   // host_read_var) since the panel was loaded.
   const std::bitset<sim::kTokenSlots>& tokens_asked() const { return tokens_asked_; }
@@ -102,9 +110,16 @@ class Panel final : private ModuleHostCalls {
   void init_var(int module_slot, HostVar* var) override;
   void read_var(int module_slot, HostVar* var) override;
 
-  // Places a gauge in a window of this size (0: a side without a bound).
-  void place(const layout::GaugePlacement& where, int window_w, int window_h);
-  void load_background(const layout::PanelConfig& config, const layout::PanelWindow& window);
+  // Places a gauge in shown window `window` of this size (0: a side
+  // without a bound).
+  void place(const layout::GaugePlacement& where, int window, int window_w, int window_h);
+  void load_window(const layout::PanelConfig& config, const layout::PanelWindow& window);
+  std::unique_ptr<Bitmap> load_background(const layout::PanelConfig& config, const layout::PanelWindow& window);
+  void report_missing_modules();
+  void check_placements();
+  struct ShownWindow;
+  void draw_window(const ShownWindow& window, const render::Target& t, const render::Affine& m, const Damage* damage);
+  void draw_placement(int placement, const render::Target& t, const render::Affine& m, const Damage* damage);
   void run_routine(int placement, Step step);
   void service(int placement, uint32_t code);
   void note(const std::string& message) { messages_.push_back(message); }
@@ -113,14 +128,27 @@ class Panel final : private ModuleHostCalls {
   sim::SimVars& vars_;
   ModuleShelf modules_;
   std::vector<PlacedGauge> placements_;
-  // A window's background, drawn behind the gauges over the window's size.
-  struct Background {
+  // A window shown: its background bitmap or colour, drawn behind the
+  // gauges over the window's size (0 on a side until its gauges give it).
+  struct ShownWindow {
+    std::string name;
     std::unique_ptr<Bitmap> bitmap;
-    int width, height;
+    bool has_colour = false;
+    layout::Rgb colour;
+    int width = 0, height = 0;
   };
-  std::vector<Background> backgrounds_;
+  std::vector<ShownWindow> windows_;
   std::vector<std::string> background_files_;
+  // The gauges of each module that could not be had, by the module's name
+  // in lower case: reported once, with their lines.
+  struct MissingModule {
+    std::vector<std::string> why;
+    std::string file;        // the layout's
+    std::vector<int> lines;  // one per gauge; 0 for a gauge not from a file
+  };
+  std::vector<std::pair<std::string, MissingModule>> missing_modules_;
   std::vector<std::string> messages_;
+  std::vector<std::string> notes_;
   std::vector<TraceEntry> trace_;
   bool tracing_ = false;
   std::set<uint32_t> failures_;

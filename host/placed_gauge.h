@@ -81,7 +81,9 @@ struct PlacedGauge {
   layout::GaugePlacement where;
   std::string label;  // Module!Gauge
   Module* module = nullptr;
-  GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as a placeholder
+  GaugeHeader* gauge = nullptr;                        // null: module or gauge missing, drawn as an outline
+  std::string missing;                                 // why it is not drawn: "module not found", "no such gauge"
+  int window = -1;                                     // the panel's shown window it lies in
   double x = 0.0, y = 0.0, width = 0.0, height = 0.0;  // as drawn on the panel
   int window_w = 0, window_h = 0;                      // the window that cuts it; 0: a side without a bound
   int design_w = 0, design_h = 0;                      // root bitmap size

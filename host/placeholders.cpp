@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/layer_cache.h"
 #include "render/shapes.h"
 
 namespace host {
@@ -53,8 +54,6 @@ NeedleShape needle_shape(double gauge_size_px) {
   const double length = gauge_size_px * 0.36;
   return {-length * 0.2, length, 4.0, 5.0};
 }
-
-constexpr double kMissingGaugeNameY = 14, kMissingGaugeLabelY = 28;
 
 }  // namespace
 
@@ -126,18 +125,41 @@ Rect missing_lamp_rect(double cx, double cy, double r) {
   return {cx - reach, cy - reach, 2 * reach, 2 * reach};
 }
 
-void draw_missing_gauge(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
-                        const std::string& label) {
-  outlined_box(t, m, x, y, w, h, {0.2, 0.05, 0.2}, kThickLine);
-  const render::Colour pink{1.0, 0.8, 1.0};
-  draw_label(t, m, render::FontFace::Bold, x + 4, y + kMissingGaugeNameY, 10, pink, "missing");
-  draw_label(t, m, render::FontFace::Bold, x + 4, y + kMissingGaugeLabelY, 9, pink, label);
+namespace {
+
+// The missing gauge's label: two lines of small text on a translucent
+// backing, so that it reads over any art.
+constexpr double kLabelSize = 9, kLabelPad = 2, kLabelLine = 11;
+constexpr render::Colour kLabelText{1.0, 0.85, 1.0};
+constexpr render::Colour kLabelBacking{0.1, 0.0, 0.1, 0.6};
+constexpr render::Colour kMissingTint{1.0, 0.2, 0.9, 0.05};
+
+// Inside the box, cut at its edge where the box is narrower than the text:
+// a row of small gauges keeps each label over its own gauge.
+Rect missing_label_rect(const MissingGauge& g) {
+  const double text_w = std::max(render::text_width(render::FontFace::Bold, kLabelSize, g.name),
+                                 render::text_width(render::FontFace::Regular, kLabelSize, g.why));
+  const double room_w = std::max(0.0, g.w - 2 * kThickLine);
+  return {g.x + kThickLine, g.y + kThickLine, std::min(text_w + 2 * kLabelPad, room_w),
+          std::min(2 * kLabelLine + kLabelPad, std::max(0.0, g.h - 2 * kThickLine))};
 }
 
-Rect missing_gauge_rect(double x, double y, double w, double h, const std::string& label) {
-  return outline_rect(x, y, w, h, kThickLine)
-      .united(label_rect(render::FontFace::Bold, x + 4, y + kMissingGaugeNameY, 10, "missing"))
-      .united(label_rect(render::FontFace::Bold, x + 4, y + kMissingGaugeLabelY, 9, label));
+}  // namespace
+
+void draw_missing_gauge(const render::Target& t, const render::Affine& m, const MissingGauge& g) {
+  render::fill_rect(t, m, g.x, g.y, g.w, g.h, kMissingTint);
+  render::stroke_rect(t, m, g.x, g.y, g.w, g.h, {.width = kThickLine}, kMagenta);
+  const Rect l = missing_label_rect(g);
+  const render::Target label = t.clipped(device_box(m, l.x, l.y, l.w, l.h));
+  render::fill_rect(label, m, l.x, l.y, l.w, l.h, kLabelBacking);
+  draw_label(label, m, render::FontFace::Bold, l.x + kLabelPad, l.y + kLabelLine - kLabelPad, kLabelSize, kLabelText,
+             g.name);
+  draw_label(label, m, render::FontFace::Regular, l.x + kLabelPad, l.y + 2 * kLabelLine - kLabelPad, kLabelSize,
+             kLabelText, g.why);
+}
+
+Rect missing_gauge_rect(const MissingGauge& g) {
+  return outline_rect(g.x, g.y, g.w, g.h, kThickLine).united(missing_label_rect(g));
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 // What the host draws where a module lacks a bitmap or a gauge: visible
-// stand-ins in magenta that still move with the element's value. Each
+// stand-ins in magenta that still move with the element's value, and an
+// outline over the panel's art where a whole gauge cannot be drawn. Each
 // stand-in has its drawing and the rectangle it covers side by side, so that
 // what is redrawn is always what was drawn.
 #pragma once
@@ -47,9 +48,17 @@ Rect missing_needle_rect(double gauge_size_px);
 void draw_missing_lamp(const render::Target& t, const render::Affine& m, double cx, double cy, double r, bool lit);
 Rect missing_lamp_rect(double cx, double cy, double r);
 
-// A gauge that could not be placed, in panel pixels.
-void draw_missing_gauge(const render::Target& t, const render::Affine& m, double x, double y, double w, double h,
-                        const std::string& label);
-Rect missing_gauge_rect(double x, double y, double w, double h, const std::string& label);
+// A gauge that could not be placed, in panel pixels: its box, its name
+// (Module!Gauge) and why it is missing.
+struct MissingGauge {
+  double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
+  std::string name;
+  std::string why;
+};
+// A magenta outline with a light tint, so that the background under it
+// stays in view as the panel maker placed it, and a small label of the
+// name and the reason at its top left.
+void draw_missing_gauge(const render::Target& t, const render::Affine& m, const MissingGauge& g);
+Rect missing_gauge_rect(const MissingGauge& g);
 
 }  // namespace host

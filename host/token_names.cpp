@@ -130,11 +130,10 @@ std::optional<TokenSetting> parse_token_setting(const std::string& text, std::st
       known.emplace_back(n.name);
     }
     if (setting.token == TOKEN_NONE) {
-      const std::string near = nearest_name(std::string(name), known);
-      *error =
-          "unknown token \"" + key + "\" (" +
-          (near.empty() ? std::string("a token number, or a name such as AIRSPEED") : "did you mean " + near + "?") +
-          " --list-tokens lists them)";
+      const std::string near = did_you_mean(suggested_names(std::string(name), known));
+      *error = "unknown token \"" + key + "\" (" +
+               (near.empty() ? std::string("a token number, or a name such as AIRSPEED") : near) +
+               " --list-tokens lists them)";
       return std::nullopt;
     }
   }

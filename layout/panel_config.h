@@ -8,8 +8,11 @@
 //
 // A gauge line names Module!Gauge and its top-left corner, then optionally
 // its drawn width and height (height alone follows the gauge's proportions).
-// Other keys and sections are accepted and ignored; a malformed gauge line
-// is reported with its file and line and left out. A UTF-8 byte order mark
+// Every window key a real panel uses is read by one table (kWindowKeys in
+// panel_config.cpp, which also says what each does here); other keys and
+// sections are accepted and ignored, [Window Titles] names the windows and
+// [VcockpitNN] sections are noted as not drawn here. A malformed gauge line
+// or a value refused is reported with its file and line and left out. A UTF-8 byte order mark
 // and CR LF line ends are read as written on Windows. A file that is binary
 // or lays out no [WindowNN] section is reported as a whole (line 0).
 //
@@ -74,29 +77,55 @@ struct GaugePlacement {
   std::string where() const { return line > 0 ? file + ":" + std::to_string(line) : file; }
 };
 
+// A colour as panel files write it: red, green, blue from 0 to 255.
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
 struct PanelWindow {
-  std::string name;        // "Window00", as the file writes it
-  int number = 0;          // the NN of the section
-  std::string ident;       // ident=, empty when not given
-  std::string background;  // file=: a .bmp beside the layout, empty for none
-  int width = 0;           // from size_mm; 0 when not given
+  std::string name;             // "Window00", as the file writes it
+  int number = 0;               // the NN of the section
+  std::string ident;            // ident=, a number or a name; empty when not given
+  std::string title;            // from [Window Titles]; empty when not given
+  std::string background;       // file=: a .bmp beside the layout, empty for none
+  std::string background_1024;  // file_1024=: the simulator's high-resolution background
+  bool has_colour = false;      // background_color= given
+  Rgb colour;
+  int width = 0;  // from size_mm; 0 when not given
   int height = 0;
+  int zorder = 0;  // windows are drawn from the lowest zorder up
   bool visible = true;
   std::vector<GaugePlacement> gauges;
   int line = 0;  // of its section header: 1 + its document line
+  // "Window00 (MAIN_PANEL, Main panel)": the name with its ident and title.
+  std::string described() const;
 };
 
 struct PanelConfig {
+  std::string file;    // the layout's name in messages
   std::string folder;  // where the layout lies, for its windows' bitmaps; empty: the current folder
   std::vector<PanelWindow> windows;
-  std::vector<std::string> errors;  // "file:line: message"
+  std::vector<std::string> errors;  // "file:line: message": differences from what the simulator reads
+  std::vector<std::string> notes;   // "file:line: message": what this host knowingly leaves to the simulator
 };
+
+// What a window key or a section does in this host, for the layout's key
+// table in the documentation (checked against it by a test).
+struct KeyDoc {
+  std::string_view key;     // "size_mm", "[Window Titles]"
+  std::string_view effect;  // what it does here
+};
+// Every window key the host reads, then the sections, in the table's order.
+std::vector<KeyDoc> layout_key_docs();
+// The same as the documentation's Markdown table: "| Key | Here |" rows.
+std::string layout_key_table_markdown();
 
 PanelConfig parse_panel_config(const Document& doc, const std::string& file_name);
 PanelConfig parse_panel_config(std::string_view text, const std::string& file_name);
 
-// The window a choice names: its number ("1", "01", "Window01") or its ident,
-// in any case. nullptr when none matches.
+// The window a choice names: its number ("1", "01", "Window01"), its ident
+// or its title, in any case. nullptr when none matches.
 const PanelWindow* find_window(const PanelConfig& config, const std::string& choice);
 
 // The parts of a gauge line's value "Module!Gauge, x, y[, width[, height]]"
@@ -116,6 +145,8 @@ bool read_gauge_value(std::string_view value, GaugePlacement* gauge, GaugeFields
 bool is_gauge_key(std::string_view key);
 // Whether a section `name` is a panel window: "Window" and a number, in any case.
 bool is_window_section(std::string_view name);
+// Whether a section `name` is a virtual cockpit's: "Vcockpit" and a number.
+bool is_vcockpit_section(std::string_view name);
 
 // Reads a window key the host knows into `window`; other keys are accepted
 // as they are. False with the message a panel file's reader gives.

@@ -84,7 +84,12 @@ bool WindowControls::token_key(int32_t key) {
   switch (key) {
     case kKeyReturn: {
       std::string error;
-      status_ = tokens.commit(cockpit_.aircraft.vars, &error) ? "held" : error;
+      const uint32_t token = tokens.tokens()[tokens.selected()];
+      // Shown in the token's unit, as the token panel shows it.
+      status_ = tokens.commit(cockpit_.aircraft.vars, &error)
+                    ? host::token_label(token) + " " +
+                          host::token_value_text(token, cockpit_.aircraft.vars.get(token)) + " held"
+                    : error;
       return true;
     }
     case kKeyEscape:
@@ -499,10 +504,9 @@ std::string WindowControls::pointer_line() const {
     const int row = token_row();
     if (row < 0) return "";
     const uint32_t token = bench_.tokens().tokens()[row];
-    char value[64];
-    std::snprintf(value, sizeof value, "%s = %.6g%s", host::token_label(token).c_str(),
-                  cockpit_.aircraft.vars.get(token), cockpit_.aircraft.vars.held(token) ? " (held)" : "");
-    return value;
+    const sim::SimVars& vars = cockpit_.aircraft.vars;
+    return host::token_label(token) + " " + host::token_value_text(token, vars.get(token)) +
+           (vars.held(token) ? " held" : "");
   }
   if (!bench_.view().overlay || !l.view.contains(pointer_x_, pointer_y_)) return "";
   const PanelPoint at = view_.to_panel(pointer_x_ - l.view.x, pointer_y_ - l.view.y);

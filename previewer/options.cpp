@@ -203,7 +203,7 @@ std::string fps_help(const HelpFacts&) {
 std::string modules_help(const HelpFacts& facts) {
   return printed(
       "where %s files are looked for, in order; a copy that cannot be\nloaded is reported and the next folder tried "
-      "(repeatable; %s)",
+      "(%s)",
       facts.module_file.c_str(), facts.default_module_folders.c_str());
 }
 std::string scale_help(const HelpFacts&) {

@@ -36,6 +36,7 @@ void rebuild_panel(host::Cockpit& cockpit, const layout::PanelConfig& config, co
   // Drawn at the moment it was rebuilt, not before its first update.
   if (cockpit.sim.time_s() > 0.0) panel.update_gauges();
   for (const std::string& m : panel.messages()) std::fprintf(stderr, "valdane-preview: %s\n", m.c_str());
+  for (const std::string& m : panel.notes()) std::fprintf(stderr, "valdane-preview: note: %s\n", m.c_str());
 }
 
 std::unique_ptr<host::Cockpit> make_cockpit(const Setup& setup, const layout::PanelConfig& config) {
@@ -73,12 +74,15 @@ std::vector<std::string> unread_settings(const host::Panel& panel, const std::ve
 }
 
 std::string nothing_to_draw(const host::Panel& panel) {
+  // A window draws what it has: its bitmap, its colour, any gauge that loads.
+  if (panel.width() > 0 && panel.height() > 0 && panel.has_background()) return "";
   const auto& placed = panel.placements();
   if (placed.empty() || panel.width() <= 0 || panel.height() <= 0)
-    return "the layout places no gauge in a visible window: nothing to draw";
+    return "no gauge in a visible window, no background: nothing to draw";
   for (const host::PlacedGauge& p : placed)
     if (p.set_up) return "";
-  return "none of the layout's " + std::to_string(placed.size()) + " gauges could be loaded: nothing to draw";
+  return "none of the layout's " + std::to_string(placed.size()) +
+         " gauges could be loaded and no window has a background: nothing to draw";
 }
 
 ImageSize drawn_size(const host::Panel& panel, double scale) {
@@ -101,6 +105,30 @@ void step_to(sim::Simulation& sim, double time_s) {
   sim.run_to(time_s);
   const double rest = time_s - sim.time_s();
   if (rest > 1e-9) sim.advance(rest);
+}
+
+std::vector<std::string> module_search_folders(const std::vector<std::string>& given, const std::string& panel_path,
+                                               const std::vector<std::string>& own) {
+  std::vector<std::string> folders = given;
+  if (!panel_path.empty()) {
+    std::string forward = panel_path;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    const std::filesystem::path folder = host::path_of(forward).parent_path();
+    folders.push_back(folder.empty() ? "." : host::text_of(folder));
+  }
+  if (std::string gauges = simulator_gauges_folder(panel_path); !gauges.empty()) folders.push_back(gauges);
+  folders.insert(folders.end(), own.begin(), own.end());
+  // Each folder once, at its first place.
+  std::vector<std::string> once;
+  for (const std::string& f : folders)
+    if (std::find(once.begin(), once.end(), f) == once.end()) once.push_back(f);
+  return once;
+}
+
+std::string module_search_help(const std::string& own) {
+  return "repeatable;\nafter them the layout's own folder, then the simulator's Gauges folder for a layout\n"
+         "in <sim>/Aircraft/<name>/panel/, " +
+         own;
 }
 
 std::string simulator_gauges_folder(const std::string& panel_path) {

@@ -57,8 +57,8 @@ void render_into(const render::PixelView& pixels, host::Panel& panel, double sca
 // changes nothing the panel shows.
 std::vector<std::string> unread_settings(const host::Panel& panel, const std::vector<host::TokenSetting>& settings);
 
-// Why the panel has nothing to draw (no window, no gauge, or no gauge whose
-// module could be loaded); empty when at least one gauge can be drawn.
+// Why the panel has nothing to draw: no shown window has a background
+// bitmap, a colour or a gauge whose module loads. Empty when it has.
 std::string nothing_to_draw(const host::Panel& panel);
 
 // The drawn size at `scale`, and why it cannot be drawn at that size (empty
@@ -86,6 +86,16 @@ std::string display_problem();
 // without one fails before any work.
 int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelConfig& layout, View view, double scale,
                const std::string& screenshot_dir);
+
+// Where a module is looked for, in order, as the simulator looks: the
+// --modules folders `given`, then the layout's own folder, then the
+// simulator's Gauges folder found from the layout's place, then the
+// program's own folders `own`. Each folder once; a module's name is matched
+// in any letter case in each (host::ModuleShelf).
+std::vector<std::string> module_search_folders(const std::vector<std::string>& given, const std::string& panel_path,
+                                               const std::vector<std::string>& own);
+// The same rule in words, for --help, with the platform's `own` in words.
+std::string module_search_help(const std::string& own);
 
 // The simulator's Gauges folder for a layout in an aircraft's panel folder
 // (`<sim>/Aircraft/<name>/panel/panel.cfg` gives `<sim>/Gauges`, every name

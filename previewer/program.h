@@ -15,12 +15,11 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // Whether standard error shows on a terminal (for a progress line).
 bool stderr_is_terminal();
 
-// Every folder where modules are looked for, in order: the --modules
-// folders `given`, then the platform's own. On Linux the build's module
-// folder when none is given; on Windows the simulator's Gauges folder found
-// from the layout's place, then the program's own folder.
-std::vector<std::string> module_folders(std::vector<std::string> given, const std::string& panel_path);
-// The same rule in words, for --help.
-std::string default_module_folders_help();
+// The program's own folders for modules, looked in after the layout's
+// (preview::module_search_folders): on Windows the program's folder; on
+// Linux the build's module folder, when no --modules folder is given.
+std::vector<std::string> own_module_folders(bool modules_given);
+// The same in words, for --help.
+std::string own_module_folders_help();
 
 }  // namespace preview

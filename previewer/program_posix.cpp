@@ -11,11 +11,13 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 bool stderr_is_terminal() { return isatty(STDERR_FILENO) != 0; }
 
-std::vector<std::string> module_folders(std::vector<std::string> given, const std::string&) {
-  if (given.empty()) given.push_back(VALDANE_MODULE_DIR);
-  return given;
+std::vector<std::string> own_module_folders(bool modules_given) {
+  if (modules_given) return {};
+  return {VALDANE_MODULE_DIR};
 }
 
-std::string default_module_folders_help() { return std::string("default: ") + VALDANE_MODULE_DIR; }
+std::string own_module_folders_help() {
+  return std::string("then, without --modules, the build's ") + VALDANE_MODULE_DIR;
+}
 
 }  // namespace preview

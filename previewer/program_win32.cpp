@@ -8,7 +8,6 @@
 
 #include <cstdio>
 
-#include "previewer/preview.h"
 #include "previewer/program.h"
 #include "text/wide.h"
 
@@ -45,15 +44,8 @@ std::string program_folder() {
 
 }  // namespace
 
-std::vector<std::string> module_folders(std::vector<std::string> given, const std::string& panel_path) {
-  if (std::string gauges = simulator_gauges_folder(panel_path); !gauges.empty()) given.push_back(gauges);
-  given.push_back(program_folder());
-  return given;
-}
+std::vector<std::string> own_module_folders(bool) { return {program_folder()}; }
 
-std::string default_module_folders_help() {
-  return "after them the simulator's Gauges folder, for a layout at <sim>\\Aircraft\\<name>\\panel\\panel.cfg,\n"
-         "                      then this program's own folder";
-}
+std::string own_module_folders_help() { return "then this program's own folder"; }
 
 }  // namespace preview

@@ -27,16 +27,19 @@ void usage(FILE* to) {
       "usage: valdane-preview --out FILE.png [options]   draw the panel to a file\n"
       "       valdane-preview --window [options]         the panel in an interactive window\n",
       to);
-  std::fputs(preview::options_help({.module_file = host::module_file_name("Module"),
-                                    .default_module_folders = preview::default_module_folders_help()})
-                 .c_str(),
-             to);
+  std::fputs(
+      preview::options_help({.module_file = host::module_file_name("Module"),
+                             .default_module_folders = preview::module_search_help(preview::own_module_folders_help())})
+          .c_str(),
+      to);
   std::fprintf(to,
                "An option is given once; --set (once per token), --modules and --fail may repeat.\n"
-               "Problems with the layout or its modules are listed and the panel is drawn with placeholders\n"
-               "(exit 0) as long as one gauge can be drawn; a layout with nothing to draw, a file that cannot be\n"
-               "written or a display that cannot be opened exits 1; a wrong option, or a size the file's format\n"
-               "cannot hold (an MP4 past H.264's largest frame), exits 2.\n"
+               "Problems with the layout or its modules are listed, and the panel is drawn with an outline for\n"
+               "each gauge that cannot be drawn (exit 0) as long as a window has a background bitmap, a colour or a\n"
+               "gauge that loads; a layout with nothing to draw, a file that cannot be written or a display that\n"
+               "cannot be opened exits 1; a wrong option, or a size the file's format cannot hold (an MP4 past\n"
+               "H.264's largest frame), exits 2. Warnings (gauges that overlap, a gauge out of its design\n"
+               "proportions, a size_mm not of its bitmap's shape) are problems too; notes are not.\n"
                "A file is written under a temporary name beside it and takes its name only when complete: a run\n"
                "that fails or is stopped leaves an earlier file of that name as it was. On SIGINT (Ctrl-C),\n"
                "SIGTERM or SIGHUP the temporary file is removed and the exit status is 128 + the signal's number\n"
@@ -49,7 +52,8 @@ void usage(FILE* to) {
                layout::kMaxGaugesPerPanel);
   std::fprintf(to,
                "The window keeps its size: --scale is its first zoom, the wheel and [ ] zoom in steps (1:1 always\n"
-               "one of them), the token panel docks at its right.\n"
+               "one of them), the token panel docks at its right. The window draws the panel again, at the same\n"
+               "moment, whenever the layout, its bitmaps or a module changes on disk.\n"
                "Window keys:\n%s",
                preview::key_help_text(100, "  ").c_str());
 }
@@ -150,7 +154,8 @@ int preview::run(const std::vector<std::string>& args) {
     const std::string no_display = preview::display_problem();
     if (!no_display.empty()) return fail(no_display);
   }
-  o.module_dirs = preview::module_folders(o.module_dirs, o.panel_path);
+  o.module_dirs =
+      preview::module_search_folders(o.module_dirs, o.panel_path, preview::own_module_folders(!o.module_dirs.empty()));
 
   preview::Setup setup{o.panel_path, o.module_dirs, o.scenario, o.failures, o.gauge, o.panel_window, o.settings};
   const layout::PanelConfig config = preview::layout_of(setup);

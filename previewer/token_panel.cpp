@@ -94,9 +94,12 @@ void TokenPanel::release(sim::SimVars& vars, int row) const {
 void TokenPanel::draw(const render::Target& t, const sim::SimVars& vars, int x, int y, int height) const {
   const render::Target column = t.clipped({x, y, x + kWidthPx, y + height});
   render::clear(column, {0.10, 0.11, 0.12});
-  constexpr double kTextPx = 11, kValueX = 150, kNameX = 6;
+  constexpr double kTextPx = 11, kValueX = 150, kNameX = 6, kGapPx = 6;
+  // A long name is cut short of the value's column: the two never overlap.
+  const render::Target names = column.clipped({x, y, x + static_cast<int>(kValueX - kGapPx), y + height});
   auto text = [&](double tx, int row, const render::Colour& c, std::string_view s) {
-    host::draw_label(column, {}, render::FontFace::Regular, x + tx, y + (row + 1) * kRowPx - 4, kTextPx, c, s);
+    host::draw_label(tx < kValueX ? names : column, {}, render::FontFace::Regular, x + tx, y + (row + 1) * kRowPx - 4,
+                     kTextPx, c, s);
   };
   const render::Colour heading{0.75, 0.75, 0.7}, held_colour{1.0, 0.8, 0.3}, free_colour{0.85, 0.88, 0.85};
   text(kNameX, 0, heading, "token");

@@ -33,6 +33,10 @@ WindowLayout window_layout(int width, int height, bool tokens_shown) {
           .status = {0, above, width, height - above}};
 }
 
+int token_panel_growth(int wanted_px, int window_w, int screen_room_px) {
+  return std::clamp(screen_room_px - window_w, 0, wanted_px);
+}
+
 ZoomView::ZoomView(int panel_w, int panel_h, double zoom)
     : panel_w_(panel_w), panel_h_(panel_h), zoom_(std::clamp(zoom, kMinZoom, kMaxZoom)) {}
 

@@ -31,6 +31,11 @@ struct WindowLayout {
   Rect view, tokens, status;
 };
 WindowLayout window_layout(int width, int height, bool tokens_shown);
+// How far a window `window_w` wide grows to dock the token panel
+// (`wanted_px`), on a screen with room for `screen_room_px`: only as far as
+// the screen allows; the rest of the token panel docks over the panel's
+// right side.
+int token_panel_growth(int wanted_px, int window_w, int screen_room_px);
 
 struct PanelPoint {
   double x = 0.0, y = 0.0;

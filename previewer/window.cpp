@@ -222,10 +222,15 @@ void Window::key_down(const SDL_KeyboardEvent& key) {
   if (out.screenshot) take_screenshot();
   if (out.widen_px != 0) {
     // The token panel docks beside the panel: the window grows by its width
-    // (and shrinks back), the panel's view keeping its size.
+    // as far as the screen allows (and shrinks back by as much), the
+    // panel's view keeping its size.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    SDL_SetWindowSize(window_, std::max(1, w + out.widen_px), h);
+    SDL_Rect screen{.w = w + out.widen_px + kScreenMarginPx};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen);
+    const int change = out.widen_px > 0 ? token_panel_growth(out.widen_px, w, screen.w - kScreenMarginPx) : -grown_px_;
+    grown_px_ += change;
+    SDL_SetWindowSize(window_, std::max(1, w + change), h);
     follow_window_size();
   }
 }

@@ -70,6 +70,7 @@ class Window {
   int cursor_id_ = -2;
   SDL_Cursor* cursors_[4] = {};
   int next_screenshot_ = 1;
+  int grown_px_ = 0;  // for the docked token panel
 };
 
 }  // namespace preview

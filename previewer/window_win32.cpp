@@ -166,6 +166,7 @@ class Win32Window {
   int wheel_rest_ = 0;     // wheel movement short of a whole step
   int next_screenshot_ = 1;
   bool title_unsaved_ = false;
+  int grown_px_ = 0;  // for the docked token panel
 };
 
 Win32Window::~Win32Window() {
@@ -333,11 +334,18 @@ void Win32Window::key_down(WPARAM vk) {
   if (out.screenshot) take_screenshot();
   if (out.widen_px != 0) {
     // The token panel docks beside the panel: the window grows by its width
-    // (and shrinks back), the panel's view keeping its size.
+    // as far as the screen allows (and shrinks back by as much), the
+    // panel's view keeping its size.
     RECT outer{};
     GetWindowRect(hwnd_, &outer);
-    SetWindowPos(hwnd_, nullptr, 0, 0, std::max(1, static_cast<int>(outer.right - outer.left) + out.widen_px),
-                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int outer_w = outer.right - outer.left;
+    MONITORINFO monitor{.cbSize = sizeof(MONITORINFO)};
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const int room = monitor.rcWork.right - monitor.rcWork.left - kScreenMarginPx;
+    const int change = out.widen_px > 0 ? token_panel_growth(out.widen_px, outer_w, room) : -grown_px_;
+    grown_px_ += change;
+    SetWindowPos(hwnd_, nullptr, 0, 0, std::max(1, outer_w + change), outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     follow_window_size();
   }
   if (out.quit) DestroyWindow(hwnd_);

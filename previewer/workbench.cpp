@@ -8,7 +8,7 @@ Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelCon
     : cockpit_(cockpit), setup_(std::move(setup)), editor_(cockpit) {
   last_good_ = config;
   last_good_window_ = setup_.panel_window;
-  for (const layout::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  take_windows(config);
   if (const layout::PanelWindow* chosen = layout::find_window(config, setup_.panel_window))
     for (int i = 0; i < static_cast<int>(windows_.size()); ++i)
       if (windows_[i] == chosen->name) window_ = i;
@@ -16,7 +16,17 @@ Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelCon
   watch_files();
 }
 
-std::string Workbench::window_label() const { return window_ < 0 ? "all visible windows" : windows_[window_]; }
+void Workbench::take_windows(const layout::PanelConfig& config) {
+  windows_.clear();
+  labels_.clear();
+  // Every window, hidden ones too: Tab shows each of them alone.
+  for (const layout::PanelWindow& w : config.windows) {
+    windows_.push_back(w.name);
+    labels_.push_back(w.title.empty() ? w.name : w.name + " (" + w.title + ")");
+  }
+}
+
+std::string Workbench::window_label() const { return window_ < 0 ? "all visible windows" : labels_[window_]; }
 
 std::string Workbench::act(Action action) {
   switch (action) {
@@ -74,8 +84,7 @@ void Workbench::rebuild() {
     watch_files();
     return;
   }
-  windows_.clear();
-  for (const layout::PanelWindow& w : config.windows) windows_.push_back(w.name);
+  take_windows(config);
   if (window_ >= static_cast<int>(windows_.size())) {
     window_ = -1;
     setup_.panel_window.clear();

@@ -52,13 +52,15 @@ class Workbench {
   }
   bool tokens_shown() const { return show_tokens_; }
   TokenPanel& tokens() { return tokens_; }
-  // Which of the layout's windows is shown: "all visible windows" or its name.
+  // Which of the layout's windows is shown: "all visible windows" or its
+  // name with its title from [Window Titles].
   std::string window_label() const;
   // The layout's window shown, as a setup names it: empty for every visible one.
   const std::string& panel_window() const { return setup_.panel_window; }
 
  private:
   void watch_files();
+  void take_windows(const layout::PanelConfig& config);
   std::string next_window();
 
   host::Cockpit& cockpit_;
@@ -67,6 +69,7 @@ class Workbench {
   TokenPanel tokens_;
   bool overlay_ = false, night_ = false, show_tokens_ = false;
   std::vector<std::string> windows_;  // the layout's windows, by name
+  std::vector<std::string> labels_;   // each with its title, for the status line
   int window_ = -1;                   // index into windows_, -1: every visible one
   std::string problem_;
   Editor editor_;

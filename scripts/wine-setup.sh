@@ -228,7 +228,7 @@ explain_boot_failure() {
 boot_prefix() {
     local new="$prefix.boot.$$" bootlog="$prefix.boot.log" start rc=0
     rm -rf "$new"
-    log "booting Wine prefix $prefix (takes several minutes under qemu; log: $bootlog)"
+    log "booting Wine prefix $prefix (about a minute under qemu; log: $bootlog)"
     start=$(date +%s)
     # Any first program in a new prefix makes Wine run "wineboot --init" and
     # wait up to 5 minutes for it. Under qemu the boot takes longer, so the

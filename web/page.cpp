@@ -118,7 +118,9 @@ extern "C" {
 // to draw (page_report says why; the panel open before stays).
 EMSCRIPTEN_KEEPALIVE int page_open(const char* panel_path, int generation, double at_s, int width, int height) {
   std::unique_ptr<Page> fresh =
-      build_page({.panel_path = panel_path, .module_dirs = {module_dir(generation)}}, at_s, width, height);
+      build_page({.panel_path = panel_path,
+                  .module_dirs = preview::module_search_folders({}, panel_path, {module_dir(generation)})},
+                 at_s, width, height);
   if (!fresh) return 0;
   delete page;
   page = fresh.release();
@@ -143,9 +145,12 @@ EMSCRIPTEN_KEEPALIVE const char* page_layout_bitmaps(const char* panel_path) {
   static std::string names;
   names.clear();
   for (const layout::PanelWindow& w : host::load_panel_config(panel_path).windows) {
-    if (w.background.empty() || std::find(seen.begin(), seen.end(), w.background) != seen.end()) continue;
-    seen.push_back(w.background);
-    names += w.background + "\n";
+    // The high-resolution background too: drawn in place of file= when it is there.
+    for (const std::string& name : {w.background, w.background_1024}) {
+      if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      names += name + "\n";
+    }
   }
   return names.c_str();
 }
@@ -216,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE void page_seek(double time_s) {
 EMSCRIPTEN_KEEPALIVE int page_restart(double time_s, int generation) {
   const host::Cockpit& old = *page->cockpit;
   preview::Setup setup{.panel_path = page->panel_path,
-                       .module_dirs = {module_dir(generation)},
+                       .module_dirs = preview::module_search_folders({}, page->panel_path, {module_dir(generation)}),
                        .panel_window = page->bench->panel_window()};
   setup.failures.assign(old.panel.failures().begin(), old.panel.failures().end());
   for (uint32_t token = 0; token < sim::kTokenSlots; ++token)

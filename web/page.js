@@ -195,9 +195,18 @@ function saveScreenshot() {
   link.click();
 }
 
+// The docked token panel widens the canvas only as far as the page has room
+// (as the window grows only as far as the screen allows); the rest of it
+// docks over the panel's right side. `grown` is given back when it goes.
+let grown = 0;
 function sendKey(code, shift) {
   const widen = api.key(code, shift ? 1 : 0);
-  if (widen) resize(canvas.width + widen, canvas.height);
+  if (widen) {
+    const room = document.documentElement.clientWidth - canvas.getBoundingClientRect().left - window.scrollX;
+    const change = widen > 0 ? Math.max(0, Math.min(widen, room - canvas.width)) : -grown;
+    grown += change;
+    resize(canvas.width + change, canvas.height);
+  }
   if (api.key_screenshot()) saveScreenshot();
   schedule(true);
 }

@@ -12,6 +12,8 @@ through the file input and through ?panel=, drawn as the native previewer
 draws the same folder; a ?panel= that leads off the page's folder or origin
 is refused with a message and fetches nothing. The whole download stays
 within its budget, raw and as a compressing server sends it.
+In a 1024 x 768 window the page, with and without its token panel, never
+scrolls sideways and no control lies over another.
 
   browser_test.py --web dist/web --preview build/native-release/previewer/valdane-preview
                   [--screenshot docs/web.png] [--bench]
@@ -282,6 +284,59 @@ def test(page, browser, preview, scratch):
     still = page.stats()
     time.sleep(1.0)
     check(page.stats()['stepsRun'] == still['stepsRun'], 'paused again, it runs no frame')
+
+
+SMALL_SCREEN = (1024, 768)
+
+# The page's layout as the DOM gives it: the page's width against the
+# viewport's, and the box of every control of the bar and of the canvas.
+LAYOUT_JS = '''(() => {
+  const box = (e) => { const r = e.getBoundingClientRect();
+                       return {what: e.id || e.tagName + ':' + e.textContent.trim(),
+                               left: r.left, top: r.top, right: r.right, bottom: r.bottom}; };
+  return {scroll: document.documentElement.scrollWidth, viewport: document.documentElement.clientWidth,
+          canvas: box(document.getElementById('panel')),
+          controls: Array.from(document.querySelectorAll('#bar button, #bar span, #bar input, #bar legend'), box)};
+})()'''
+
+
+def overlapping(boxes):
+    """The pairs of boxes that share more than an edge."""
+    pairs = []
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if min(a['right'], b['right']) - max(a['left'], b['left']) > 0.5 and \
+                    min(a['bottom'], b['bottom']) - max(a['top'], b['top']) > 0.5:
+                pairs.append((a['what'], b['what']))
+    return pairs
+
+
+def small_screen(url):
+    """The page in a 1024 x 768 window, with and without the token panel:
+    no sideways scroll, the panel within the page's width, no control over
+    another."""
+    browser = Browser(*SMALL_SCREEN)
+    try:
+        page = Page(browser, url)
+        for state in ('the panel', 'the panel with its token panel'):
+            if state != 'the panel':
+                page.click_element('#tokens')
+                page.settle()
+            layout = browser.evaluate(LAYOUT_JS)
+            check(layout['scroll'] <= layout['viewport'],
+                  'at %d x %d, %s: no sideways scroll (page %d wide, viewport %d)'
+                  % (*SMALL_SCREEN, state, layout['scroll'], layout['viewport']))
+            check(layout['canvas']['right'] <= layout['viewport'] + 0.5,
+                  'at %d x %d, %s: the canvas within the page (right edge %.0f)'
+                  % (*SMALL_SCREEN, state, layout['canvas']['right']))
+            clash = overlapping(layout['controls'])
+            check(not clash, 'at %d x %d, %s: no control over another (%s)' % (*SMALL_SCREEN, state, clash or 'none'))
+            outside = [c['what'] for c in layout['controls'] if c['right'] > layout['viewport'] + 0.5]
+            check(not outside, 'at %d x %d, %s: every control within the page (%s)'
+                  % (*SMALL_SCREEN, state, outside or 'all'))
+        return [text for kind, text in browser.console if kind in ('error', 'assert')] + browser.exceptions
+    finally:
+        browser.close()
 
 
 def download_bytes(web):
@@ -558,6 +613,9 @@ def main():
             return 0
         with tempfile.TemporaryDirectory() as scratch:
             test(page, browser, args.preview, scratch)
+        small_problems = small_screen(server.url + 'index.html?at=%d&paused=1' % MOMENT_S)
+        check(not small_problems, 'no console errors at %d x %d (%s)'
+              % (*SMALL_SCREEN, '; '.join(small_problems) if small_problems else 'none'))
         if args.screenshot:
             # The page as a visitor sees it at 540 s, by day, the compass
             # working again: the same picture on every run.

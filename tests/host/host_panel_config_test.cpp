@@ -252,21 +252,23 @@ TEST(PanelConfig, MissingModulesAndGaugesAreReportedAndDrawnAsPlaceholders) {
   cockpit.sim.scenario_enabled = false;
   cockpit.panel.load(layout::parse_panel_config(
       "[Window00]\ngauge00=Nowhere!Airspeed, 0, 0, 80, 80\ngauge01=Valdane!No_Such_Gauge, 100, 0\n"
-      "gauge02=Valdane!Airspeed, 200, 0\ngauge03=Nowhere!VSI, 0, 100\n",
+      "gauge02=Valdane!Airspeed, 200, 0\ngauge03=Nowhere!VSI, 0, 100\nbackground_color=90,90,90\n",
       "my.cfg"));
   cockpit.panel.set_up();
-  ASSERT_EQ(cockpit.panel.messages().size(), 3u);
-  EXPECT_EQ(cockpit.panel.messages()[0].rfind("my.cfg:2: module Nowhere not found", 0), 0u)
-      << cockpit.panel.messages()[0];
-  EXPECT_EQ(cockpit.panel.messages()[1], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
-  EXPECT_EQ(cockpit.panel.messages()[2].rfind("my.cfg:5: module Nowhere not found", 0), 0u)
-      << cockpit.panel.messages()[2];
+  // A missing module once, with the count and the lines of its gauges.
+  ASSERT_EQ(cockpit.panel.messages().size(), 2u);
+  EXPECT_EQ(cockpit.panel.messages()[0], "my.cfg:3: module Valdane has no gauge named No_Such_Gauge");
+  EXPECT_EQ(cockpit.panel.messages()[1].rfind("my.cfg:2: module Nowhere not found", 0), 0u)
+      << cockpit.panel.messages()[1];
+  EXPECT_NE(cockpit.panel.messages()[1].find(": 2 gauges, lines 2, 5"), std::string::npos)
+      << cockpit.panel.messages()[1];
   // The rest of the panel still runs and draws; each gauge that could not be
-  // placed is a magenta-outlined box filled dark purple, the airspeed its dial.
+  // placed is a magenta outline with the window's colour showing through,
+  // the airspeed its dial.
   cockpit.sim.run_to(1.0);
   const std::vector<uint32_t> pixels = host_test::drawn_pixels(cockpit.panel);
   const int w = cockpit.panel.width();
-  constexpr host_test::Rgb kOutline{.r = 255, .g = 51, .b = 230}, kFill{.r = 51, .g = 13, .b = 51};
+  constexpr host_test::Rgb kOutline{.r = 255, .g = 51, .b = 230}, kFill{.r = 90, .g = 90, .b = 90};
   const struct { int line, x, y, size; } missing[] = {{2, 0, 0, 80}, {3, 100, 0, 100}, {5, 0, 100, 100}};
   for (const auto& m : missing) {
     SCOPED_TRACE("my.cfg:" + std::to_string(m.line));

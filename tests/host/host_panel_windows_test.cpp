@@ -122,7 +122,7 @@ TEST_F(PanelFolder, BrokenBackgroundsAreRefusedWithAReason) {
 }
 
 TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
-  write("Panel.BMP", bmp(10, 10, 24, 0x208040));
+  write("Panel.BMP", bmp(15, 10, 24, 0x208040));
   write("panel.cfg", "[Window00]\nsize_mm=600,400\nfile=panel.bmp\ngauge00=Valdane!Clock, 100, 50\n");
   sim::SimVars vars;
   host::Panel panel({host_test::module_dir()}, vars);
@@ -131,7 +131,7 @@ TEST_F(PanelFolder, ABackgroundIsStretchedOverItsWindowBehindTheGauges) {
   panel.update_gauges();
   ASSERT_TRUE(panel.messages().empty()) << panel.messages()[0];
   EXPECT_EQ(panel.width(), 600);
-  EXPECT_EQ(pixel_at(panel, 599, 5), 0xFF208040u) << "the far corner of a 10 x 10 bitmap";
+  EXPECT_EQ(pixel_at(panel, 599, 5), 0xFF208040u) << "the far corner of a 15 x 10 bitmap";
   EXPECT_EQ(pixel_at(panel, 5, 399), 0xFF208040u);
   const host::PlacedGauge& clock = panel.placements()[0];
   EXPECT_NE(pixel_at(panel, 100 + clock.width / 2, 50 + clock.height / 2), 0xFF208040u) << "the clock over it";
@@ -188,6 +188,50 @@ TEST(PanelWindows, EachWindowIsChosenByNumberOrIdent) {
   ASSERT_EQ(panel.messages().size(), 1u);
   EXPECT_EQ(panel.messages()[0],
             "no window \"7\" in the layout; it has Window00 (MAIN_PANEL), Window01 (GUNSIGHT), Window12");
+}
+
+}  // namespace
+
+namespace {
+
+// What a panel maker needs to hear before the simulator shows the panel:
+// each a warning (a problem, so --strict fails on it), and none where the
+// panel is as the simulator draws it.
+TEST_F(PanelFolder, OverlapsStretchedGaugesAndAStretchedBackgroundAreWarnings) {
+  write("wide.bmp", bmp(40, 10, 8, 0x808080));
+  const struct {
+    const char* what;
+    std::string layout;
+    const char* says;  // empty: no warning
+  } cases[] = {
+      {"two gauges that overlap",
+       "[Window00]\nsize_mm=800,400\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 100, 50\n",
+       "panel.cfg:4: warning: Valdane!VSI overlaps Valdane!Clock (line 3) by "},
+      {"side by side", "[Window00]\nsize_mm=800,400\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 400, 0\n", ""},
+      {"gauges of two windows", "[Window00]\ngauge00=Valdane!Clock, 0, 0\n[Window01]\ngauge00=Valdane!VSI, 0, 0\n", ""},
+      {"a gauge squashed", "[Window00]\nsize_mm=800,400\ngauge00=Valdane!Clock, 0, 0, 300, 150\n",
+       "panel.cfg:3: warning: Valdane!Clock drawn 300 x 150 is out of its design proportions"},
+      {"a gauge within 5 %", "[Window00]\nsize_mm=800,400\ngauge00=Valdane!Clock, 0, 0, 306, 310\n", ""},
+      {"a background stretched", "[Window00]\nsize_mm=400,400\nfile=wide.bmp\n",
+       "panel.cfg:1: warning: [Window00] size_mm 400 x 400 is not the shape of its background's 40 x 10"},
+      {"a background at its shape", "[Window00]\nsize_mm=800,200\nfile=wide.bmp\n", ""},
+      {"a background given a width only", "[Window00]\nsize_mm=800\nfile=wide.bmp\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("panel.cfg", c.layout);
+    sim::SimVars vars;
+    host::Panel panel({host_test::module_dir()}, vars);
+    panel.load(host::load_panel_config(path("panel.cfg")));
+    panel.set_up();
+    std::string warnings;
+    for (const std::string& m : panel.messages()) warnings += m + "\n";
+    if (*c.says == '\0') {
+      EXPECT_EQ(warnings, "");
+    } else {
+      EXPECT_NE(warnings.find(path(c.says)), std::string::npos) << warnings;
+    }
+  }
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ using host_test::Rgb;
 using host_test::rgb_at;
 
 constexpr Rgb kOutline{.r = 255, .g = 51, .b = 230};
-constexpr Rgb kMissingGaugeFill{.r = 51, .g = 13, .b = 51};
 constexpr Rgb kMissingFaceFill{.r = 31, .g = 31, .b = 33};
 constexpr Rgb kLampDark{.r = 64, .g = 46, .b = 13};
 constexpr Rgb kLampLit{.r = 255, .g = 191, .b = 51};
@@ -28,8 +27,9 @@ struct Box {
   int x, y, w, h;
 };
 
-// A box's outline in the middle of each of its four edges, and its fill in
-// the lower right quarter, below the labels at its top and left of none.
+// A box's outline in the middle of each of its four edges, and what shows
+// inside it in the lower right quarter, below the labels at its top and
+// left of none.
 void expect_outlined_box(const std::vector<uint32_t>& pixels, int panel_w, const Box& b, const Rgb& fill) {
   EXPECT_TRUE(colour_near(rgb_at(pixels, panel_w, b.x + b.w / 2, b.y), kOutline)) << "top edge";
   EXPECT_TRUE(colour_near(rgb_at(pixels, panel_w, b.x + b.w / 2, b.y + b.h - 1), kOutline)) << "bottom edge";
@@ -39,16 +39,23 @@ void expect_outlined_box(const std::vector<uint32_t>& pixels, int panel_w, const
   EXPECT_TRUE(colour_near(rgb_at(pixels, panel_w, b.x + b.w / 2, b.y + b.h / 2), fill)) << "middle";
 }
 
-TEST(Placeholders, AGaugeThatCannotBePlacedIsAMagentaOutlinedBox) {
-  auto cockpit = host_test::make_cockpit("gauge00=Nowhere!Airspeed, 40, 30, 120, 90\n");
+// A gauge that cannot be placed is an outline over the panel's art: the
+// window's background shows through its box (a light tint at most), its
+// name and the reason in a small label at its top left.
+TEST(Placeholders, AGaugeThatCannotBePlacedIsAnOutlineOverTheBackground) {
+  constexpr Rgb kBackground{.r = 40, .g = 120, .b = 200};
+  auto cockpit = host_test::make_cockpit(
+      "size_mm=200,150\nbackground_color=40,120,200\ngauge00=Nowhere!Airspeed, 40, 30, 120, 90\n");
   const std::vector<uint32_t> pixels = host_test::drawn_pixels(cockpit->panel);
   const int w = cockpit->panel.width();
-  expect_outlined_box(pixels, w, {.x = 40, .y = 30, .w = 120, .h = 90}, kMissingGaugeFill);
-  EXPECT_EQ(pixels[static_cast<size_t>(20) * w + 20], 0u) << "nothing drawn outside the box";
-  // Its two labels ("missing", the gauge line's name) in light pink on the fill.
+  expect_outlined_box(pixels, w, {.x = 40, .y = 30, .w = 120, .h = 90}, kBackground);
+  EXPECT_TRUE(host_test::same_colour(rgb_at(pixels, w, 20, 20), kBackground)) << "untouched outside the box";
+  ASSERT_EQ(cockpit->panel.placements().size(), 1u);
+  EXPECT_NE(cockpit->panel.placements()[0].missing.find("module"), std::string::npos);
+  // Its label (the name, the reason) in light text on a dark backing.
   int light = 0;
-  for (int y = 30 + 4; y < 30 + 30; ++y)
-    for (int x = 40 + 4; x < 40 + 90; ++x) light += rgb_at(pixels, w, x, y).g > 150;
+  for (int y = 30 + 2; y < 30 + 26; ++y)
+    for (int x = 40 + 2; x < 40 + 110; ++x) light += rgb_at(pixels, w, x, y).g > 150;
   EXPECT_GT(light, 20) << "labelled";
 }
 

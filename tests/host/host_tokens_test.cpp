@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"NOPE=1", TOKEN_NONE, 0, "unknown token \"NOPE\""},
                       SettingCase{"OIL_TEMPERATUR=80", TOKEN_NONE, 0, "did you mean OIL_TEMPERATURE?"},
                       SettingCase{"g-force=3", TOKEN_NONE, 0, "did you mean G_FORCE?"},
+                      // A part of a name suggests every name that holds it.
+                      SettingCase{"RPM=2000", TOKEN_NONE, 0, "did you mean ENGINE_RPM"},
+                      SettingCase{"rpm=2000", TOKEN_NONE, 0, "ENGINE_RPM"},
+                      SettingCase{"AIRSPEED_INDICATED=90", TOKEN_NONE, 0, "did you mean AIRSPEED"},
                       SettingCase{"0=1", TOKEN_NONE, 0, "outside 1 to 1023"},
                       SettingCase{"1024=1", TOKEN_NONE, 0, "outside 1 to 1023"},
                       SettingCase{"99999999999999999999999=1", TOKEN_NONE, 0, "outside 1 to 1023"},

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/failure.h"
+#include "host/token_names.h"
 #include "previewer/controls.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
@@ -144,6 +145,8 @@ TEST_F(Controls, ATypedValueIsHeldOrRefusedNamingWhatWasTyped) {
   controls_->key(preview::kKeyReturn, false);
   EXPECT_TRUE(cockpit_->aircraft.vars.held(token));
   EXPECT_EQ(cockpit_->aircraft.vars.get(token), 12.0);
+  // Said in the token's unit, as the token panel shows it, not raw.
+  EXPECT_EQ(controls_->status(), host::token_label(token) + " " + host::token_value_text(token, 12.0) + " held");
   EXPECT_EQ(controls_->key('k', false).widen_px, -preview::kTokenPanelPx);
 }
 

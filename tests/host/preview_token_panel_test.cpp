@@ -2,8 +2,10 @@
 // values held or refused, drags that hold a moved value, release.
 #include <gtest/gtest.h>
 
+#include "frame/token_table.h"
 #include "host/token_names.h"
 #include "previewer/token_panel.h"
+#include "render/surface.h"
 
 namespace {
 
@@ -122,6 +124,24 @@ TEST(TokenPanel, ALongListScrollsAndKeepsTheSelectedRowInView) {
   EXPECT_EQ(panel.first_row(), 1);
   panel.select_next(-2, height);
   EXPECT_EQ(panel.first_row(), 0);
+}
+
+// Every token's name, the longest too, stops short of the value column
+// (150 pixels in): a strip before it holds no text on any row.
+TEST(TokenPanel, NamesNeverReachTheValues) {
+  constexpr int kValueX = 150, kStripPx = 6;
+  TokenPanel panel;
+  std::vector<uint32_t> tokens;
+  for (const TokenEntry& e : kTokenTable) tokens.push_back(e.token);
+  panel.set_tokens(tokens);
+  sim::SimVars vars;
+  const int height = static_cast<int>(tokens.size() + 1) * TokenPanel::kRowPx;
+  render::Surface s(TokenPanel::kWidthPx, height);
+  panel.draw(s.target(), vars, 0, 0, height);
+  for (int y = TokenPanel::kRowPx; y < height; ++y)
+    for (int x = kValueX - kStripPx; x < kValueX; ++x)
+      ASSERT_EQ(s.pixel(x, y), s.pixel(1, y))
+          << "text at " << x << ", " << y << " (row " << y / TokenPanel::kRowPx - 1 << ")";
 }
 
 }  // namespace

@@ -114,4 +114,21 @@ TEST(WindowLayout, ThePartsOfTheWindowAtAnySize) {
   }
 }
 
+// The docked token panel widens the window only as far as the screen has
+// room; past that it docks over the panel's right side.
+TEST(WindowLayout, TheTokenPanelGrowsTheWindowOnlyAsFarAsTheScreenAllows) {
+  constexpr int kWanted = preview::kTokenPanelPx;
+  const struct {
+    int window_w, room, grows;
+  } cases[] = {
+      {800, 1500, kWanted},             // room to spare
+      {1100, 1100 + kWanted, kWanted},  // exactly room
+      {1100, 1220, 120},                // part of it: the rest over the panel
+      {1220, 1220, 0},                  // a window as wide as the screen
+      {1400, 1220, 0},                  // wider than the screen: never shrinks
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(preview::token_panel_growth(kWanted, c.window_w, c.room), c.grows) << c.window_w << " in " << c.room;
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(WorkbenchFolder, AnEditedLayoutIsBuiltAgainAtTheSameMoment) {
   cockpit->sim.run_to(30.0);
   EXPECT_FALSE(bench.poll());
 
-  write("[Window00]\nsize_mm=450,400\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 150, 0\n");
+  write("[Window00]\nsize_mm=650,400\ngauge00=Valdane!Clock, 0, 0\ngauge01=Valdane!VSI, 320, 0\n");
   EXPECT_TRUE(bench.poll());
   EXPECT_EQ(cockpit->panel.placements().size(), 2u);
   EXPECT_NEAR(cockpit->sim.time_s(), 30.0, 0.06) << "the same simulated moment";

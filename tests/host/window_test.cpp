@@ -61,7 +61,7 @@ class VirtualDisplay : public ::testing::Environment {
     fcntl(ready[0], F_SETFD, FD_CLOEXEC);
     const std::string fd = std::to_string(ready[1]);
     const char* argv[] = {VALDANE_XVFB,  "-displayfd", fd.c_str(), "-screen",  "0",
-                          "1280x800x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+                          "1600x900x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -572,7 +572,7 @@ TEST_F(WindowFolderTest, AnEditWithNothingToDrawKeepsTheWindowAndThePanel) {
     const char* says;
   } cases[] = {
       {"[Window00]\nsize_mm=500,350\nvisible=0\ngauge00=Valdane!Clock, 200, 100\n", "no gauge in a visible window"},
-      {"[Window00]\nsize_mm=500,350\nfile=back.bmp\n", "no gauge in a visible window"},
+      {"[Window00]\nsize_mm=500,350\nfile=gone.bmp\n", "no gauge in a visible window"},
   };
   for (const auto& c : cases) {
     write("panel.cfg", c.layout);

@@ -6,6 +6,9 @@
 // a gauge in another state (a needle elsewhere, a lamp lit) differs by far
 // more, in more pixels.
 //
+// The real aircraft's panel folders of tests/host/real_panels.h are compared
+// the same way, by their names.
+//
 // Usage: compare_scenes <scenes.txt> <native folder> <wine folder>
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/real_panels.h"
 #include "tests/output/decoders.h"
 
 namespace {
@@ -42,10 +46,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream scenes(argv[1]);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(scenes, line);)
+    if (!line.empty() && line[0] != '#') names.push_back(line.substr(0, line.find(' ')));
+  // The real aircraft's panel folders that both draw.
+  for (const real_panels::Panel& panel : real_panels::panels())
+    if (panel.modules.empty() && panel.draws) names.push_back(panel.name);
   int passed = 0, failed = 0;
-  for (std::string line; std::getline(scenes, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const std::string name = line.substr(0, line.find(' '));
+  for (const std::string& name : names) {
     std::vector<output_test::Image> native, wine;
     std::string error;
     if (!frames_of(std::string(argv[2]) + "/" + name + ".png", &native, &error) ||

@@ -15,13 +15,16 @@
 //     of the panel still drawn;
 //   - modules found in the simulator's Gauges folder from the layout's place
 //     and in the program's own folder, in any letter case; the real program
-//     in its own folder draws what its logic draws in this process.
+//     in its own folder draws what its logic draws in this process;
+//   - real aircraft's panel folders (tests/host/real_panels.h), one PNG each
+//     for the native comparison, and the layout's own folder searched before
+//     the simulator's Gauges folder.
 //
 // Usage: preview_driver <valdane-preview.exe> <folder with the .gau modules>
 //        <panel.cfg> <scenes.txt> <folder with the broken .gau> <output folder>
 //        [GROUP,...]
-// The groups are scenes, options, broken and installed (default: all of
-// them). Last line: "N passed, N failed".
+// The groups are scenes, options, broken, installed and real (default: all
+// of them). Last line: "N passed, N failed".
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "tests/host/preview_bad_options.h"
+#include "tests/host/real_panels.h"
 #include "tests/win32-common/report.h"
 #include "text/wide.h"
 
@@ -501,16 +505,65 @@ void find_modules_where_installed(const Paths& p, ProgramRun program, ProgramRun
         "the program in its own folder draws the same bytes as its logic run here");
 }
 
+// A path of a real panel's folder ('/' between names) under `root`, with
+// every folder on the way made.
+std::string real_path(const std::string& root, const std::string& path) {
+  std::string out = root;
+  size_t at = 0;
+  while (true) {
+    const size_t slash = path.find('/', at);
+    out += "\\" + path.substr(at, slash - at);
+    if (slash == std::string::npos) return out;
+    make_folder(out);
+    at = slash + 1;
+  }
+}
+
+// Each real panel folder drawn as the native previewer draws it (the same
+// options, scripts/preview-real-panels.sh), for compare_scenes; a folder with
+// nothing to draw fails. The panels that need the native test modules are
+// left to the native tests: here the layout's own folder holds Valdane.gau
+// and the Gauges folder the variant module, both named Twin, so that only
+// the layout's copy has the clock.
+void draw_real_panels(const Paths& p, ProgramRun program) {
+  const std::string folder = p.out + "\\scenes", root = p.out + "\\real";
+  make_folder(folder);
+  make_folder(root);
+  for (const real_panels::Panel& panel : real_panels::panels()) {
+    if (!panel.modules.empty()) continue;
+    const std::string sim = root + "\\" + panel.name;
+    make_folder(sim);
+    for (const real_panels::File& f : panel.files) write_file(real_path(sim, f.path), f.bytes);
+    const std::string png = folder + "\\" + panel.name + ".png";
+    const Run r = run_here(program,
+                           {"--panel", real_path(sim, std::string(real_panels::kPanelFolder) + "/panel.cfg"),
+                            "--modules", p.modules, "--at", "0", "--out", png},
+                           p.out);
+    check(r.exit_code == (panel.draws ? 0u : 1u) && exists(png) == panel.draws,
+          "real panel " + panel.name + ": " + exit_text(r));
+    note("real panel " + panel.name + (panel.draws ? ": drawn" : ": nothing to draw"));
+  }
+  const std::string sim = root + "\\twin";
+  make_folder(sim);
+  const std::string layout = real_path(sim, std::string(real_panels::kPanelFolder) + "/panel.cfg");
+  write_file(layout, "[Window00]\r\nsize_mm=400,400\r\ngauge00=twin!Clock, 0, 0\r\n");
+  copy_file(p.modules + "\\Valdane.gau", real_path(sim, std::string(real_panels::kPanelFolder) + "/Twin.gau"));
+  copy_file(p.modules + "\\PR_Valdane_WEP.gau", real_path(sim, std::string(real_panels::kGaugesFolder) + "/TWIN.gau"));
+  const Run r = run_here(program, {"--panel", layout, "--strict", "--out", sim + "\\twin.png"}, p.out);
+  check(r.exit_code == 0 && exists(sim + "\\twin.png"),
+        "the layout's own folder before the simulator's Gauges: " + exit_text(r));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 7 && argc != 8) {
     std::fprintf(stderr,
                  "usage: preview_driver <valdane-preview.exe> <modules folder> <panel.cfg> <scenes.txt> "
-                 "<broken modules folder> <output folder> [scenes,options,broken,installed]\n");
+                 "<broken modules folder> <output folder> [scenes,options,broken,installed,real]\n");
     return 2;
   }
-  const std::string groups = argc == 8 ? utf8_text(argv[7], wcslen(argv[7])) : "scenes,options,broken,installed";
+  const std::string groups = argc == 8 ? utf8_text(argv[7], wcslen(argv[7])) : "scenes,options,broken,installed,real";
   auto chosen = [&](const std::string& group) {
     return ("," + groups + ",").find("," + group + ",") != std::string::npos;
   };
@@ -537,5 +590,6 @@ int wmain(int argc, wchar_t** argv) {
   if (chosen("options")) edit_from_command_line(p, program);
   if (chosen("broken")) report_broken_modules(p, program);
   if (chosen("installed")) find_modules_where_installed(p, program, programs, installed_runs);
+  if (chosen("real")) draw_real_panels(p, program);
   return report::summary();
 }
