@@ -3,7 +3,8 @@
 // clearing the frame buffer. A full frame draws everything; a canvas frame
 // (the window's) redraws what changed since the frame before, standing still
 // or flying the scenario at the panel rate. The summary at the end gives each
-// frame's cost in clears and each cost's share.
+// frame's cost in clears and each cost's share. Edit mode's drag step is
+// measured on the sample panel against a clear of the sample panel's frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 
 #include "host/cockpit.h"
 #include "host/panel_canvas.h"
+#include "previewer/preview.h"
+#include "previewer/workbench.h"
 #include "render/surface.h"
 #include "tests/host/all_gauges.h"
 
@@ -155,6 +158,91 @@ void BM_CanvasFrameFlying(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrameFlying)->Unit(benchmark::kMicrosecond);
 
+// Edit mode on the sample panel at cruise: the 150 x 150 Airspeed held by
+// the pointer, which moves a pixel or two per step, as a hand drags.
+struct DragPanel {
+  DragPanel() {
+    const char* dir = std::getenv("HOST_BENCH_MODULE_DIR");
+    setup.module_dirs = {dir && *dir ? dir : VALDANE_MODULE_DIR};
+    cockpit = preview::make_cockpit(setup);
+    bench = std::make_unique<preview::Workbench>(*cockpit, setup);
+    bench->open_for_editing(nullptr);
+    bench->rebuild();
+    cockpit->sim.run_to(sim::kCruiseTimeS);
+    surface.resize(cockpit->panel.width(), cockpit->panel.height());
+    canvas = std::make_unique<host::PanelCanvas>(surface.view(), 1.0, BenchPanel::kPaint);
+    canvas->frame(cockpit->panel);
+    bench->editor().toggle();
+    const host::PlacedGauge* airspeed = cockpit->panel.find_placement("Valdane!Airspeed");
+    x = airspeed->x + airspeed->width / 2;
+    y = airspeed->y + airspeed->height / 2;
+    bench->editor().press(x, y, {}, 1.0);
+  }
+  preview::Setup setup;
+  std::unique_ptr<host::Cockpit> cockpit;
+  std::unique_ptr<preview::Workbench> bench;
+  render::Surface surface;
+  std::unique_ptr<host::PanelCanvas> canvas;
+  double x = 0, y = 0;
+};
+
+DragPanel& drag_panel() {
+  static DragPanel p;
+  return p;
+}
+
+void BM_ClearSamplePanel(benchmark::State& state) {
+  DragPanel& p = drag_panel();
+  for (auto _ : state) {
+    render::clear(p.surface.target(), BenchPanel::kPaint);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearSamplePanel)->Unit(benchmark::kMicrosecond);
+
+// One drag step: the pointer moved, the gauge moved with it (snapping on),
+// what moved redrawn. The panel's own steps while the scenario flies are
+// the flying frame's cost above, paid whether a gauge is dragged or not.
+void BM_DragStep(benchmark::State& state) {
+  DragPanel& p = drag_panel();
+  constexpr int kSwing = 40;  // pixels the pointer swings back and forth
+  int64_t pixels = 0, step = 0;
+  for (auto _ : state) {
+    const int along = static_cast<int>(step++ % (2 * kSwing));
+    p.bench->editor().drag(p.x + (along < kSwing ? along : 2 * kSwing - along), p.y + along % 3, {});
+    pixels += p.canvas->frame(p.cockpit->panel).area();
+  }
+  state.counters["redrawn_px"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+  state.counters["frame_px"] = p.cockpit->panel.width() * p.cockpit->panel.height();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
+// The drag step and a clear of a frame of the sample panel's size, in turn,
+// for their ratio on a shared machine (as BM_FullFrameInClears).
+void BM_DragStepInClears(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  DragPanel& p = drag_panel();
+  render::Surface other(p.surface.width(), p.surface.height());
+  constexpr int kSwing = 40;
+  int64_t step = 0;
+  Clock::duration clearing{}, dragging{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    render::clear(other.target(), BenchPanel::kPaint);
+    benchmark::DoNotOptimize(other.row(0));
+    const Clock::time_point t1 = Clock::now();
+    const int along = static_cast<int>(step++ % (2 * kSwing));
+    p.bench->editor().drag(p.x + (along < kSwing ? along : 2 * kSwing - along), p.y + along % 3, {});
+    benchmark::DoNotOptimize(p.canvas->frame(p.cockpit->panel).area());
+    const Clock::time_point t2 = Clock::now();
+    clearing += t1 - t0;
+    dragging += t2 - t1;
+  }
+  if (clearing.count() > 0)
+    state.counters["drag_clears"] = static_cast<double>(dragging.count()) / static_cast<double>(clearing.count());
+}
+BENCHMARK(BM_DragStepInClears)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's CPU time per iteration for the summary.
 class Summary : public benchmark::ConsoleReporter {
  public:
@@ -164,6 +252,7 @@ class Summary : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration) {
         cpu_us_[r.benchmark_name()] = r.GetAdjustedCPUTime();
         if (auto it = r.counters.find("clears"); it != r.counters.end()) side_by_side_ = it->second;
+        if (auto it = r.counters.find("drag_clears"); it != r.counters.end()) drag_side_by_side_ = it->second;
       }
   }
   void print() const {
@@ -188,11 +277,18 @@ class Summary : public benchmark::ConsoleReporter {
                   100 * (flying - advance) / flying);
     if (still > 0)
       std::printf("  window frame, nothing moved            %8.0f us  %5.2f clears\n", still, still / clear);
+    const double sample_clear = us("BM_ClearSamplePanel"), drag = us("BM_DragStep");
+    if (sample_clear > 0 && drag > 0)
+      std::printf("  edit mode's drag step, 150 x 150 gauge on the sample panel %8.0f us  %5.2f clears of its frame\n",
+                  drag, drag / sample_clear);
+    if (drag_side_by_side_ > 0)
+      std::printf("    timed in turn with a clear                                          %5.2f clears\n",
+                  drag_side_by_side_);
   }
 
  private:
   std::map<std::string, double> cpu_us_;
-  double side_by_side_ = 0;
+  double side_by_side_ = 0, drag_side_by_side_ = 0;
 };
 
 }  // namespace

@@ -296,7 +296,7 @@ void PlacedGauge::draw(const render::Target& t, const render::Affine& m, const D
   // The layer keeps only what can land on the target: a gauge placed past
   // the frame's edge costs no memory for the part no frame shows.
   const render::PixelBox bounds = target_bounds(t);
-  if (statics > 0 && !layer.holds(m, shown, bounds)) {
+  if (statics > 0 && !layer.follow(m, shown, bounds)) {
     render::PixelBox box;
     for (int i = 0; i < statics; ++i)
       if (shown >> i & 1) box = box.united(element_box(i, m));

@@ -37,7 +37,7 @@ inline constexpr FailureName kFailureNames[] = {
     {FAILURE_COMPASS, "F11", "compass", "heading card"},
     {FAILURE_TURN_COORDINATOR, "T", "turn", "turn and slip"},
     {FAILURE_VERTICAL_SPEED, "V", "vertical speed", "vertical speed"},
-    {FAILURE_ELECTRICAL, "E", "electrics", "every electric instrument and lamp"},
+    {FAILURE_ELECTRICAL, "L", "electrics", "every electric instrument and lamp"},
 };
 
 // The entry of a failure key; nullptr for a key the host does not know.

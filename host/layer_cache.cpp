@@ -76,6 +76,24 @@ bool StaticLayer::holds(const render::Affine& m, uint64_t visible, const render:
   return held_ && visible == visible_ && bounds == bounds_ && m == matrix_;
 }
 
+bool StaticLayer::follow(const render::Affine& m, uint64_t visible, const render::PixelBox& bounds) {
+  if (holds(m, visible, bounds)) return true;
+  if (!held_ || visible != visible_ || !(bounds == bounds_)) return false;
+  if (m.xx != matrix_.xx || m.xy != matrix_.xy || m.yx != matrix_.yx || m.yy != matrix_.yy) return false;
+  const double dx = m.x0 - matrix_.x0, dy = m.y0 - matrix_.y0;
+  if (dx != std::round(dx) || dy != std::round(dy)) return false;
+  // Strictly inside: a picture that reached the bounds may have been cut.
+  auto inside = [&](const render::PixelBox& b) {
+    return b.x0 > bounds.x0 && b.y0 > bounds.y0 && b.x1 < bounds.x1 && b.y1 < bounds.y1;
+  };
+  const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+  const render::PixelBox moved{box_.x0 + ix, box_.y0 + iy, box_.x1 + ix, box_.y1 + iy};
+  if (!inside(box_) || !inside(moved)) return false;
+  box_ = moved;
+  matrix_ = m;
+  return true;
+}
+
 render::Target StaticLayer::begin(const render::Affine& m, uint64_t visible, const render::PixelBox& box,
                                   const render::PixelBox& bounds) {
   held_ = true;

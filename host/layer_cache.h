@@ -61,6 +61,12 @@ class StaticLayer {
  public:
   // Whether the picture was drawn for (m, visible) onto a target of `bounds`.
   bool holds(const render::Affine& m, uint64_t visible, const render::PixelBox& bounds) const;
+  // holds(), or the picture was drawn whole for a transform that differs
+  // from `m` only by whole device pixels of translation (a gauge dragged in
+  // the editor) and lies whole in `bounds` there: then it is moved there.
+  // A sample depends only on its device pixel, so the moved picture is the
+  // one drawing it again would give.
+  bool follow(const render::Affine& m, uint64_t visible, const render::PixelBox& bounds);
   // Starts a new, transparent picture for (m, visible) covering `box` of a
   // target whose pixels are `bounds`; returns the target to draw the static
   // elements on, in device pixels as the frame's (its pixels start at the

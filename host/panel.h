@@ -66,6 +66,11 @@ class Panel final : private ModuleHostCalls {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<PlacedGauge>& placements() const { return placements_; }
+  // Places a placed gauge again (PlacedGauge::place_at); the panel keeps
+  // its size.
+  void place_again(int placement, int x, int y, int width, int height) {
+    placements_[placement].place_at(x, y, width, height);
+  }
   // The placed gauge labelled Module!Gauge, nullptr when it is not placed.
   const PlacedGauge* find_placement(const std::string& label) const;
   const Module* module(const std::string& name) const { return modules_.find(name); }

@@ -92,12 +92,30 @@ void PlacedGauge::install_bitmaps(Module& m, std::vector<std::string>* problems)
   }
   design_w = root ? root->width() : fallback_w;
   design_h = root ? root->height() : fallback_h;
+  size_as_placed();
+}
+
+void PlacedGauge::size_as_placed() {
   width = where.width > 0 ? where.width : design_w;
   height = where.height > 0  ? where.height
            : where.width > 0 ? std::round(where.width * static_cast<double>(design_h) / design_w)
                              : design_h;
   drawn_image.height_px = static_cast<int32_t>(std::lround(height));
   attach_drawn_image();
+}
+
+void PlacedGauge::place_at(int new_x, int new_y, int new_width, int new_height) {
+  where.x = new_x;
+  where.y = new_y;
+  where.width = new_width;
+  where.height = new_height;
+  x = new_x;
+  y = new_y;
+  if (gauge == nullptr) {
+    size_missing();
+  } else {
+    size_as_placed();
+  }
 }
 
 void PlacedGauge::size_missing() {

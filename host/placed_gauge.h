@@ -102,6 +102,13 @@ struct PlacedGauge {
   // root bitmap, or without one by its elements and mouse areas. A bitmap
   // the module carries but that cannot be decoded is added to `problems`.
   void install_bitmaps(Module& module, std::vector<std::string>* problems);
+  // The drawn size from the placement's width and height and the design
+  // size.
+  void size_as_placed();
+  // Places the gauge again at once, as a layout line with these numbers
+  // would (0 width: the design size; 0 height: the design proportions):
+  // the editor's drag moves the drawn gauge without loading it again.
+  void place_at(int x, int y, int width, int height);
   // Sizes a gauge that could not be placed, for its placeholder.
   void size_missing();
   void initialize_elements();

@@ -461,7 +461,9 @@ bool plan_add_gauge(const Document& doc, const NewGauge& gauge, Edit* edit, std:
                              .width = gauge.box.width,
                              .height = gauge.box.height};
   const Line line = make_line(text, LineEnd::None);
-  if (has_control_character(text) || !reads_as(line, key, meant) || !line.syntax.comment.empty()) {
+  // The file's own blanks (tabs too) are copied; the names must be text.
+  if (has_control_character(gauge.module + gauge.gauge) || !reads_as(line, key, meant) ||
+      !line.syntax.comment.empty()) {
     *why = quoted(gauge.module + "!" + gauge.gauge) +
            " cannot be written in a gauge line: module and gauge names hold no ',', '!', ';', '//', control "
            "characters or blanks at either end";

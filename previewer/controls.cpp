@@ -9,6 +9,7 @@
 
 #include "host/overlay.h"
 #include "host/token_names.h"
+#include "previewer/window_frame.h"
 #include "sim/sim_vars.h"
 
 namespace preview {
@@ -111,12 +112,42 @@ bool WindowControls::token_key(int32_t key) {
   return false;
 }
 
-KeyOutcome WindowControls::key(int32_t key, bool shift) {
+KeyOutcome WindowControls::key(int32_t key, bool shift, bool ctrl) {
   input_ = true;
   KeyOutcome out;
-  if (token_key(key)) return out;
-  if (const KeyBinding* k = find_key(key, shift)) act(*k, out);
+  if (!ctrl && token_key(key)) return out;
+  const int32_t code = ctrl ? with_ctrl(key) : key;
+  Editor& editor = bench_.editor();
+  if (editor.active()) {
+    const KeyBinding* k = find_edit_key(code, shift);
+    if (k != nullptr && k->edit != EditAction::None) {
+      edited(editor.act(k->edit, k->step_px, shift));
+      return out;
+    }
+    if (k != nullptr && k->shift == shift) act(*k, out);
+    return out;
+  }
+  if (const KeyBinding* k = find_key(code, shift)) act(*k, out);
   return out;
+}
+
+void WindowControls::edited(const Editor::Outcome& outcome) {
+  if (outcome.rebuild) {
+    bench_.rebuild();
+    follow_panel();
+  }
+  if (!outcome.status.empty()) status_ = outcome.status;
+  ++revision_;
+}
+
+void WindowControls::edit_mode(const KeyBinding&, KeyOutcome&) {
+  status_ = bench_.editor().toggle();
+  bench_.editor().set_screen_px(1.0 / view_.zoom());
+}
+
+PanelPoint WindowControls::panel_point(double x, double y) const {
+  const Rect v = layout().view;
+  return view_.to_panel(x - v.x, y - v.y);
 }
 
 // What each action does, in the order of Action.
@@ -153,6 +184,7 @@ const WindowControls::Handler WindowControls::kHandlers[] = {
     &WindowControls::pan,              // PanRight
     &WindowControls::pan,              // PanUp
     &WindowControls::pan,              // PanDown
+    &WindowControls::edit_mode,        // EditMode
 };
 
 void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
@@ -162,7 +194,7 @@ void WindowControls::act(const KeyBinding& k, KeyOutcome& out) {
 
 void WindowControls::nothing(const KeyBinding&, KeyOutcome&) {}
 
-void WindowControls::quit(const KeyBinding&, KeyOutcome& out) { out.quit = true; }
+void WindowControls::quit(const KeyBinding&, KeyOutcome& out) { out.quit = bench_.editor().may_quit(&status_); }
 
 void WindowControls::screenshot(const KeyBinding&, KeyOutcome& out) { out.screenshot = true; }
 
@@ -287,7 +319,8 @@ void WindowControls::fit() {
   ++geometry_;
 }
 
-void WindowControls::press(double x, double y, MouseButton button, bool shift) {
+void WindowControls::press(double x, double y, MouseButton button, Modifiers mods) {
+  const bool shift = mods.shift;
   input_ = true;
   const WindowLayout l = layout();
   if (l.tokens.contains(x, y)) {
@@ -299,7 +332,30 @@ void WindowControls::press(double x, double y, MouseButton button, bool shift) {
     return;
   }
   if (!l.view.contains(x, y)) return;
-  if (shift || button == MouseButton::Middle) {
+  Editor& editor = bench_.editor();
+  if (editor.active() && button == MouseButton::Left && editor.palette().shown()) {
+    // The palette's box lies over the view: a click there chooses a gauge,
+    // to drop with Enter or carry onto the panel.
+    const TextBoxLayout box = palette_box(editor.palette(), l.view.width);
+    if (x >= box.fill_x && x < box.fill_x + box.fill_w && y >= box.fill_y && y < box.fill_y + box.fill_h) {
+      const int entry = palette_entry_at(box, y, static_cast<int>(editor.palette().entries().size()));
+      if (entry >= 0) {
+        editor.palette().choose(entry);
+        status_ =
+            "palette: " + editor.palette().chosen()->label() + " (Enter drops it at the pointer, or drag it there)";
+        palette_drag_ = true;
+      }
+      return;
+    }
+  }
+  if (editor.active() && button == MouseButton::Left) {
+    // A click selects instead of working the gauge's knobs.
+    const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
+    editor.press(at.x, at.y, mods, 1.0 / view_.zoom());
+    edit_drag_ = true;
+    return;
+  }
+  if ((shift && !editor.active()) || button == MouseButton::Middle) {
     panning_ = true;
     pan_x_ = x;
     pan_y_ = y;
@@ -309,12 +365,27 @@ void WindowControls::press(double x, double y, MouseButton button, bool shift) {
   cockpit_.input.mouse_down(at.x, at.y);
 }
 
-void WindowControls::move(double x, double y) {
+void WindowControls::move(double x, double y, Modifiers mods) {
   input_ = true;
   pointer_x_ = x;
   pointer_y_ = y;
   still_s_ = 0.0;
   const WindowLayout l = layout();
+  Editor& editor = bench_.editor();
+  if (editor.active() && !panning_ && token_drag_row_ < 0) {
+    const PanelPoint at = view_.to_panel(x - l.view.x, y - l.view.y);
+    if (palette_drag_) {
+      cursor_ = CURSOR_HAND;
+      return;
+    }
+    if (edit_drag_) {
+      editor.drag(at.x, at.y, mods);
+    } else {
+      editor.hover(at.x, at.y);
+    }
+    cursor_ = CURSOR_NONE;
+    return;
+  }
   if (token_drag_row_ >= 0) {
     // Dragging a value moves it instead of typing one.
     bench_.tokens().cancel();
@@ -338,6 +409,24 @@ void WindowControls::move(double x, double y) {
 
 void WindowControls::release(MouseButton button) {
   input_ = true;
+  if (palette_drag_ && button == MouseButton::Left) {
+    palette_drag_ = false;
+    Editor& editor = bench_.editor();
+    const WindowLayout l = layout();
+    const TextBoxLayout box = palette_box(editor.palette(), l.view.width);
+    const bool on_palette = pointer_x_ >= box.fill_x && pointer_x_ < box.fill_x + box.fill_w &&
+                            pointer_y_ >= box.fill_y && pointer_y_ < box.fill_y + box.fill_h;
+    if (!on_palette && l.view.contains(pointer_x_, pointer_y_)) {
+      const PanelPoint at = panel_point(pointer_x_, pointer_y_);
+      edited(editor.drop_at(at.x, at.y));
+    }
+    return;
+  }
+  if (edit_drag_ && button == MouseButton::Left) {
+    edit_drag_ = false;
+    edited(bench_.editor().release());
+    return;
+  }
   if (button == MouseButton::Left) cockpit_.input.mouse_up();
   token_drag_row_ = -1;
   panning_ = false;
@@ -444,6 +533,9 @@ WindowControls::StatusKey WindowControls::status_key(double width_px) const {
           .token = token,
           .token_value = cockpit_.aircraft.vars.get(token),
           .token_held = cockpit_.aircraft.vars.held(token),
+          .edit_revision = bench_.editor().revision(),
+          .editing = bench_.editor().active(),
+          .unsaved = bench_.editor().unsaved(),
           .width_px = width_px};
 }
 
@@ -466,7 +558,9 @@ std::string WindowControls::make_status_line(double width_px, TextWidth text_wid
                 pacing_.paused() ? " paused" : "");
   std::string failed;
   for (uint32_t f : cockpit_.panel.failures()) failed += (failed.empty() ? "" : ",") + std::to_string(f);
-  const std::string pointer = pointer_line();
+  const Editor& editor = bench_.editor();
+  const std::string pointer = editor.active() ? "EDIT   " + editor.status() : pointer_line();
+  const std::string unsaved = editor.unsaved() ? "unsaved edits" : "";
   auto join = [](std::initializer_list<std::string> parts) {
     std::string out;
     for (const std::string& p : parts)
@@ -477,13 +571,15 @@ std::string WindowControls::make_status_line(double width_px, TextWidth text_wid
   // failures go first; what the user did and points at stays.
   const std::string candidates[] = {
       join({clock, cockpit_.sim.scenario_enabled ? "scripted pilot" : "free flight",
-            "failures: " + (failed.empty() ? std::string("none") : failed), pointer, status_, "(H: keys)"}),
-      join({clock, failed.empty() ? "" : "failed " + failed, pointer, status_}),
+            "failures: " + (failed.empty() ? std::string("none") : failed), pointer, unsaved, status_, "(H: keys)"}),
+      join({clock, failed.empty() ? "" : "failed " + failed, pointer, unsaved, status_}),
+      join({pointer, unsaved, status_, clock}),
       join({status_, pointer, clock}),
   };
   for (const std::string& c : candidates)
     if (text_width(c) <= width_px) return c;
-  return cut_to_width(candidates[2], width_px, text_width);
+  // Edit mode keeps the pointer's coordinates longest.
+  return cut_to_width(candidates[editor.active() ? 2 : 3], width_px, text_width);
 }
 
 }  // namespace preview

@@ -41,11 +41,12 @@ class WindowControls {
   // size: zoom, pan, resize, a rebuilt panel, the token panel shown or not.
   int geometry() const { return geometry_; }
 
-  KeyOutcome key(int32_t key, bool shift);
+  KeyOutcome key(int32_t key, bool shift, bool ctrl = false);
   // Fits the whole panel in the view (a window opened smaller than it).
   void fit();
-  void press(double x, double y, MouseButton button, bool shift);
-  void move(double x, double y);
+  void press(double x, double y, MouseButton button, bool shift) { press(x, y, button, Modifiers{.shift = shift}); }
+  void press(double x, double y, MouseButton button, Modifiers mods);
+  void move(double x, double y, Modifiers mods = {});
   void release(MouseButton button);
   void leave();
   // Wheel steps at (x, y), up more than 0: zooms the view at the pointer, or
@@ -106,6 +107,10 @@ class WindowControls {
   void release_token(const KeyBinding&, KeyOutcome&);
   void zoom(const KeyBinding& k, KeyOutcome&);
   void pan(const KeyBinding& k, KeyOutcome&);
+  void edit_mode(const KeyBinding&, KeyOutcome&);
+  // What an edit did: the panel built again from the document when asked.
+  void edited(const Editor::Outcome& outcome);
+  PanelPoint panel_point(double x, double y) const;
 
   bool token_key(int32_t key);
   void follow_panel();
@@ -121,6 +126,8 @@ class WindowControls {
     uint32_t token;  // the token panel's row under the pointer
     double token_value;
     bool token_held;
+    int edit_revision;
+    bool editing, unsaved;
     double width_px;
     bool operator==(const StatusKey&) const = default;
   };
@@ -151,6 +158,8 @@ class WindowControls {
   int token_drag_row_ = -1;  // the token panel row being dragged
   double token_drag_x_ = 0.0;
   bool panning_ = false;
+  bool edit_drag_ = false;            // the left button went down in edit mode
+  bool palette_drag_ = false;         // ... on the palette: a gauge carried to the panel
   double pan_x_ = 0.0, pan_y_ = 0.0;  // where the pan drag was last
   // The tooltip and the status line as made last, and what they were made
   // from.

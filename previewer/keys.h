@@ -20,6 +20,7 @@ enum KeyCode : int32_t {
   kKeyReturn = '\r',
   kKeyEscape = 27,
   kKeySpace = ' ',
+  kKeyDelete = 127,
   kKeyUp = 0x100,
   kKeyDown,
   kKeyLeft,
@@ -31,6 +32,10 @@ enum KeyCode : int32_t {
   kKeyF1 = 0x200,  // F1 to F12 follow in order
 };
 inline constexpr int32_t function_key(int n) { return kKeyF1 + n - 1; }
+// A key pressed with Ctrl held: its own code, so that Ctrl+S is a row apart
+// from S.
+inline constexpr int32_t kCtrl = 0x10000;
+inline constexpr int32_t with_ctrl(int32_t key) { return key | kCtrl; }
 
 // What a key does. The window carries the actions out; the table only names
 // them.
@@ -67,11 +72,36 @@ enum class Action {
   PanRight,
   PanUp,
   PanDown,
+  EditMode,
+  _COUNT
+};
+
+// What a key does in edit mode, where it acts on the panel's layout and the
+// gauges selected in it. A row with one acts so only in edit mode; outside
+// it the row does its Action (none for the keys that only edit).
+enum class EditAction {
+  None,
+  NextGauge,  // Tab; with Shift the one before
+  MoveLeft,   // the selection by the row's step in pixels
+  MoveRight,
+  MoveUp,
+  MoveDown,
+  DesignSize,         // as its module draws it
+  DesignProportions,  // its width kept, its height from the design
+  Forward,            // drawn after the next gauge of its window
+  Back,
+  Remove,
+  Duplicate,
+  Undo,
+  Redo,
+  Save,
+  Palette,    // the gauge palette shown or not
+  DropGauge,  // the palette's gauge at the pointer
   _COUNT
 };
 
 // The groups the help lists the keys under, in order.
-enum class KeyGroup { Flight, Failures, PanelMaker, View, _COUNT };
+enum class KeyGroup { Flight, Failures, PanelMaker, View, Editing, _COUNT };
 
 struct KeyBinding {
   int32_t key;
@@ -81,9 +111,16 @@ struct KeyBinding {
   Action action;
   uint32_t failure;  // for Action::Failure: the failure key toggled
   KeyGroup group;
+  EditAction edit = EditAction::None;  // in edit mode, this instead
+  const char* edit_help = nullptr;     // what it does in edit mode; null: `help`
+  int step_px = 0;                     // MoveLeft ... : pixels a press moves
 };
 
 std::span<const KeyBinding> key_bindings();
+// The row a key takes in edit mode: the row's edit action, else what it
+// does outside. A key with Shift and no Shift row of its own takes its
+// plain row's edit action (Shift+Tab: the gauge before). nullptr: none.
+const KeyBinding* find_edit_key(int32_t key, bool shift);
 // The row for a key, nullptr when the key does nothing. Shift on a printable
 // key without a Shift row of its own is ignored.
 const KeyBinding* find_key(int32_t key, bool shift);

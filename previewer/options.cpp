@@ -167,6 +167,17 @@ bool read_panel_window(Options& o, const std::string& v, std::string* error) {
   return true;
 }
 
+bool read_edit(Options& o, const std::string& v, std::string* error) {
+  layout::EditCommand command;
+  if (!layout::read_edit_command(v, &command, error)) {
+    *error = "--edit " + *error;
+    return false;
+  }
+  o.edits.push_back(std::move(command));
+  o.edit_texts.push_back(v);
+  return true;
+}
+
 // --- The helps that carry the program's numbers
 
 std::string printed(const char* format, auto... values) {
@@ -198,6 +209,17 @@ std::string modules_help(const HelpFacts& facts) {
 std::string scale_help(const HelpFacts&) {
   return printed("drawing scale, %g to %g (default 1)", kMinScale, kMaxScale);
 }
+std::string edit_help(const HelpFacts&) {
+  std::string help = "with --panel: edit the file (repeatable, in order); OP is one of:";
+  std::string_view forms = layout::edit_command_forms();
+  for (size_t start = 0; start < forms.size();) {
+    const size_t end = std::min(forms.find('\n', start), forms.size());
+    help += "\n  " + std::string(forms.substr(start, end - start));
+    start = end + 1;
+  }
+  return help + "\ngauges named by section and key as the file writes them, in any case";
+}
+
 std::string fail_help(const HelpFacts&) {
   std::string help = "failure keys in force from the start:";
   for (const host::FailureName& f : host::kFailureNames)
@@ -292,6 +314,22 @@ constexpr OptionSpec kOptions[] = {
      .path = &Options::panel_path,
      .synopsis = "--panel FILE",
      .help = "panel layout in panel.cfg format (default: the built-in sample)"},
+    {.name = "--edit",
+     .kind = Other,
+     .repeatable = true,
+     .read = read_edit,
+     .synopsis = "--edit OP",
+     .made_help = edit_help},
+    {.name = "--save",
+     .flag = &Options::save,
+     .synopsis = "--save",
+     .help = "write the edited --panel file in place, the file as it was kept first as\nFILE.bak (or .bak2, ... : "
+             "no backup is overwritten)"},
+    {.name = "--save-as",
+     .kind = Path,
+     .path = &Options::save_as,
+     .synopsis = "--save-as OUT",
+     .help = "write the edited --panel file as OUT; with no --edit, the same bytes"},
     {.name = "--modules",
      .kind = Other,
      .repeatable = true,
@@ -445,7 +483,28 @@ bool check_file(const Options& o, const std::vector<std::string>& args, std::str
   return true;
 }
 
+// Edits change the layout file and draw nothing.
+bool check_editing(const Options& o, const std::vector<std::string>& args, std::string* error) {
+  if (o.panel_path.empty()) {
+    *error = "--edit, --save and --save-as edit a layout file: give it with --panel FILE";
+  } else if (o.save && !o.save_as.empty()) {
+    *error = "--save writes the --panel file in place and --save-as another file; give one of them";
+  } else if (!o.save && o.save_as.empty()) {
+    *error = "--edit needs --save (in place, with a backup) or --save-as OUT";
+  } else {
+    for (const char* drawing : {"--out", "--window", "--gauge", "--frames", "--from"}) {
+      if (given(args, drawing)) {
+        *error = std::string(drawing) + " draws the panel; edits with --save or --save-as draw nothing";
+        return false;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 bool check_combination(Options& o, const std::vector<std::string>& args, std::string* error) {
+  if (o.editing()) return check_editing(o, args, error);
   o.at_given = given(args, "--at") || given(args, "--from");
   o.time_lapse = given(args, "--from") || given(args, "--to") || given(args, "--step");
   if (!check_layout_choice(o, args, error) || !check_time_lapse(o, args, error)) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/token_names.h"
+#include "layout/edit_command.h"
 #include "output/frame_sink.h"
 #include "previewer/preview.h"
 #include "sim/scenario.h"
@@ -35,6 +36,14 @@ struct Options : Setup {
   output::Format format = output::Format::None;  // chosen by the file name
   std::string screenshots = ".";
   bool overlay = false, night = false;
+
+  // Edits of the --panel file, made and saved without drawing: in the
+  // order given, then --save (in place, with a backup) or --save-as.
+  std::vector<layout::EditCommand> edits;
+  std::vector<std::string> edit_texts;  // as typed, for the messages
+  bool save = false;
+  std::string save_as;
+  bool editing() const { return save || !save_as.empty() || !edits.empty(); }
 
   // A time-lapse: frames from --from to --to, --step apart in simulated
   // time, played at --fps. Without one, frames are 1/fps apart.

@@ -16,6 +16,7 @@
 #include "output/safe_file.h"
 #include "previewer/keys.h"
 #include "previewer/options.h"
+#include "previewer/panel_file.h"
 #include "previewer/preview.h"
 #include "previewer/program.h"
 
@@ -103,6 +104,34 @@ std::string largest_scale_note(const host::Panel& panel, const preview::Options&
   return "";
 }
 
+// The --edit operations on the --panel file, then --save or --save-as. An
+// operation refused is a wrong input: exit 2 with nothing written.
+int run_edits(const preview::Options& o) {
+  const std::unique_ptr<preview::PanelStore> store = preview::make_file_store();
+  preview::PanelFile file;
+  std::string why;
+  if (!file.open(*store, o.panel_path, &why)) return fail("--panel " + o.panel_path + ": " + why);
+  for (size_t i = 0; i < o.edits.size(); ++i) {
+    layout::Edit edit;
+    if (!layout::plan_command(file.document(), o.edits[i], &edit, &why)) {
+      std::fprintf(stderr, "valdane-preview: --edit \"%s\": %s; nothing written\n", o.edit_texts[i].c_str(),
+                   why.c_str());
+      return 2;
+    }
+    file.apply(std::move(edit));
+  }
+  output::remove_pending_files_on_signals();
+  if (!o.save_as.empty()) {
+    if (!store->write(o.save_as, file.document().serialize(), &why)) return fail(why);
+    std::fprintf(stderr, "valdane-preview: wrote %s (%zu edits)\n", o.save_as.c_str(), o.edits.size());
+    return 0;
+  }
+  std::string message;
+  if (!file.save(*store, false, &message)) return fail(message);
+  std::fprintf(stderr, "valdane-preview: %s (%zu edits)\n", message.c_str(), o.edits.size());
+  return 0;
+}
+
 }  // namespace
 
 int preview::run(const std::vector<std::string>& args) {
@@ -120,6 +149,7 @@ int preview::run(const std::vector<std::string>& args) {
     std::fputs(host::token_table_text().c_str(), stdout);
     return 0;
   }
+  if (o.editing()) return run_edits(o);
   if (o.window) {
     const std::string no_display = preview::display_problem();
     if (!no_display.empty()) return fail(no_display);

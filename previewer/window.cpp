@@ -71,7 +71,10 @@ int32_t table_key(SDL_Keycode sym) {
   }
 }
 
-bool shift_held() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+Modifiers modifiers() {
+  const SDL_Keymod mod = SDL_GetModState();
+  return {.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
+}
 
 std::string sdl_error() {
   const char* e = SDL_GetError();
@@ -213,7 +216,8 @@ void Window::take_screenshot() {
 }
 
 void Window::key_down(const SDL_KeyboardEvent& key) {
-  const KeyOutcome out = controls_.key(table_key(key.keysym.sym), (key.keysym.mod & KMOD_SHIFT) != 0);
+  const KeyOutcome out =
+      controls_.key(table_key(key.keysym.sym), (key.keysym.mod & KMOD_SHIFT) != 0, (key.keysym.mod & KMOD_CTRL) != 0);
   if (out.quit) quit_ = true;
   if (out.screenshot) take_screenshot();
   if (out.widen_px != 0) {
@@ -246,7 +250,7 @@ bool Window::handle_events() {
         if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_MIDDLE) break;
         const MouseButton b = ev.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Middle;
         if (ev.type == SDL_MOUSEBUTTONDOWN) {
-          controls_.press(ev.button.x, ev.button.y, b, shift_held());
+          controls_.press(ev.button.x, ev.button.y, b, modifiers());
         } else {
           controls_.release(b);
         }
@@ -259,7 +263,7 @@ bool Window::handle_events() {
         break;
       }
       case SDL_MOUSEMOTION:
-        controls_.move(ev.motion.x, ev.motion.y);
+        controls_.move(ev.motion.x, ev.motion.y, modifiers());
         set_cursor(controls_.cursor());
         break;
       case SDL_WINDOWEVENT:
@@ -276,6 +280,12 @@ bool Window::handle_events() {
 
 void Window::step(double real_dt) {
   controls_.step(real_dt);
+  // The title tells of unsaved edits of the layout.
+  const bool unsaved = bench_.editor().unsaved();
+  if (unsaved != title_unsaved_) {
+    title_unsaved_ = unsaved;
+    SDL_SetWindowTitle(window_, unsaved ? "Valdane panel (unsaved edits)" : "Valdane panel");
+  }
   if (controls_.geometry() != geometry_) {
     std::string error;
     if (!make_frame(&error)) controls_.set_status(error);
@@ -341,6 +351,8 @@ int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelCo
                const std::string& screenshot_dir) {
   Workbench bench(cockpit, setup, layout);
   bench.set_view(view);
+  const std::unique_ptr<PanelStore> files = make_file_store();
+  bench.open_for_editing(files.get());
   Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {

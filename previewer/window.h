@@ -66,6 +66,7 @@ class Window {
   int geometry_ = -1;        // the controls' geometry the frame was made for
   bool present_all_ = true;  // the window needs the whole picture again
   bool quit_ = false;
+  bool title_unsaved_ = false;
   int cursor_id_ = -2;
   SDL_Cursor* cursors_[4] = {};
   int next_screenshot_ = 1;

@@ -32,6 +32,43 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 render::PixelBox box_of(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
+// The editor's marks: opaque lines of whole pixels, so that a mark drawn
+// again over itself looks the same.
+constexpr render::Colour kMarkColours[] = {
+    {0.25, 0.75, 1.0},  // Selected
+    {1.0, 1.0, 1.0},    // Handle
+    {1.0, 0.2, 0.9},    // Guide
+    {1.0, 0.25, 0.2},   // Overlap
+    {1.0, 0.65, 0.1},   // OutOfProportion
+    {0.9, 0.9, 0.3},    // Box
+};
+static_assert(std::size(kMarkColours) == static_cast<size_t>(EditMark::Kind::_COUNT));
+constexpr int kMarkInsetPx = 2;  // out-of-proportion marks lie inside the selection's
+
+// A mark's frame pixels: the box its lines lie on, one pixel wider each way.
+render::PixelBox mark_box(const EditMark& m, const render::Affine& to_frame) {
+  const int x0 = static_cast<int>(std::floor(to_frame.xx * m.x0 + to_frame.x0));
+  const int y0 = static_cast<int>(std::floor(to_frame.yy * m.y0 + to_frame.y0));
+  const int x1 = static_cast<int>(std::ceil(to_frame.xx * m.x1 + to_frame.x0));
+  const int y1 = static_cast<int>(std::ceil(to_frame.yy * m.y1 + to_frame.y0));
+  return {x0 - 1, y0 - 1, x1 + 1, y1 + 1};
+}
+
+void draw_mark(const render::Target& t, const EditMark& m, const render::PixelBox& b) {
+  const render::Colour& c = kMarkColours[static_cast<int>(m.kind)];
+  if (m.kind == EditMark::Kind::Handle) {
+    render::fill_box(t, b, c);
+    render::fill_box(t, {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1}, {0.1, 0.1, 0.1});
+    return;
+  }
+  const int in = m.kind == EditMark::Kind::OutOfProportion ? kMarkInsetPx : 1;
+  const render::PixelBox o{b.x0 + in, b.y0 + in, b.x1 - in, b.y1 - in};
+  render::fill_box(t, {o.x0, o.y0, o.x1, o.y0 + 1}, c);
+  render::fill_box(t, {o.x0, o.y1 - 1, o.x1, o.y1}, c);
+  render::fill_box(t, {o.x0, o.y0, o.x0 + 1, o.y1}, c);
+  render::fill_box(t, {o.x1 - 1, o.y0, o.x1, o.y1}, c);
+}
+
 // How each kind of text box looks: its fill and outline, its text, and the
 // margins of the fill around the lines (above the first baseline, below
 // the last).
@@ -58,6 +95,14 @@ constexpr TextBoxStyle kTextBoxStyles[] = {
      .pad_left = 12,
      .pad_right = 12,
      .pad_above = 24,
+     .pad_below = 9},
+    {.fill = {0.05, 0.08, 0.12, 0.9},
+     .outlined = false,
+     .outline = {},
+     .text = {0.9, 0.95, 1},
+     .pad_left = 10,
+     .pad_right = 10,
+     .pad_above = 22,
      .pad_below = 9},
 };
 static_assert(std::size(kTextBoxStyles) == static_cast<size_t>(TextBoxKind::_COUNT));
@@ -102,6 +147,27 @@ TextBoxLayout keys_layout(double widest_px, int lines) {
                   lines);
 }
 
+TextBoxLayout palette_layout(double widest_px, int lines, int view_w) {
+  const TextBoxStyle& s = style_of(TextBoxKind::Palette);
+  const double widest = std::ceil(widest_px);
+  return text_box(TextBoxKind::Palette, std::floor(view_w - kKeysCornerPx - s.pad_right - widest),
+                  kKeysCornerPx + s.pad_above, widest, lines);
+}
+
+int palette_entry_at(const TextBoxLayout& l, double y, int entries) {
+  // A line's row: from half a line above its baseline to half below... the
+  // title's row first.
+  const int row = static_cast<int>(std::floor((y - (l.first_baseline - l.line_px * 0.75)) / l.line_px));
+  return row >= 1 && row <= entries ? row - 1 : -1;
+}
+
+TextBoxLayout palette_box(const Palette& palette, int view_w) {
+  double widest = 0;
+  const std::vector<std::string> lines = palette.lines();
+  for (const std::string& line : lines) widest = std::max(widest, window_text_width(line));
+  return palette_layout(widest, static_cast<int>(lines.size()), view_w);
+}
+
 void draw_text_box(const render::Target& t, const TextBoxLayout& l, std::span<const std::string> lines) {
   const TextBoxStyle& s = style_of(l.kind);
   render::fill_rect(t, {}, l.fill_x, l.fill_y, l.fill_w, l.fill_h, s.fill);
@@ -111,7 +177,10 @@ void draw_text_box(const render::Target& t, const TextBoxLayout& l, std::span<co
                      lines[i]);
 }
 
-WindowFrame::WindowFrame() : key_lines_(lines_of(key_help_text(kKeyLineChars))) {}
+WindowFrame::WindowFrame() : key_lines_(lines_of(key_help_text(kKeyLineChars))) {
+  constexpr size_t kMarksAtHand = 256;  // a drag's marks fit without growing
+  drawn_marks_.reserve(kMarksAtHand);
+}
 
 bool WindowFrame::make(const WindowControls& controls, std::string*) {
   canvas_.reset();
@@ -125,7 +194,10 @@ bool WindowFrame::make(const WindowControls& controls, std::string*) {
   drawn_revision_ = -1;
   shown_tooltip_ = {};
   shown_keys_ = false;
+  shown_palette_ = -1;
+  palette_width_ = -1;
   shown_overlay_ = false;
+  drawn_marks_revision_ = -1;
   return true;
 }
 
@@ -155,7 +227,11 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   if (lighting != cockpit.panel.lighting()) canvas.invalidate();
   cockpit.panel.set_lighting(lighting);
   const WindowControls::Tooltip& tooltip = controls.tooltip();
-  const bool boxes_changed = !(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_;
+  const Palette& palette = bench.editor().palette();
+  const bool palette_shown = bench.editor().active() && palette.shown();
+  const int palette_state = palette_shown ? palette.revision() : -1;
+  const bool boxes_changed = !(tooltip == shown_tooltip_) || controls.keys_shown() != shown_keys_ ||
+                             palette_state != shown_palette_ || (palette_shown && palette_width_ != layout.view.width);
   // The overlay and the token panel show the panel's state and every
   // reading: drawn whole over a panel drawn whole, whenever the input, the
   // panel or a box of text over them may have changed. The overlay just
@@ -177,29 +253,45 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   const render::PixelBox keys = controls.keys_shown() ? keys_layout.box : render::PixelBox{};
   // An overlay is drawn whole over a panel redrawn under all of it: the key
   // list is translucent.
+  // The palette's lines and box are made again only when it changed.
+  const bool palette_moved = palette_shown && palette_width_ != layout.view.width;
+  const TextBoxLayout was_at = palette_shown_at_;
+  if (palette_shown && (palette_state != shown_palette_ || palette_moved)) {
+    palette_lines_ = palette.lines();
+    palette_shown_at_ = palette_box(palette, layout.view.width);
+    palette_width_ = layout.view.width;
+  }
+  const TextBoxLayout palette_layout = palette_shown_at_;
+  const render::PixelBox palette_at = palette_shown ? palette_layout.box : render::PixelBox{};
   canvas.keep_whole(tip);
   canvas.keep_whole(keys);
+  canvas.keep_whole(palette_at);
   if (boxes_changed) {
     canvas.add_damage(tooltip_of(shown_tooltip_).box);
     if (shown_keys_) canvas.add_damage(keys_layout.box);
+    if (shown_palette_ >= 0) canvas.add_damage(was_at.box);
     canvas.add_damage(tip);
     canvas.add_damage(keys);
+    canvas.add_damage(palette_at);
   }
+  const ZoomView& zoom = controls.view();
+  const render::Affine panel_to_frame{.xx = zoom.zoom(),
+                                      .yy = zoom.zoom(),
+                                      .x0 = static_cast<double>(layout.view.x - zoom.origin_x()),
+                                      .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
+  const Editor& editor = bench.editor();
+  damage_marks(editor, panel_to_frame, layout.view);
   canvas.redraw(cockpit.panel);
   const host::Damage& damage = canvas.damage();
   const render::Target frame = frame_.target();
-  if (view.overlay && whole) {
-    const ZoomView& zoom = controls.view();
-    const render::Affine panel_to_frame{.xx = zoom.zoom(),
-                                        .yy = zoom.zoom(),
-                                        .x0 = static_cast<double>(layout.view.x - zoom.origin_x()),
-                                        .y0 = static_cast<double>(layout.view.y - zoom.origin_y())};
-    host::draw_overlay(frame.clipped(box_of(layout.view)), panel_to_frame, cockpit.panel);
-  }
+  if (view.overlay && whole) host::draw_overlay(frame.clipped(box_of(layout.view)), panel_to_frame, cockpit.panel);
+  draw_marks(editor, panel_to_frame, layout.view, whole);
   if (bench.tokens_shown() && whole)
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
   if (damage.intersects(tip)) draw_text_box(frame, tip_layout, {&tooltip.text, 1});
   if (damage.intersects(keys)) draw_text_box(frame, keys_layout, key_lines_);
+  if (damage.intersects(palette_at)) draw_text_box(frame, palette_layout, palette_lines_);
+  shown_palette_ = palette_state;
   shown_tooltip_ = tooltip;
   shown_keys_ = controls.keys_shown();
   const std::string& line = controls.status_line(layout.status.width - 2 * kStatusTextX, window_text_width);
@@ -208,6 +300,29 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
   if (status_changed) draw_status(layout.status, line);
   changed_ = damage;
   if (status_changed) changed_.add(status);
+}
+
+void WindowFrame::damage_marks(const Editor& editor, const render::Affine& to_frame, const Rect& view) {
+  if (editor.revision() == drawn_marks_revision_) return;
+  drawn_marks_revision_ = editor.revision();
+  const render::PixelBox bounds = box_of(view);
+  for (const render::PixelBox& b : drawn_marks_) canvas_->add_damage(b);
+  drawn_marks_.clear();
+  for (const EditMark& m : editor.marks()) {
+    const render::PixelBox b = mark_box(m, to_frame).clipped(bounds);
+    if (b.empty()) continue;
+    drawn_marks_.push_back(b);
+    canvas_->add_damage(b);
+  }
+}
+
+void WindowFrame::draw_marks(const Editor& editor, const render::Affine& to_frame, const Rect& view, bool whole) {
+  const render::Target frame = frame_.target().clipped(box_of(view));
+  const host::Damage& damage = canvas_->damage();
+  for (const EditMark& m : editor.marks()) {
+    const render::PixelBox b = mark_box(m, to_frame);
+    if (whole || damage.intersects(b)) draw_mark(frame, m, b);
+  }
 }
 
 void WindowFrame::draw_status(const Rect& box, const std::string& line) {

@@ -18,7 +18,7 @@
 namespace preview {
 
 // The window's boxes of text over the view: the tooltip and the key list.
-enum class TextBoxKind { Tooltip, Keys, _COUNT };
+enum class TextBoxKind { Tooltip, Keys, Palette, _COUNT };
 
 // Where a box of text lines lies: the rectangle it fills, the pen of its
 // first line and the step to the next, and every device pixel its drawing
@@ -36,6 +36,14 @@ TextBoxLayout tooltip_layout(const WindowControls::Tooltip& t, double text_px, i
 // The key list at the view's corner; `widest_px` is its widest line's width
 // and `lines` the number of lines.
 TextBoxLayout keys_layout(double widest_px, int lines);
+// Edit mode's gauge palette at the view's top right corner (`view_w` wide);
+// `widest_px` is its widest line's width.
+TextBoxLayout palette_layout(double widest_px, int lines, int view_w);
+// The palette's entry at frame row `y` (its first line is a title): -1 for
+// none.
+int palette_entry_at(const TextBoxLayout& layout, double y, int entries);
+// The palette's box for what it lists now.
+TextBoxLayout palette_box(const Palette& palette, int view_w);
 // Draws the box laid out by `layout` with `lines` of text in it.
 void draw_text_box(const render::Target& t, const TextBoxLayout& layout, std::span<const std::string> lines);
 // The width of a line as the text boxes and the status line draw it.
@@ -67,6 +75,10 @@ class WindowFrame {
   TextBoxLayout tooltip_of(const WindowControls::Tooltip& t) const;
   TextBoxLayout keys() const;
   void draw_status(const Rect& box, const std::string& line);
+  // The editor's marks: where they were drawn and where they go are drawn
+  // again when they changed; each is drawn where the frame was redrawn.
+  void damage_marks(const Editor& editor, const render::Affine& panel_to_frame, const Rect& view);
+  void draw_marks(const Editor& editor, const render::Affine& panel_to_frame, const Rect& view, bool whole);
 
   int width_ = 0, height_ = 0;
   render::Surface frame_;                      // the panel's view, overlays, token panel, status line
@@ -74,10 +86,16 @@ class WindowFrame {
   std::vector<std::string> key_lines_;
   WindowControls::Tooltip shown_tooltip_;  // as drawn in the frame
   bool shown_keys_ = false;
-  bool shown_overlay_ = false;  // the mouse overlay is drawn in the frame
-  int drawn_revision_ = -1;     // the controls' revision drawn last
+  int shown_palette_ = -1;  // the palette's revision drawn; -1: not shown
+  std::vector<std::string> palette_lines_;
+  TextBoxLayout palette_shown_at_{};  // where the palette's box is (or was last)
+  int palette_width_ = -1;            // the view's width it was laid out for
+  bool shown_overlay_ = false;        // the mouse overlay is drawn in the frame
+  int drawn_revision_ = -1;           // the controls' revision drawn last
   std::string status_line_;
   host::Damage changed_;
+  int drawn_marks_revision_ = -1;
+  std::vector<render::PixelBox> drawn_marks_;  // the marks' frame boxes as drawn last
 };
 
 }  // namespace preview

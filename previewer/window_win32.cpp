@@ -33,6 +33,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"ValdanePanelWindow";
 constexpr wchar_t kTitle[] = L"Valdane panel";
+constexpr wchar_t kUnsavedTitle[] = L"Valdane panel (unsaved edits)";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 
 // Room left around a window opened as large as the screen allows.
@@ -70,6 +71,7 @@ constexpr VirtualKey kVirtualKeys[] = {
     {VK_PRIOR, kKeyPageUp},  {VK_NEXT, kKeyPageDown}, {VK_HOME, kKeyHome},      {VK_END, kKeyEnd},
     {VK_ESCAPE, kKeyEscape}, {VK_TAB, kKeyTab},       {VK_BACK, kKeyBackspace}, {VK_RETURN, kKeyReturn},
     {VK_SPACE, kKeySpace},   {VK_ADD, '+'},           {VK_SUBTRACT, '-'},       {VK_DECIMAL, '.'},
+    {VK_DELETE, kKeyDelete},
 };
 
 // A key as the key table names it: the keys above by the table, F1 to F12
@@ -86,7 +88,10 @@ int32_t table_key(WPARAM vk) {
   return text::ascii_lower(static_cast<char>(typed));
 }
 
-bool shift_held() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool shift_held() { return held(VK_SHIFT); }
+
+Modifiers modifiers() { return {.shift = held(VK_SHIFT), .ctrl = held(VK_CONTROL), .alt = held(VK_MENU)}; }
 
 // The window's cursors: the arrow, the knob's two halves (an arrow up or
 // down) and the hand.
@@ -160,6 +165,7 @@ class Win32Window {
   bool captured_ = false;  // the mouse is ours while a button is held
   int wheel_rest_ = 0;     // wheel movement short of a whole step
   int next_screenshot_ = 1;
+  bool title_unsaved_ = false;
   int grown_px_ = 0;  // for the docked token panel
 };
 
@@ -324,7 +330,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void Win32Window::key_down(WPARAM vk) {
-  const KeyOutcome out = controls_.key(table_key(vk), shift_held());
+  const KeyOutcome out = controls_.key(table_key(vk), shift_held(), held(VK_CONTROL));
   if (out.screenshot) take_screenshot();
   if (out.widen_px != 0) {
     // The token panel docks beside the panel: the window grows by its width
@@ -353,7 +359,8 @@ double y_of(LPARAM at) { return static_cast<short>(HIWORD(at)); }
 void Win32Window::press(LPARAM at, MouseButton button, WPARAM state) {
   captured_ = true;
   SetCapture(hwnd_);  // a drag goes on outside the window
-  controls_.press(x_of(at), y_of(at), button, (state & MK_SHIFT) != 0);
+  controls_.press(x_of(at), y_of(at), button,
+                  Modifiers{.shift = (state & MK_SHIFT) != 0, .ctrl = (state & MK_CONTROL) != 0, .alt = held(VK_MENU)});
 }
 
 void Win32Window::release(MouseButton button, WPARAM state) {
@@ -369,7 +376,7 @@ void Win32Window::pointer_moved(LPARAM at) {
     TRACKMOUSEEVENT leave{.cbSize = sizeof(TRACKMOUSEEVENT), .dwFlags = TME_LEAVE, .hwndTrack = hwnd_};
     tracking_leave_ = TrackMouseEvent(&leave) != FALSE;
   }
-  controls_.move(x_of(at), y_of(at));
+  controls_.move(x_of(at), y_of(at), modifiers());
   SetCursor(cursor_for(controls_.cursor()));
 }
 
@@ -419,6 +426,12 @@ bool Win32Window::handle_messages() {
 
 void Win32Window::step(double real_dt) {
   controls_.step(real_dt);
+  // The title tells of unsaved edits of the layout.
+  const bool unsaved = bench_.editor().unsaved();
+  if (unsaved != title_unsaved_) {
+    title_unsaved_ = unsaved;
+    SetWindowTextW(hwnd_, unsaved ? kUnsavedTitle : kTitle);
+  }
   remake_if_moved();
   present();
 }
@@ -504,6 +517,8 @@ int run_window(host::Cockpit& cockpit, const Setup& setup, const layout::PanelCo
   become_dpi_aware();
   Workbench bench(cockpit, setup, layout);
   bench.set_view(view);
+  const std::unique_ptr<PanelStore> files = make_file_store();
+  bench.open_for_editing(files.get());
   Win32Window window(cockpit, scale, screenshot_dir, bench);
   std::string error;
   if (!window.open(&error)) {

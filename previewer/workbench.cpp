@@ -5,7 +5,7 @@
 namespace preview {
 
 Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelConfig& config)
-    : cockpit_(cockpit), setup_(std::move(setup)) {
+    : cockpit_(cockpit), setup_(std::move(setup)), editor_(cockpit) {
   last_good_ = config;
   last_good_window_ = setup_.panel_window;
   take_windows(config);
@@ -56,14 +56,28 @@ std::string Workbench::next_window() {
   return "showing " + window_label();
 }
 
+void Workbench::open_for_editing(PanelStore* store) {
+  if (!setup_.gauge.empty()) return;  // one gauge alone: no layout to edit
+  if (setup_.panel_path.empty()) {
+    editor_.open_text(embedded_panel_config(), "<built-in panel.cfg>");
+    return;
+  }
+  std::string why;
+  if (!editor_.open_file(store, setup_.panel_path, &why)) problem_ = "edit mode: " + why;
+}
+
 bool Workbench::poll() {
   if (!watch_.changed()) return false;
+  // The editor's document is what is shown: it takes the file's change, or
+  // keeps its own edits and says so.
+  const std::string note = editor_.has_layout() ? editor_.disk_changed().status : "";
   rebuild();
+  if (!note.empty()) problem_ = note;
   return true;
 }
 
 void Workbench::rebuild() {
-  const layout::PanelConfig config = layout_of(setup_);
+  const layout::PanelConfig config = editor_.has_layout() ? editor_.config() : layout_of(setup_);
   if (config.windows.empty()) {
     problem_ = config.errors.empty() ? "the layout has no window" : config.errors.front();
     problem_ += " (the last good panel stays on screen)";
@@ -92,6 +106,7 @@ void Workbench::rebuild() {
     if (panel.messages().size() > 1) problem_ += " (and " + std::to_string(panel.messages().size() - 1) + " more)";
   }
   tokens_.set_tokens(host::tokens_read(panel));
+  editor_.panel_rebuilt();
   watch_files();
 }
 

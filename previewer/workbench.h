@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cockpit.h"
+#include "previewer/editor.h"
 #include "previewer/file_watch.h"
 #include "previewer/keys.h"
 #include "previewer/preview.h"
@@ -27,6 +28,13 @@ class Workbench {
   // window, every visible one again). Returns what changed, for the status
   // line; empty for an action that is not the workbench's.
   std::string act(Action action);
+  // Opens the layout for edit mode: the --panel file through `store` (null
+  // where files cannot be written), or the built-in sample in memory. From
+  // then on the panel is built from the editor's document, and a change of
+  // the file on the disk goes to the editor first.
+  void open_for_editing(PanelStore* store);
+  Editor& editor() { return editor_; }
+  const Editor& editor() const { return editor_; }
   // Builds the panel again when a watched file changed; true when it did.
   bool poll();
   // Builds the panel again from the files as they are now. A layout that no
@@ -64,6 +72,7 @@ class Workbench {
   std::vector<std::string> labels_;   // each with its title, for the status line
   int window_ = -1;                   // index into windows_, -1: every visible one
   std::string problem_;
+  Editor editor_;
   // The layout and window of the last panel that had something to draw.
   layout::PanelConfig last_good_;
   std::string last_good_window_;

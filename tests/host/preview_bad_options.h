@@ -96,6 +96,17 @@ inline std::vector<BadOption> bad_options() {
        {"--screenshots", "/nonexistent", "No such file or directory"},
        kPosixOnly},
       {{"--window", "--screenshots", "/etc/hostname"}, {"--screenshots", "not a folder"}, kPosixOnly},
+      // Edits of the layout file, refused by their form before any file is read.
+      {{"--panel", "p.cfg", "--edit", "shift Window00/gauge00 1,2", "--save"}, {"--edit", "shift", "move WindowNN"}},
+      {{"--panel", "p.cfg", "--edit", "move Window00 1,2", "--save"}, {"--edit", "move takes WindowNN/gaugeMM X,Y"}},
+      {{"--panel", "p.cfg", "--edit", "move Window00/gauge00 1,two", "--save"}, {"--edit", "X,Y"}},
+      {{"--panel", "p.cfg", "--edit", "size Window00/gauge00 100", "--save"}, {"--edit", "W,H or W,"}},
+      {{"--panel", "p.cfg", "--edit", "add Window00 Airspeed 1,2", "--save"}, {"--edit", "Module!Gauge"}},
+      {{"--panel", "p.cfg", "--edit", "set Window00 visible", "--save"}, {"--edit", "KEY=VALUE"}},
+      {{"--panel", "p.cfg", "--edit", "remove Window00/gauge00"}, {"--save", "--save-as"}},
+      {{"--edit", "remove Window00/gauge00", "--save"}, {"--panel FILE"}},
+      {{"--panel", "p.cfg", "--save", "--save-as", "o.cfg"}, {"--save", "--save-as", "one of them"}},
+      {{"--panel", "p.cfg", "--save-as", "o.cfg", "--out", "a.png"}, {"--out", "draw nothing"}},
   };
 }
 

@@ -19,16 +19,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/overlay.h"
+#include "previewer/panel_file.h"
 #include "previewer/preview.h"
 #include "previewer/workbench.h"
 
@@ -583,6 +586,206 @@ TEST_F(WindowFolderTest, AnEditWithNothingToDrawKeepsTheWindowAndThePanel) {
     write("panel.cfg", "[Window00]\nsize_mm=500,350\nfile=back.bmp\ngauge00=Valdane!Clock, 200, 100\n");
     for (int i = 0; i < 20 && window_->controls().status().find("built again") == std::string::npos; ++i) frames(1);
   }
+}
+
+// Edit mode in the window: the layout file of WindowFolderTest's shape,
+// written as Notepad writes it, edited with the pointer and the keys and
+// saved; the file differs from the original only in the lines touched.
+class WindowEditTest : public WindowFolderTest {
+ protected:
+  static constexpr const char* kLayout =
+      "// my panel\r\n[Window00]\r\nsize_mm=500,350\r\nfile=back.bmp\r\n"
+      "gauge00=Valdane!Clock, 200, 100, 100 ; the clock\r\ngauge01=Valdane!VSI,\t20, 20, 100, 100\r\n";
+  void SetUp() override {
+    WindowFolderTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    write("panel.cfg", kLayout);
+    frames(25);  // the watch's look at the files builds the panel from this layout
+    bench_->open_for_editing(store_.get());
+    bench_->rebuild();
+    frames(2);
+    key(XK_e);
+    ASSERT_TRUE(bench_->editor().active()) << window_->controls().status();
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  std::string line(size_t n) const {
+    const layout::Document& doc = bench_->editor().file().document();
+    return n < doc.size() ? doc.line(n).text : "";
+  }
+  // The status line however wide: what it tells, not how it is cut.
+  std::string status_line() const { return window_->controls().status_line(1e6, preview::window_text_width); }
+  void ctrl_key(KeySym sym) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), True, 0);
+    key(sym);
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), False, 0);
+    XFlush(display_);
+    frames(1);
+  }
+  // Drags with the left button from one panel point to another in steps.
+  void drag(double x0, double y0, double x1, double y1) {
+    pointer_to(x0, y0);
+    button(true);
+    frames(1);
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) pointer_to(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+    button(false);
+    frames(2);
+  }
+  const host::PlacedGauge& gauge(const char* label) {
+    static const host::PlacedGauge kNone;
+    const host::PlacedGauge* p = cockpit_->panel.find_placement(label);
+    EXPECT_NE(p, nullptr) << label;
+    return p ? *p : kNone;
+  }
+  std::unique_ptr<preview::PanelStore> store_ = preview::make_file_store();
+};
+
+TEST_F(WindowEditTest, SelectDragSizeSnapAddUndoAndSave) {
+  // A click selects instead of working the gauge; the status line shows
+  // the pointer and the line as it will be written.
+  pointer_to(240, 140);
+  click();
+  EXPECT_NE(status_line().find("EDIT   x 240 y 140"), std::string::npos) << status_line();
+  EXPECT_NE(status_line().find("gauge00=Valdane!Clock, 200, 100, 100"), std::string::npos) << status_line();
+
+  // Dragged 30 px right and 20 down.
+  drag(240, 140, 270, 160);
+  EXPECT_EQ(gauge("Valdane!Clock").x, 230);
+  EXPECT_EQ(gauge("Valdane!Clock").y, 120);
+  EXPECT_EQ(line(4), "gauge00=Valdane!Clock, 230, 120, 100 ; the clock");
+
+  // Within a few pixels of the VSI's right edge (x 120) the left edge snaps
+  // to it.
+  drag(270, 160, 270 - 107, 160);
+  EXPECT_EQ(gauge("Valdane!Clock").x, 120) << "snapped to the VSI's right edge";
+  EXPECT_EQ(line(4), "gauge00=Valdane!Clock, 120, 120, 100 ; the clock");
+
+  // The bottom-right corner's handle sizes it in its proportions.
+  const host::PlacedGauge& clock = gauge("Valdane!Clock");
+  const double ratio = clock.height / clock.width;
+  const double corner_x = clock.x + clock.width, corner_y = clock.y + clock.height;
+  drag(corner_x, corner_y, corner_x + 40, corner_y + 10);
+  EXPECT_NEAR(gauge("Valdane!Clock").width, 140, 1.0);
+  EXPECT_NEAR(gauge("Valdane!Clock").height / gauge("Valdane!Clock").width, ratio, 0.02);
+  const std::string sized = line(4);
+  EXPECT_EQ(sized.rfind("gauge00=Valdane!Clock, 120, 120, 14", 0), 0u) << sized;
+
+  // Undo takes the size back; redo does it again.
+  ctrl_key(XK_z);
+  EXPECT_EQ(line(4), "gauge00=Valdane!Clock, 120, 120, 100 ; the clock");
+  ctrl_key(XK_y);
+  EXPECT_EQ(line(4), sized);
+
+  // Arrow keys move the selection: 1 px, with Shift 10.
+  key(XK_Right);
+  shift(true);
+  key(XK_Down);
+  shift(false);
+  EXPECT_EQ(line(4).substr(0, 31), "gauge00=Valdane!Clock, 121, 130");
+
+  // The palette drops its gauge at the pointer.
+  key(XK_a);
+  ASSERT_TRUE(bench_->editor().palette().shown());
+  const std::string dropped = bench_->editor().palette().chosen()->label();
+  pointer_to(300, 20);
+  key(XK_Return);
+  EXPECT_EQ(line(6).rfind("gauge02=" + dropped + ",", 0), 0u) << line(6) << "\n" << window_->controls().status();
+  EXPECT_EQ(gauge(dropped.c_str()).x, 300);
+  EXPECT_EQ(gauge(dropped.c_str()).y, 20);
+
+  // A gauge of the palette, clicked and carried onto the panel.
+  const preview::TextBoxLayout box = preview::palette_box(bench_->editor().palette(), window_size().first);
+  const double row_y = box.first_baseline + 2 * box.line_px - 4;  // the second gauge's line
+  pointer_to(box.fill_x + 30, row_y);
+  button(true);
+  frames(1);
+  EXPECT_EQ(bench_->editor().palette().chosen_index(), 1) << window_->controls().status();
+  const std::string carried = bench_->editor().palette().chosen()->label();
+  pointer_to(100, 250);
+  pointer_to(60, 260);
+  button(false);
+  frames(2);
+  EXPECT_EQ(line(7).rfind("gauge03=" + carried + ",", 0), 0u) << line(7) << "\n" << window_->controls().status();
+
+  // Saved: the backup is the file as it was; only the touched lines differ.
+  ctrl_key(XK_s);
+  EXPECT_FALSE(bench_->editor().unsaved()) << window_->controls().status();
+  EXPECT_EQ(read("panel.cfg.bak"), kLayout);
+  const std::string saved = read("panel.cfg");
+  EXPECT_EQ(saved, "// my panel\r\n[Window00]\r\nsize_mm=500,350\r\nfile=back.bmp\r\n" + line(4) +
+                       "\r\ngauge01=Valdane!VSI,\t20, 20, 100, 100\r\n" + line(6) + "\r\n" + line(7) + "\r\n");
+  screenshot("window_edit_mode.png");
+}
+
+TEST_F(WindowEditTest, UnsavedEditsAskBeforeQuitAndAChangeOnDiskIsNotOverwritten) {
+  pointer_to(240, 140);
+  click();
+  key(XK_Left);
+  ASSERT_TRUE(bench_->editor().unsaved());
+  EXPECT_NE(status_line().find("unsaved edits"), std::string::npos) << status_line();
+
+  // Another program writes the file: the edits stay, the file too.
+  const std::string other = std::string(kLayout) + "gauge02=Valdane!Timer, 300, 20\r\n";
+  write("panel.cfg", other);
+  for (int i = 0; i < 30 && window_->controls().status().find("another program") == std::string::npos; ++i) frames(1);
+  EXPECT_NE(window_->controls().status().find("changed by another program"), std::string::npos)
+      << window_->controls().status();
+  EXPECT_EQ(line(4), "gauge00=Valdane!Clock, 199, 100, 100 ; the clock") << "the edit is kept";
+  ctrl_key(XK_s);
+  EXPECT_EQ(read("panel.cfg"), other) << "not saved over silently";
+  ctrl_key(XK_s);
+  EXPECT_EQ(read("panel.cfg.bak"), other) << "saved over it on the second Ctrl+S, the other version kept";
+  EXPECT_NE(read("panel.cfg").find("gauge00=Valdane!Clock, 199, 100, 100 ; the clock\r\n"), std::string::npos);
+
+  // Unsaved again: the first Q asks, the second quits.
+  key(XK_Left);
+  key(XK_q);
+  EXPECT_NE(window_->controls().status().find("Q again quits"), std::string::npos) << window_->controls().status();
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_q), True, 0);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_q), False, 0);
+  XSync(display_, False);
+  bool quit = false;
+  for (int i = 0; i < 20 && !quit; ++i) {
+    SDL_Delay(5);
+    quit = !window_->handle_events();
+  }
+  EXPECT_TRUE(quit);
+}
+
+// The built-in sample edited in memory: a gauge held mid-drag beside
+// another shows its selection, handles and the guide it snaps to (the
+// picture of the README, build/artifacts/editor.png); with no file behind
+// it, Ctrl+S says so.
+TEST_F(WindowTest, TheSampleInEditModeMidDrag) {
+  bench_->open_for_editing(nullptr);
+  key(XK_e);
+  ASSERT_TRUE(bench_->editor().active());
+  const host::PlacedGauge* vsi = cockpit_->panel.find_placement("Valdane!VSI");
+  ASSERT_NE(vsi, nullptr);
+  const double x = vsi->x + vsi->width / 2, y = vsi->y + vsi->height / 2;
+  pointer_to(x, y);
+  button(true);
+  frames(1);
+  for (int i = 1; i <= 4; ++i) pointer_to(x + 5 * i, y + 7 * i);
+  EXPECT_GT(vsi->y, 196) << "held mid-drag";
+  const auto marks = bench_->editor().marks();
+  EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const preview::EditMark& m) {
+    return m.kind == preview::EditMark::Kind::Guide;
+  })) << "snapped to an edge or centre nearby, drawn as a guide";
+  screenshot("editor.png");
+  button(false);
+  frames(2);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), True, 0);
+  key(XK_s);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Control_L), False, 0);
+  XFlush(display_);
+  frames(1);
+  EXPECT_NE(window_->controls().status().find("no file to save to"), std::string::npos) << window_->controls().status();
 }
 
 }  // namespace

@@ -378,6 +378,32 @@ void refuse_bad_options(const Paths& p, ProgramRun program, ProgramRuns& program
   check_help(programs.finish_run(planned.help), "the program's ");
 }
 
+// A Windows layout edited from the command line and saved in place: CR LF
+// and the byte order mark kept, the file as it was kept as panel.cfg.bak; a
+// refused edit exits 2 and writes nothing.
+void edit_from_command_line(const Paths& p, ProgramRun program) {
+  const std::string folder = p.out + "\\edited";
+  make_folder(folder);
+  const std::string layout = folder + "\\panel.cfg";
+  const std::string original =
+      "\xEF\xBB\xBF[Window00]\r\nsize_mm=400,200\r\ngauge00=Valdane!Clock, 0, 0, 100 ; clock\r\n"
+      "gauge01=Valdane!VSI,10,10\r\n";
+  write_file(layout, original);
+  const Run refused = run_here(program, {"--panel", layout, "--edit", "move Window00/gauge07 1,2", "--save"}, p.out);
+  check(refused.exit_code == 2 && read_file(layout) == original && !exists(layout + ".bak"),
+        "a refused edit exits 2 and writes nothing: " + exit_text(refused));
+  const Run saved = run_here(
+      program,
+      {"--panel", layout, "--edit", "move window00/GAUGE01 30,40", "--edit", "size Window00/gauge00 120,", "--save"},
+      p.out);
+  check(saved.exit_code == 0 &&
+            read_file(layout) ==
+                "\xEF\xBB\xBF[Window00]\r\nsize_mm=400,200\r\ngauge00=Valdane!Clock, 0, 0, 120 ; clock\r\n"
+                "gauge01=Valdane!VSI,30,40\r\n",
+        "edits saved in place change only their lines, CR LF kept: " + exit_text(saved) + read_file(layout));
+  check(read_file(layout + ".bak") == original, "the layout as it was is kept as panel.cfg.bak");
+}
+
 // A layout naming good and broken modules: each broken one reported by its
 // file with the reason; the good gauge still drawn.
 void report_broken_modules(const Paths& p, ProgramRun program) {
@@ -561,6 +587,7 @@ int wmain(int argc, wchar_t** argv) {
 
   if (chosen("scenes")) draw_scenes(p, program);
   if (chosen("options")) refuse_bad_options(p, program, programs, option_runs);
+  if (chosen("options")) edit_from_command_line(p, program);
   if (chosen("broken")) report_broken_modules(p, program);
   if (chosen("installed")) find_modules_where_installed(p, program, programs, installed_runs);
   if (chosen("real")) draw_real_panels(p, program);

@@ -9,6 +9,9 @@
 //   - the overlay key draws over every gauge, and again takes it away;
 //   - the layout edited on disk (the altimeter's line taken out) is drawn
 //     again without the altimeter;
+//   - in edit mode (E) a gauge dragged with the mouse and the layout saved
+//     (Ctrl+S) changes only that gauge's line, its line ends as found, and
+//     keeps the file as it was beside it as panel.cfg.bak;
 //   - closing the window ends the viewer with exit code 0.
 // The knob's and the drum's places come from the layout's box for the
 // gauge and the module's face size (its bitmap resource), with the design
@@ -288,6 +291,42 @@ void click(const Viewer& viewer, double x, double y) {
   PostMessageW(viewer.window, WM_LBUTTONUP, 0, at);
 }
 
+// A drag with the left button held, in a few steps.
+void drag(const Viewer& viewer, double x0, double y0, double x1, double y1) {
+  constexpr int kSteps = 5;
+  PostMessageW(viewer.window, WM_MOUSEMOVE, 0, client_point(x0, y0));
+  PostMessageW(viewer.window, WM_LBUTTONDOWN, MK_LBUTTON, client_point(x0, y0));
+  for (int i = 1; i <= kSteps; ++i)
+    PostMessageW(viewer.window, WM_MOUSEMOVE, MK_LBUTTON,
+                 client_point(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps));
+  PostMessageW(viewer.window, WM_LBUTTONUP, 0, client_point(x1, y1));
+}
+
+// Ctrl and a key as the keyboard sends them, to the window in front: a
+// posted message carries no Ctrl.
+void ctrl_key(const Viewer& viewer, WORD vk) {
+  SetForegroundWindow(viewer.window);
+  INPUT keys[4] = {};
+  const WORD order[4] = {VK_CONTROL, vk, vk, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+// The lines of a file, each with its line end.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
 // Presses S and reads the screenshot the viewer saves: the next
 // valdane-N.png in its folder, once it holds a whole picture.
 std::optional<Image> screenshot(Viewer& viewer) {
@@ -444,6 +483,37 @@ int wmain(int argc, wchar_t** argv) {
           viewer, kRebuildTimeout_ms, [&](const Image& shot) { return differing(*plain, shot, drum) > 0; });
       check(rebuilt && differing(*plain, *rebuilt, altimeter->box) > 0,
             L"the edited layout is drawn again, without the altimeter");
+    }
+
+    // Edit mode: one gauge dragged by 23, 11 pixels (perhaps snapped to an
+    // edge nearby) and the layout saved.
+    const auto dragged =
+        std::find_if(gauges.begin(), gauges.end(), [](const Placed& g) { return g.name != kAltimeter; });
+    if (plain && dragged != gauges.end()) {
+      key(viewer, 'E');
+      const double x = dragged->box.x + dragged->box.width / 2, y = dragged->box.y + dragged->box.height / 2;
+      drag(viewer, x, y, x + 23, y + 11);
+      ctrl_key(viewer, 'S');
+      std::optional<std::string> saved;
+      const DWORD asked = GetTickCount();
+      do {
+        Sleep(250);
+        saved = read_file(panel);
+      } while ((!saved || *saved == edited) && GetTickCount() - asked < kRebuildTimeout_ms);
+      const std::vector<std::string> before = lines_of(edited), after = saved ? lines_of(*saved) : before;
+      int changed = 0;
+      bool only_the_gauge = before.size() == after.size();
+      for (size_t i = 0; only_the_gauge && i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        ++changed;
+        const std::string line_end = before[i].substr(before[i].find_last_not_of("\r\n") + 1);
+        only_the_gauge = after[i].find("=" + dragged->name + ",") != std::string::npos &&
+                         after[i].substr(after[i].find_last_not_of("\r\n") + 1) == line_end;
+      }
+      check(saved && *saved != edited, L"Ctrl+S in edit mode saves the layout after a drag");
+      check(only_the_gauge && changed == 1,
+            L"the saved layout differs only in the line of " + widen(dragged->name) + L", its line end as found");
+      check(read_file(panel + L".bak") == edited, L"the layout as it was is kept as panel.cfg.bak");
     }
 
     PostMessageW(viewer.window, WM_CLOSE, 0, 0);

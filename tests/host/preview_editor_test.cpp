@@ -1,0 +1,201 @@
+// Edit mode's logic on the sample panel without a window: the keys that act
+// on the selection and their exact changes to the layout, undone to its
+// bytes; a box dragged on empty panel selects or measures; a drag step
+// allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/panel_canvas.h"
+#include "previewer/editor.h"
+#include "previewer/preview.h"
+#include "previewer/workbench.h"
+#include "tests/host/heap_count.h"
+#include "tests/host/host_test_support.h"
+
+namespace {
+
+using preview::EditAction;
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setup_.module_dirs = {host_test::module_dir()};
+    setup_.scenario = false;
+    cockpit_ = preview::make_cockpit(setup_);
+    if (cockpit_->panel.find_placement("Valdane!Airspeed") == nullptr) GTEST_SKIP() << "no modules";
+    bench_ = std::make_unique<preview::Workbench>(*cockpit_, setup_);
+    bench_->open_for_editing(nullptr);
+    bench_->rebuild();
+    editor().toggle();
+    ASSERT_TRUE(editor().active());
+  }
+  preview::Editor& editor() { return bench_->editor(); }
+  std::string text() const { return bench_->editor().file().document().serialize(); }
+  void act(EditAction action, bool shift = false, int step = 1) { done(editor().act(action, step, shift)); }
+  void done(const preview::Editor::Outcome& o) {
+    if (o.rebuild) bench_->rebuild();
+    status_ = o.status;
+  }
+  int index_of(const char* label) const {
+    const auto& all = cockpit_->panel.placements();
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+      if (all[i].label == label) return i;
+    return -1;
+  }
+  void click_on(const char* label, preview::Modifiers mods = {}) {
+    const host::PlacedGauge& p = cockpit_->panel.placements()[index_of(label)];
+    editor().press(p.x + p.width / 2, p.y + p.height / 2, mods, 1.0);
+    done(editor().release());
+  }
+  // The sample layout with one line's text replaced.
+  static std::string with(const std::string& original, const std::string& from, const std::string& to) {
+    std::string out = original;
+    const size_t at = out.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) out.replace(at, from.size(), to);
+    return out;
+  }
+
+  preview::Setup setup_;
+  std::unique_ptr<host::Cockpit> cockpit_;
+  std::unique_ptr<preview::Workbench> bench_;
+  std::string status_;
+};
+
+TEST_F(EditorTest, TheKeysChangeOnlyTheSelectionsLinesAndUndoToTheBytes) {
+  const std::string original = preview::embedded_panel_config();
+  ASSERT_EQ(text(), original);
+  act(EditAction::NextGauge);
+  EXPECT_EQ(editor().selection(), std::vector<int>{0}) << "Tab with nothing selected: the first gauge";
+  act(EditAction::NextGauge, true);
+  EXPECT_EQ(editor().selection(), std::vector<int>{index_of("Valdane!Voltmeter")}) << "Shift+Tab: the one before";
+
+  click_on("Valdane!Airspeed");
+  const struct {
+    EditAction action;
+    bool shift;
+    int step;
+    std::string from, to;
+  } cases[] = {
+      {EditAction::MoveRight, false, 1, "Airspeed, 262, 18,", "Airspeed, 263, 18,"},
+      {EditAction::MoveUp, true, 10, "Airspeed, 262, 18,", "Airspeed, 262, 8,"},
+      {EditAction::DesignSize, false, 0, "Airspeed, 262, 18, 150, 150", "Airspeed, 262, 18"},
+      {EditAction::Forward, false, 0,
+       "gauge10=Valdane!Airspeed, 262, 18, 150, 150\ngauge11=Valdane!Attitude, 424, 18, 150, 150",
+       "gauge10=Valdane!Attitude, 424, 18, 150, 150\ngauge11=Valdane!Airspeed, 262, 18, 150, 150"},
+      {EditAction::Duplicate, false, 0, "gauge29=Valdane!Voltmeter, 930, 318, 104, 104\n",
+       "gauge29=Valdane!Voltmeter, 930, 318, 104, 104\ngauge30=Valdane!Airspeed, 272, 28, 150, 150\n"},
+  };
+  for (const auto& c : cases) {
+    click_on("Valdane!Airspeed");
+    act(c.action, c.shift, c.step);
+    // Each removes or renumbers only the lines it names, the rest of the
+    // file as it was.
+    const std::string expected = with(original, c.from, c.to);
+    EXPECT_EQ(text(), expected) << status_;
+    EXPECT_TRUE(editor().unsaved());
+    act(EditAction::Undo);
+    EXPECT_EQ(text(), original) << status_;
+    act(EditAction::Redo);
+    EXPECT_EQ(text(), expected) << status_;
+    act(EditAction::Undo);
+    EXPECT_FALSE(editor().unsaved());
+  }
+
+  // Removed: the gauges after it move down one number, so that the
+  // simulator still reads them all.
+  click_on("Valdane!Airspeed");
+  act(EditAction::Remove);
+  std::string expected = with(original, "gauge10=Valdane!Airspeed, 262, 18, 150, 150\n", "");
+  for (int n = 11; n <= 29; ++n) {
+    char from[16], to[16];
+    std::snprintf(from, sizeof from, "\ngauge%02d=", n);
+    std::snprintf(to, sizeof to, "\ngauge%02d=", n - 1);
+    expected = with(expected, from, to);
+  }
+  EXPECT_EQ(text(), expected);
+  act(EditAction::Undo);
+  EXPECT_EQ(text(), original);
+}
+
+TEST_F(EditorTest, ADragOnEmptyPanelSelectsABoxOrMeasuresOne) {
+  // From the empty corner below the blind-flying panel's left over the
+  // Airspeed and the Turn indicator.
+  editor().press(255, 10, {}, 1.0);
+  editor().drag(300, 200, {});
+  done(editor().release());
+  const std::vector<int> chosen = editor().selection();
+  EXPECT_EQ(chosen, (std::vector<int>{index_of("Valdane!Airspeed"), index_of("Valdane!Turn")}));
+
+  editor().press(1095, 600, {.ctrl = true}, 1.0);
+  editor().drag(1040, 560, {.ctrl = true});
+  done(editor().release());
+  EXPECT_NE(editor().status().find("measured 1040, 560, 55, 40"), std::string::npos) << editor().status();
+  EXPECT_TRUE(editor().selection().empty());
+  EXPECT_EQ(text(), preview::embedded_panel_config()) << "measuring edits nothing";
+}
+
+TEST_F(EditorTest, TheStatusShowsTheLineAsWrittenAndTheShareOfTheDesignSize) {
+  click_on("Valdane!Airspeed");
+  const std::string status = editor().status();
+  EXPECT_NE(status.find("gauge10=Valdane!Airspeed, 262, 18, 150, 150"), std::string::npos) << status;
+  const host::PlacedGauge& p = cockpit_->panel.placements()[index_of("Valdane!Airspeed")];
+  const std::string share = std::to_string(static_cast<int>(std::lround(100.0 * 150 / p.design_w))) + "%";
+  EXPECT_NE(status.find(share + " of " + std::to_string(p.design_w)), std::string::npos) << status;
+}
+
+// A drag step moves the placed gauge and redraws what moved: no allocation,
+// and a small share of the frame redrawn.
+TEST_F(EditorTest, ADragStepAllocatesNothingAndRedrawsLittle) {
+  host::Panel& panel = cockpit_->panel;
+  render::Surface frame(panel.width(), panel.height());
+  host::PanelCanvas canvas(frame.view(), 1.0, preview::kPanelPaint);
+  const host::PlacedGauge& p = panel.placements()[index_of("Valdane!Airspeed")];
+  const double x = p.x + p.width / 2, y = p.y + p.height / 2;
+  editor().press(x, y, {.alt = true}, 1.0);
+  for (int i = 0; i < 10; ++i) {  // the first steps size the canvas's marks
+    editor().drag(x + i, y, {.alt = true});
+    panel.update_gauges();
+    canvas.frame(panel);
+  }
+  int64_t redrawn = 0;
+  constexpr int kSteps = 100;
+  heap_count::start();
+  for (int i = 0; i < kSteps; ++i) {
+    editor().drag(x + 10 + i % 20, y + i % 7, {.alt = true});
+    panel.update_gauges();
+    redrawn += canvas.frame(panel).area();
+  }
+  const long allocations = heap_count::stop();
+  EXPECT_EQ(allocations, 0) << "heap allocations in " << kSteps << " drag steps";
+  const double frame_px = static_cast<double>(panel.width()) * panel.height();
+  EXPECT_LT(static_cast<double>(redrawn) / kSteps, 0.2 * frame_px) << "a step redraws what moved, not the panel";
+  done(editor().release());
+
+  // What the steps drew (the gauge's static picture moved, not drawn again)
+  // is what a panel loaded afresh from the saved line draws.
+  panel.update_gauges();
+  canvas.frame(panel);
+  bench_->rebuild();
+  panel.update_gauges();
+  const render::Surface expected = preview::render(panel, 1.0);
+  ASSERT_EQ(expected.width(), frame.width());
+  // Around the moved gauge: others (the gear indicator's lamps) may have
+  // moved on since.
+  const host::PlacedGauge& moved = panel.placements()[index_of("Valdane!Airspeed")];
+  constexpr int kMarginPx = 4;
+  int differing = 0;
+  render::PixelBox where;
+  for (int row = static_cast<int>(moved.y) - kMarginPx; row < moved.y + moved.height + kMarginPx; ++row)
+    for (int col = static_cast<int>(moved.x) - kMarginPx; col < moved.x + moved.width + kMarginPx; ++col)
+      if (frame.row(row)[col] != expected.row(row)[col]) {
+        ++differing;
+        where = where.united({col, row, col + 1, row + 1});
+      }
+  EXPECT_EQ(differing, 0) << "pixels differ from the panel drawn afresh, within " << where.x0 << ", " << where.y0
+                          << " to " << where.x1 << ", " << where.y1;
+}
+
+}  // namespace
