@@ -174,6 +174,17 @@ render::PixelBox window_clip(const render::Affine& m, int w, int h) {
   return {edge(std::fmin(a.x, b.x)), edge(std::fmin(a.y, b.y)), edge(std::fmax(a.x, b.x)), edge(std::fmax(a.y, b.y))};
 }
 
+// A picture of one colour looks the same at any shape.
+bool one_colour(const Bitmap& b) {
+  const uint32_t first = b.image().colour_row(0)[0];
+  for (int y = 0; y < b.height(); ++y) {
+    const uint32_t* row = b.image().colour_row(y);
+    for (int x = 0; x < b.width(); ++x)
+      if (row[x] != first) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Panel::load_window(const layout::PanelConfig& config, const layout::PanelWindow& w) {
@@ -186,7 +197,7 @@ void Panel::load_window(const layout::PanelConfig& config, const layout::PanelWi
   shown.width = w.width > 0 ? w.width : b ? b->width() : 0;
   shown.height = w.height > 0 ? w.height : b ? (w.width > 0 ? w.width * b->height() / b->width() : b->height()) : 0;
   const std::string at = w.line > 0 ? config.file + ":" + std::to_string(w.line) + ": " : "";
-  if (b && w.width > 0 && w.height > 0 && shapes_differ(w.width, w.height, b->width(), b->height()))
+  if (b && w.width > 0 && w.height > 0 && shapes_differ(w.width, w.height, b->width(), b->height()) && !one_colour(*b))
     note(at + "warning: [" + w.name + "] size_mm " + size_text(w.width, w.height) + " is not the shape of its " +
          "background's " + size_text(b->width(), b->height()) + ": the simulator stretches the bitmap");
   if (!b && w.width > 0 && w.height == 0)

@@ -198,7 +198,11 @@ namespace {
 // each a warning (a problem, so --strict fails on it), and none where the
 // panel is as the simulator draws it.
 TEST_F(PanelFolder, OverlapsStretchedGaugesAndAStretchedBackgroundAreWarnings) {
-  write("wide.bmp", bmp(40, 10, 8, 0x808080));
+  // Panel art: one pixel in the palette's other colour.
+  std::vector<uint8_t> wide = bmp(40, 10, 8, 0x808080);
+  wide[14 + 40 + 2 * 4] = 0;
+  write("wide.bmp", wide);
+  write("plain.bmp", bmp(40, 10, 8, 0x808080));
   const struct {
     const char* what;
     std::string layout;
@@ -215,6 +219,7 @@ TEST_F(PanelFolder, OverlapsStretchedGaugesAndAStretchedBackgroundAreWarnings) {
       {"a background stretched", "[Window00]\nsize_mm=400,400\nfile=wide.bmp\n",
        "panel.cfg:1: warning: [Window00] size_mm 400 x 400 is not the shape of its background's 40 x 10"},
       {"a background at its shape", "[Window00]\nsize_mm=800,200\nfile=wide.bmp\n", ""},
+      {"a plain background stretched: the same at any shape", "[Window00]\nsize_mm=400,400\nfile=plain.bmp\n", ""},
       {"a background given a width only", "[Window00]\nsize_mm=800\nfile=wide.bmp\n", ""},
   };
   for (const auto& c : cases) {
