@@ -14,6 +14,7 @@
 #include "host/panel_canvas.h"
 #include "previewer/editor.h"
 #include "previewer/preview.h"
+#include "previewer/window_frame.h"
 #include "previewer/workbench.h"
 #include "tests/host/heap_count.h"
 #include "tests/host/host_test_support.h"
@@ -255,6 +256,23 @@ TEST(EditorPalette, ListsTheModulesInThePanelsFolderAndDropsAtTheDesignSize) {
   for (int y = 0; y < entry.thumbnail->height(); ++y)
     for (int x = 0; x < entry.thumbnail->width(); ++x) painted += entry.thumbnail->pixel(x, y) != paint;
   EXPECT_GT(painted, 0) << "the thumbnail shows the gauge";
+  // The window shows the chosen gauge's picture inside the palette's box,
+  // which is redrawn whenever the choice changes.
+  editor.palette().choose(trim);
+  constexpr int kFramePx = 900;
+  render::Surface frame(kFramePx, kFramePx);
+  const preview::TextBoxLayout box = preview::palette_box(editor.palette(), kFramePx);
+  preview::draw_palette_picture(frame.target(), box, editor.palette());
+  int shown = 0;
+  for (int y = 0; y < kFramePx; ++y)
+    for (int x = 0; x < kFramePx; ++x)
+      if (frame.pixel(x, y) != 0) {
+        ++shown;
+        EXPECT_TRUE(x >= box.box.x0 && x < box.box.x1 && y >= box.box.y0 && y < box.box.y1)
+            << "picture drawn outside the box at " << x << ", " << y;
+        if (HasFailure()) break;
+      }
+  EXPECT_EQ(shown, entry.thumbnail->width() * entry.thumbnail->height()) << "the picture whole, its paint opaque";
   bool airspeed = false;
   for (const preview::PaletteEntry& e : entries) airspeed |= e.label() == "Valdane!Airspeed";
   EXPECT_TRUE(airspeed) << "the placed module's gauges too";
