@@ -237,6 +237,7 @@ int differing(const Image& a, const Image& b, const Box& box) {
 constexpr DWORD kStartTimeout_ms = 600000;
 constexpr DWORD kShotTimeout_ms = 120000;
 constexpr DWORD kRebuildTimeout_ms = 120000;
+constexpr DWORD kShotRepeat_ms = 20000;  // a screenshot takes a second or two under qemu
 constexpr DWORD kExitTimeout_ms = 120000;
 constexpr wchar_t kWindowClass[] = L"ValdanePanelWindow";
 
@@ -327,18 +328,49 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The highest N of the valdane-N.png files in the viewer's folder, 0 if none.
+int last_shot(const Viewer& viewer) {
+  int last = 0;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((viewer.shots + L"\\valdane-*.png").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    last = std::max(last, _wtoi(entry.cFileName + 8));
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return last;
+}
+
 // Presses S and reads the screenshot the viewer saves: the next
-// valdane-N.png in its folder, once it holds a whole picture.
+// valdane-N.png in its folder, once it holds a whole picture. A key the
+// viewer never had (seen once under a busy emulator) is pressed again, to the
+// viewer's window as it is now; a late picture of an earlier press is passed
+// over by the next shot, which starts after the last one in the folder.
 std::optional<Image> screenshot(Viewer& viewer) {
-  const std::wstring path = viewer.shots + L"\\valdane-" + std::to_wstring(viewer.next_shot++) + L".png";
+  viewer.next_shot = std::max(viewer.next_shot, last_shot(viewer) + 1);
+  const int first = viewer.next_shot;
   key(viewer, 'S');
   const DWORD asked = GetTickCount();
+  DWORD pressed = asked;
   while (GetTickCount() - asked < kShotTimeout_ms) {
-    if (const std::optional<std::string> bytes = read_file(path); bytes && !bytes->empty())
-      if (std::optional<Image> image = decode_png(*bytes)) return image;
+    for (int n = first; n <= std::max(first, last_shot(viewer)); ++n) {
+      const std::wstring path = viewer.shots + L"\\valdane-" + std::to_wstring(n) + L".png";
+      if (const std::optional<std::string> bytes = read_file(path); bytes && !bytes->empty())
+        if (std::optional<Image> image = decode_png(*bytes)) {
+          viewer.next_shot = n + 1;
+          return image;
+        }
+    }
     if (WaitForSingleObject(viewer.process.hProcess, 200) == WAIT_OBJECT_0) break;
+    if (GetTickCount() - pressed > kShotRepeat_ms && last_shot(viewer) < first) {
+      note(L"no screenshot " + std::to_wstring(first) + L" yet: S pressed again");
+      viewer.window = nullptr;
+      EnumWindows(find_viewer_window, reinterpret_cast<LPARAM>(&viewer));
+      key(viewer, 'S');
+      pressed = GetTickCount();
+    }
   }
-  check(false, L"a screenshot saved as " + path);
+  check(false, L"a screenshot saved as " + viewer.shots + L"\\valdane-" + std::to_wstring(first) + L".png");
   return std::nullopt;
 }
 
