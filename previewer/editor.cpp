@@ -64,7 +64,6 @@ layout::PanelConfig Editor::config() const {
 std::string Editor::toggle() {
   active_ = !active_;
   drag_ = {};
-  if (active_) palette_.fill_from(cockpit_.panel);
   make_marks();
   changed();
   if (!active_) return "edit mode off";
@@ -77,7 +76,6 @@ std::string Editor::toggle() {
 
 void Editor::panel_rebuilt() {
   drag_ = {};
-  if (palette_.shown()) palette_.fill_from(cockpit_.panel);
   make_marks();
   changed();
 }
@@ -208,7 +206,13 @@ Editor::Outcome Editor::act(EditAction action, int step_px, bool shift) {
       out = save();
       break;
     case EditAction::Palette:
-      palette_.fill_from(cockpit_.panel);
+      // Listed and drawn once as it opens, on the panel, which is then
+      // built again: the modules do not change with the layout's edits.
+      if (!palette_.shown()) {
+        cockpit_.input.mouse_up();  // a held area belongs to the panel's gauges
+        palette_.fill_from(cockpit_.panel, module_folders_);
+        out.rebuild = true;
+      }
       palette_.toggle();
       out.status = palette_.shown() ? "palette: Enter drops " +
                                           (palette_.chosen() ? palette_.chosen()->label() : std::string("(empty)")) +
@@ -329,7 +333,7 @@ Editor::Outcome Editor::duplicate() {
 
 Editor::Outcome Editor::drop_gauge() {
   const PaletteEntry* entry = palette_.chosen();
-  if (entry == nullptr) return {.status = "the palette is empty: no module is loaded"};
+  if (entry == nullptr) return {.status = "the palette is empty: no module was found"};
   if (pointer_x_ < 0) return {.status = "point where the gauge goes"};
   // The window under the pointer (windows lie over one another from the
   // panel's corner), else the first.
@@ -343,10 +347,15 @@ Editor::Outcome Editor::drop_gauge() {
   if (window.empty()) return {.status = "the layout has no window to drop a gauge in"};
   layout::Edit edit;
   std::string why;
+  // Written at its design size where it is known, so that the line says
+  // what is drawn.
   const layout::NewGauge gauge{.window = window,
                                .module = entry->module,
                                .gauge = entry->gauge,
-                               .box = {.x = static_cast<int>(pointer_x_), .y = static_cast<int>(pointer_y_)}};
+                               .box = {.x = static_cast<int>(pointer_x_),
+                                       .y = static_cast<int>(pointer_y_),
+                                       .width = entry->design_w,
+                                       .height = entry->design_h}};
   if (!layout::plan_add_gauge(file_.document(), gauge, &edit, &why)) return {.status = why};
   const size_t line = edit.line;
   Outcome out = apply(std::move(edit), true, "");

@@ -56,6 +56,8 @@ class Editor {
   bool open_file(PanelStore* store, const std::string& path, std::string* why);
   void open_text(std::string_view text, const std::string& name);
   bool has_layout() const { return opened_; }
+  // Where the palette looks for modules (module_search_folders).
+  void set_module_folders(std::vector<std::string> folders) { module_folders_ = std::move(folders); }
   const PanelFile& file() const { return file_; }
   PanelFile& file() { return file_; }
   // The document read as a layout, for building the panel.
@@ -166,6 +168,7 @@ class Editor {
   std::vector<EditMark> marks_;
   int revision_ = 0;
   Palette palette_;
+  std::vector<std::string> module_folders_;
 };
 
 }  // namespace preview

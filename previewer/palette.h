@@ -1,28 +1,49 @@
-// The gauge palette of edit mode: every gauge of the modules the panel has
-// found, one of them chosen to drop onto the panel. Which folders are
-// searched for modules is the panel's business (its module folders); the
-// palette lists what the panel loaded.
+// The gauge palette of edit mode: every gauge of every module in the folders
+// modules are looked for in (module_search_folders), one of them chosen to
+// drop onto the panel, each with its design size and a small picture the
+// host drew of it when the palette was filled.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/panel.h"
+#include "render/surface.h"
 
 namespace preview {
 
 struct PaletteEntry {
   std::string module;              // "Valdane"
   std::string gauge;               // "Airspeed"
-  int design_w = 0, design_h = 0;  // as placed on the panel; 0: not placed, not known yet
+  int design_w = 0, design_h = 0;  // 0: not known (the gauge could not be set up)
+  // The gauge drawn at its first moment, at most kThumbnailPx a side; null
+  // when it could not be drawn. Shared: entries are copied, pictures not.
+  std::shared_ptr<const render::Surface> thumbnail;
   std::string label() const { return module + "!" + gauge; }
 };
 
+// The longest side of a palette picture, in pixels.
+inline constexpr int kThumbnailPx = 48;
+
+// The module names in `folders` (files named as a module is on this
+// platform, any letter case), each once at its first folder, in folder
+// order and by name within a folder.
+std::vector<std::string> modules_in(const std::vector<std::string>& folders);
+// Every gauge of every module in `folders`, by module and in each module's
+// order, with its design size and picture: the modules loaded on `panel`
+// (whose module folders are `folders`), each gauge placed once at its
+// design size and drawn once. A module is loaded once per process, its
+// gauges shared by every panel that loads it, so this uses the one panel
+// and leaves it cleared: the caller builds it again.
+std::vector<PaletteEntry> gauges_in(host::Panel& panel, const std::vector<std::string>& folders);
+
 class Palette {
  public:
-  // Every gauge of every module the panel has loaded, by module and in each
-  // module's order.
-  void fill_from(const host::Panel& panel);
+  // Every gauge of every module in `folders` (gauges_in, which leaves
+  // `panel` to be built again); the chosen one kept where it is still
+  // listed.
+  void fill_from(host::Panel& panel, const std::vector<std::string>& folders);
   const std::vector<PaletteEntry>& entries() const { return entries_; }
 
   bool shown() const { return shown_; }
@@ -43,6 +64,7 @@ class Palette {
   void step(int step);
 
  private:
+  void keep_chosen(const std::string& was);
   std::vector<PaletteEntry> entries_;
   int chosen_ = 0;
   bool shown_ = false;

@@ -20,6 +20,7 @@ constexpr render::FontFace kFace = render::FontFace::Regular;
 constexpr int kKeyLineChars = 100;
 constexpr int kKeyLinePx = 17;
 constexpr int kKeysCornerPx = 20;  // the key list's corner in the view
+constexpr int kPicturePadPx = 4;   // between the palette's picture and its box's edge
 constexpr int kStatusTextX = 6, kStatusBaselineUp = 7;
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -165,7 +166,22 @@ TextBoxLayout palette_box(const Palette& palette, int view_w) {
   double widest = 0;
   const std::vector<std::string> lines = palette.lines();
   for (const std::string& line : lines) widest = std::max(widest, window_text_width(line));
-  return palette_layout(widest, static_cast<int>(lines.size()), view_w);
+  widest = std::max(widest, static_cast<double>(kThumbnailPx));
+  // Rows under the list for the chosen gauge's picture.
+  const double line_px = palette_layout(widest, 1, view_w).line_px;
+  const int picture_rows = static_cast<int>(std::ceil((kThumbnailPx + kPicturePadPx) / line_px));
+  return palette_layout(widest, static_cast<int>(lines.size()) + picture_rows, view_w);
+}
+
+void draw_palette_picture(const render::Target& t, const TextBoxLayout& l, const Palette& palette) {
+  const PaletteEntry* chosen = palette.chosen();
+  if (chosen == nullptr || chosen->thumbnail == nullptr) return;
+  const render::Surface& picture = *chosen->thumbnail;
+  const int x = static_cast<int>(std::lround(l.text_x));
+  const int y = static_cast<int>(std::lround(l.fill_y + l.fill_h)) - kPicturePadPx - picture.height();
+  const render::PixelBox reach = t.reach().clipped({x, y, x + picture.width(), y + picture.height()});
+  for (int row = reach.y0; row < reach.y1; ++row)
+    std::copy_n(picture.row(row - y) + (reach.x0 - x), reach.x1 - reach.x0, t.at(reach.x0, row));
 }
 
 void draw_text_box(const render::Target& t, const TextBoxLayout& l, std::span<const std::string> lines) {
@@ -290,7 +306,10 @@ void WindowFrame::draw(host::Cockpit& cockpit, Workbench& bench, const WindowCon
     bench.tokens().draw(frame, cockpit.aircraft.vars, layout.tokens.x, layout.tokens.y, layout.tokens.height);
   if (damage.intersects(tip)) draw_text_box(frame, tip_layout, {&tooltip.text, 1});
   if (damage.intersects(keys)) draw_text_box(frame, keys_layout, key_lines_);
-  if (damage.intersects(palette_at)) draw_text_box(frame, palette_layout, palette_lines_);
+  if (damage.intersects(palette_at)) {
+    draw_text_box(frame, palette_layout, palette_lines_);
+    draw_palette_picture(frame, palette_layout, palette);
+  }
   shown_palette_ = palette_state;
   shown_tooltip_ = tooltip;
   shown_keys_ = controls.keys_shown();

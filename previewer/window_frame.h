@@ -42,8 +42,12 @@ TextBoxLayout palette_layout(double widest_px, int lines, int view_w);
 // The palette's entry at frame row `y` (its first line is a title): -1 for
 // none.
 int palette_entry_at(const TextBoxLayout& layout, double y, int entries);
-// The palette's box for what it lists now.
+// The palette's box for what it lists now, with room under the list for the
+// chosen gauge's picture.
 TextBoxLayout palette_box(const Palette& palette, int view_w);
+// The chosen gauge's picture in the palette's box, as the host drew it when
+// the palette opened.
+void draw_palette_picture(const render::Target& t, const TextBoxLayout& l, const Palette& palette);
 // Draws the box laid out by `layout` with `lines` of text in it.
 void draw_text_box(const render::Target& t, const TextBoxLayout& layout, std::span<const std::string> lines);
 // The width of a line as the text boxes and the status line draw it.

@@ -7,6 +7,7 @@ namespace preview {
 Workbench::Workbench(host::Cockpit& cockpit, Setup setup, const layout::PanelConfig& config)
     : cockpit_(cockpit), setup_(std::move(setup)), editor_(cockpit) {
   last_good_ = config;
+  editor_.set_module_folders(setup_.module_dirs);
   last_good_window_ = setup_.panel_window;
   take_windows(config);
   if (const layout::PanelWindow* chosen = layout::find_window(config, setup_.panel_window))

@@ -4,15 +4,21 @@
 // allocates nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "host/module_loader.h"
 #include "host/panel_canvas.h"
 #include "previewer/editor.h"
 #include "previewer/preview.h"
+#include "previewer/window_frame.h"
 #include "previewer/workbench.h"
 #include "tests/host/heap_count.h"
 #include "tests/host/host_test_support.h"
+#include "tests/output/temp_dir.h"
 
 namespace {
 
@@ -199,3 +205,85 @@ TEST_F(EditorTest, ADragStepAllocatesNothingAndRedrawsLittle) {
 }
 
 }  // namespace
+
+// The palette lists every module the search finds, not only those the panel
+// places: here one in the panel's own folder that no line names, drawn by
+// the host and dropped at its design size.
+TEST(EditorPalette, ListsTheModulesInThePanelsFolderAndDropsAtTheDesignSize) {
+  namespace fs = std::filesystem;
+  const fs::path modules = host_test::module_dir();
+  const std::string placed_module = host::module_file_name("Valdane");
+  const std::string unplaced_module = host::module_file_name("PR_Valdane_WEP");
+  if (!fs::exists(modules / placed_module) || !fs::exists(modules / unplaced_module)) GTEST_SKIP() << "no modules";
+  output_test::TempDir folder;
+  for (const std::string& m : {placed_module, unplaced_module}) fs::create_symlink(modules / m, folder / m);
+  const std::string panel_path = folder / "panel.cfg";
+  {
+    std::ofstream out(panel_path, std::ios::binary);
+    out << "[Window00]\r\nsize_mm=400,300\r\n\tgauge00=Valdane!Airspeed,  10, 10, 150, 150 ; the one placed\r\n";
+  }
+  preview::Setup setup{
+      .panel_path = panel_path, .module_dirs = preview::module_search_folders({}, panel_path, {}), .scenario = false};
+  auto cockpit = preview::make_cockpit(setup);
+  preview::Workbench bench(*cockpit, setup);
+  const std::unique_ptr<preview::PanelStore> store = preview::make_file_store();
+  bench.open_for_editing(store.get());
+  bench.rebuild();
+  preview::Editor& editor = bench.editor();
+  editor.toggle();
+  ASSERT_TRUE(editor.active());
+  ASSERT_TRUE(editor.act(EditAction::Palette, 1, false).rebuild) << "the panel lent to the palette is built again";
+  bench.rebuild();
+  ASSERT_TRUE(editor.palette().shown());
+
+  const std::vector<preview::PaletteEntry>& entries = editor.palette().entries();
+  int trim = -1;
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+    if (entries[i].label() == "PR_Valdane_WEP!Pitch_Trim") trim = i;
+  ASSERT_GE(trim, 0) << "a gauge of the module no line places";
+  const preview::PaletteEntry& entry = entries[trim];
+  EXPECT_GT(entry.design_w, 0);
+  EXPECT_GT(entry.design_h, 0);
+  const std::string size = std::to_string(entry.design_w) + " x " + std::to_string(entry.design_h);
+  EXPECT_NE(editor.palette().lines()[1 + trim].find("PR_Valdane_WEP!Pitch_Trim   " + size), std::string::npos)
+      << editor.palette().lines()[1 + trim];
+  // The host drew it: a picture no larger than a thumbnail, not only the
+  // paint under it.
+  ASSERT_NE(entry.thumbnail, nullptr);
+  EXPECT_LE(std::max(entry.thumbnail->width(), entry.thumbnail->height()), preview::kThumbnailPx);
+  int painted = 0;
+  const uint32_t paint = entry.thumbnail->pixel(0, 0);
+  for (int y = 0; y < entry.thumbnail->height(); ++y)
+    for (int x = 0; x < entry.thumbnail->width(); ++x) painted += entry.thumbnail->pixel(x, y) != paint;
+  EXPECT_GT(painted, 0) << "the thumbnail shows the gauge";
+  // The window shows the chosen gauge's picture inside the palette's box,
+  // which is redrawn whenever the choice changes.
+  editor.palette().choose(trim);
+  constexpr int kFramePx = 900;
+  render::Surface frame(kFramePx, kFramePx);
+  const preview::TextBoxLayout box = preview::palette_box(editor.palette(), kFramePx);
+  preview::draw_palette_picture(frame.target(), box, editor.palette());
+  int shown = 0;
+  for (int y = 0; y < kFramePx; ++y)
+    for (int x = 0; x < kFramePx; ++x)
+      if (frame.pixel(x, y) != 0) {
+        ++shown;
+        EXPECT_TRUE(x >= box.box.x0 && x < box.box.x1 && y >= box.box.y0 && y < box.box.y1)
+            << "picture drawn outside the box at " << x << ", " << y;
+        if (HasFailure()) break;
+      }
+  EXPECT_EQ(shown, entry.thumbnail->width() * entry.thumbnail->height()) << "the picture whole, its paint opaque";
+  bool airspeed = false;
+  for (const preview::PaletteEntry& e : entries) airspeed |= e.label() == "Valdane!Airspeed";
+  EXPECT_TRUE(airspeed) << "the placed module's gauges too";
+
+  editor.palette().choose(trim);
+  const preview::Editor::Outcome dropped = editor.drop_at(200, 120);
+  ASSERT_TRUE(dropped.rebuild) << dropped.status;
+  bench.rebuild();
+  EXPECT_NE(cockpit->panel.find_placement("PR_Valdane_WEP!Pitch_Trim"), nullptr);
+  EXPECT_EQ(editor.file().document().serialize(),
+            "[Window00]\r\nsize_mm=400,300\r\n\tgauge00=Valdane!Airspeed,  10, 10, 150, 150 ; the one placed\r\n"
+            "\tgauge01=PR_Valdane_WEP!Pitch_Trim,  200, 120, " +
+                std::to_string(entry.design_w) + ", " + std::to_string(entry.design_h) + "\r\n");
+}
