@@ -211,7 +211,7 @@ constexpr WindowKey kWindowKeys[] = {
      .read = read_size_mm,
      .effect = "`w[,h]`: the window's size in panel pixels, the bitmap stretched over it; a width alone takes the "
                "height from the bitmap's shape (without a bitmap, from the gauges' extent, with a note); a shape "
-               "other than the bitmap's is a warning"},
+               "other than the bitmap's is a warning, unless the bitmap is of one colour"},
     {.key = "window_size_ratio", .read = read_window_size_ratio, .effect = "checked; the simulator's to apply"},
     {.key = "window_size",
      .read = read_window_size,
